@@ -1,0 +1,119 @@
+// The run lifecycle exports (Inicia_SPED, Finaliza_SPED, Info_Versao), the text cleaners
+// and the two host-support exports.
+#include "Ravelbook/Exporta.h"
+#include "Unit_Validacao_SPED/EstadoSPED.h"
+#include "Unit_Validacao_SPED/Estatisticas.h"
+#include "Unit_Validacao_SPED/Limpeza.h"
+#include "Unit_Validacao_SPED/Registro.h"
+#include "Unit_Validacao_SPED/TextoContado.h"
+
+namespace rb {
+namespace {
+
+int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
+    EstadoSPED& e = Estado();
+    if (e.Iniciado) return -1;
+    e.ListaErros.clear();
+    e.ListaObs.clear();
+    FechaSaidas();
+
+    const std::string sep(1, plataforma::SeparadorCaminho);
+    const std::string saida(dirSaida), entrada(dirEntrada);
+    e.ArqErro = saida + sep + "erro.txt";
+    e.ArqSPED = saida + sep + "SPED.txt";
+    e.ArqLog = saida + sep + "log.txt";
+    e.ArqCFOP = entrada + sep + "cfop.res";
+    e.ArqMunicipio = entrada + sep + "municipio.res";
+    e.ArqNCM = entrada + sep + "ncm.res";
+    e.ArqPais = entrada + sep + "pais.res";
+
+    auto& sistema = plataforma::Sistema();
+    if (!sistema.diretorioExiste((saida + sep).c_str())) {
+        Mensagem("Erro. Diretório de saída informado inexistente. " + saida + sep);
+        return -1;
+    }
+    if (!sistema.diretorioExiste((entrada + sep).c_str())) {
+        Mensagem("Erro. Diretório de entrada informado inexistente. " + entrada + sep);
+        return -1;
+    }
+    const std::pair<const std::string*, std::string_view> referencias[] = {
+        {&e.ArqCFOP, "Erro. O arquivo de entrada CFOP.RES não foi encontrado em "},
+        {&e.ArqMunicipio, "Erro. O arquivo de entrada MUNICIPIO.RES não foi encontrado em "},
+        {&e.ArqNCM, "Erro. O arquivo de entrada NCM.RES não foi encontrado em "},
+        {&e.ArqPais, "Erro. O arquivo de entrada PAIS.RES não foi encontrado em "},
+    };
+    for (const auto& [caminho, mensagem] : referencias) {
+        if (!sistema.arquivoExiste(caminho->c_str())) {
+            Mensagem(std::string(mensagem) + *caminho);
+            return -1;
+        }
+    }
+
+    // An old file that survives its deletion would have the new run appended to it, a
+    // corrupt book: the run does not open then.
+    const std::pair<const std::string*, std::string_view> antigos[] = {
+        {&e.ArqSPED, "\tO arquivo de SPED previamente existente foi substituído pelo novo arquivo gerado."},
+        {&e.ArqErro, "\tO arquivo de ERRO previamente existente foi substituído pelo novo arquivo gerado."},
+        {&e.ArqLog, "\tO arquivo de LOG previamente existente foi substituído pelo novo arquivo gerado."},
+    };
+    for (const auto& [caminho, observacao] : antigos) {
+        if (!sistema.arquivoExiste(caminho->c_str()) && !sistema.diretorioExiste(caminho->c_str()))
+            continue;
+        if (!sistema.apagaArquivo(caminho->c_str())) {
+            e.ListaObs.clear();
+            Mensagem("Erro ao tentar escrever no arquivo " + *caminho);
+            return -1;
+        }
+        e.ListaObs.emplace_back(observacao);
+    }
+
+    e.Iniciado = true;
+    if (!e.ListaObs.empty()) GravaErros(nullptr);
+    PreencheTabela();
+    return 0;
+}
+
+void FinalizaRun() {
+    EstadoSPED& e = Estado();
+    if (!e.Iniciado) return;
+    GravaEstatisticas();
+    e.ListaErros.clear();
+    e.ListaObs.clear();
+    FechaSaidas();
+    e.Iniciado = false;
+}
+
+}  // namespace
+}  // namespace rb
+
+using rb::Protegido;
+
+extern "C" {
+
+RAVELBOOK_API int32_t RAVELBOOK_CALL Inicia_SPED(const char* DIR_SAIDA, const char* DIR_ENTRADA) {
+    return Protegido([&] { return rb::IniciaRun(rb::Arg(DIR_SAIDA), rb::Arg(DIR_ENTRADA)); },
+                     int32_t{-1});
+}
+
+RAVELBOOK_API void RAVELBOOK_CALL Finaliza_SPED(void) {
+    Protegido([] { rb::FinalizaRun(); });
+    rb::Estado().Iniciado = false;
+}
+
+RAVELBOOK_API int32_t RAVELBOOK_CALL Info_Versao(void) { return 107; }
+
+RAVELBOOK_API void RAVELBOOK_CALL LiberaTexto(char* texto) { rb::LiberaTextoContado(texto); }
+
+RAVELBOOK_API void RAVELBOOK_CALL DefineTratadorMensagem(RavelbookTratadorMensagem tratador) {
+    rb::DefineTratador(tratador);
+}
+
+RAVELBOOK_API void RAVELBOOK_CALL RemoveAlfaInvalid(char** resultado, const char* texto) {
+    Protegido([&] { rb::SubstituiTexto(resultado, rb::LimpaAlfa(rb::Arg(texto))); });
+}
+
+RAVELBOOK_API void RAVELBOOK_CALL RemoveNumInvalid(char** resultado, const char* texto) {
+    Protegido([&] { rb::SubstituiTexto(resultado, rb::LimpaNum(rb::Arg(texto))); });
+}
+
+}  // extern "C"

@@ -1,0 +1,56 @@
+// The two cleaners: what no field may contain, and what a number may contain.
+#include "Unit_Validacao_SPED/Limpeza.h"
+
+#include <array>
+#include <charconv>
+
+namespace rb {
+
+namespace {
+template <bool (*Mantem)(unsigned char)>
+void Acrescenta(std::string& destino, std::string_view texto) {
+    for (char c : texto)
+        if (Mantem(static_cast<unsigned char>(c))) destino.push_back(c);
+}
+constexpr bool NaoProibido(unsigned char c) { return !Proibido(c); }
+}  // namespace
+
+void AcrescentaAlfa(std::string& destino, std::string_view texto) {
+    Acrescenta<NaoProibido>(destino, texto);
+}
+void AcrescentaNum(std::string& destino, std::string_view texto) {
+    Acrescenta<Numerico>(destino, texto);
+}
+
+std::string LimpaAlfa(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size());
+    AcrescentaAlfa(r, texto);
+    return r;
+}
+
+std::string LimpaNum(std::string_view texto) {
+    std::string r;
+    AcrescentaNum(r, texto);
+    return r;
+}
+
+std::string_view Apara(std::string_view t) {
+    while (!t.empty() && static_cast<unsigned char>(t.front()) <= 32) t.remove_prefix(1);
+    while (!t.empty() && static_cast<unsigned char>(t.back()) <= 32) t.remove_suffix(1);
+    return t;
+}
+
+std::string_view AparaBrancos(std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+}
+
+std::string Decimal(int64_t n) {
+    std::array<char, 24> b;
+    auto r = std::to_chars(b.data(), b.data() + b.size(), n);
+    return std::string(b.data(), r.ptr);
+}
+
+}  // namespace rb

@@ -1,0 +1,215 @@
+// The record pipeline, the field formatters and the two writers of SPED.txt and erro.txt.
+#include "Unit_Validacao_SPED/Registro.h"
+
+#include "Unit_Validacao_SPED/Validadores.h"
+
+namespace rb {
+
+namespace {
+
+constexpr std::string_view CRLF = "\r\n";
+
+// Buffers reused from call to call: a record in the steady state allocates nothing.
+struct Buffers {
+    std::string linha;
+    std::string bloco;
+    std::string calculado;
+    std::string datas[16];
+    Buffers() {
+        linha.reserve(4096);
+        bloco.reserve(4096);
+    }
+};
+Buffers& Buf() {
+    static Buffers b;
+    return b;
+}
+
+uint8_t Largura(const Descricao& d, const Campo& c) { return c.largura ? c.largura : d.largura; }
+
+void AcrescentaRotulo(std::string& s, const Descricao& d, const Campo& c) {
+    s += c.rotulo;
+    if (c.rotulo.size() < Largura(d, c)) s.append(Largura(d, c) - c.rotulo.size(), ' ');
+}
+
+}  // namespace
+
+std::string_view Registro::valor(size_t i) const {
+    const Valor& v = valores_[i];
+    return std::string_view(*linha_).substr(v.inicio, v.fim - v.inicio);
+}
+
+void Registro::erro(std::string_view mensagem, std::string_view valor) {
+    std::string& m = Estado().ListaErros.emplace_back(mensagem);
+    m += valor;
+}
+
+void Registro::Formata(size_t i, std::string_view recebido, std::string& linha) {
+    const Campo& c = d.campos[i];
+    Valor& v = valores_[i];
+    v.recebido = recebido;
+    v.inicio = static_cast<uint32_t>(linha.size());
+    linha_ = &linha;
+    formatados_ = i + 1;
+    if (c.tipo == Tipo::Bruto) {
+        // Taken as passed; only CR and LF are left out, since they would split the line.
+        for (char ch : recebido)
+            if (ch != '\r' && ch != '\n') linha.push_back(ch);
+        v.fim = static_cast<uint32_t>(linha.size());
+        return;
+    }
+    if (c.tipo == Tipo::Alfa) {
+        std::string_view t = recebido;
+        while (!t.empty() && static_cast<unsigned char>(t.front()) <= 32) t.remove_prefix(1);
+        AcrescentaAlfa(linha, t);
+    } else {
+        AcrescentaNum(linha, recebido);
+    }
+    size_t n = linha.size() - v.inicio;
+    if (c.max != SemLimite && n > c.max) {
+        std::string& obs = Estado().ListaObs.emplace_back();
+        AcrescentaRotulo(obs, d, c);
+        obs += "\tQuantidade de caracteres maior que o permitido - Permitido: ";
+        obs += Decimal(c.max);
+        obs += "; Passados: ";
+        obs += Decimal(static_cast<int64_t>(n));
+        linha.resize(v.inicio + c.max);
+    }
+    linha.push_back('|');
+    v.fim = static_cast<uint32_t>(linha.size());
+}
+
+void Registro::Eco(std::string& s) const {
+    if (cabecalho_ && d.cabecalho != Cabecalho::Nenhum) {
+        s += d.cabecalho == Cabecalho::ComBranco ? " REGISTRO " : "REGISTRO ";
+        s += d.codigo;
+        s += CRLF;
+    }
+    for (size_t i = 0; i < formatados_; ++i) {
+        const Campo& c = d.campos[i];
+        if (c.tipo == Tipo::Bruto) continue;
+        s += '\t';
+        AcrescentaRotulo(s, d, c);
+        s += '\t';
+        s += valores_[i].recebido;
+        s += " -> ";
+        s += valor(i);
+        s += CRLF;
+    }
+}
+
+bool Acrescenta(plataforma::ArquivoSaida& saida, const std::string& caminho,
+                std::string_view dados) {
+    if (plataforma::Sistema().acrescenta(saida, caminho.c_str(), dados.data(), dados.size()))
+        return true;
+    Mensagem("Erro ao tentar escrever no arquivo " + caminho);
+    return false;
+}
+
+namespace {
+
+void AcrescentaLista(std::string& s, std::string_view titulo, const std::vector<std::string>& l) {
+    s += CRLF;
+    s += titulo;
+    s += CRLF;
+    for (const std::string& item : l) {
+        s += "\t  ";
+        s += item;
+        s += CRLF;
+    }
+}
+
+// The block of one record in erro.txt: an empty line, its header and echo lines, its
+// errors and its observations.
+void GravaBloco(const Registro* log) {
+    EstadoSPED& e = Estado();
+    std::string& b = Buf().bloco;
+    b.clear();
+    b += CRLF;
+    if (log) log->Eco(b);
+    if (!e.ListaErros.empty()) AcrescentaLista(b, "\tErro(s) do Registro:", e.ListaErros);
+    if (!e.ListaObs.empty()) AcrescentaLista(b, "\tObservação do Registro:", e.ListaObs);
+    Acrescenta(e.SaidaErro, e.ArqErro, b);
+}
+
+void LimpaListas() {
+    Estado().ListaErros.clear();
+    Estado().ListaObs.clear();
+}
+
+}  // namespace
+
+bool GravaLinhaSPED(std::string_view linha, const Registro* log) {
+    if (!VerificaInicio()) return false;
+    EstadoSPED& e = Estado();
+    bool gravou = Acrescenta(e.SaidaSPED, e.ArqSPED, linha);
+    if (!e.ListaObs.empty()) GravaBloco(log);
+    LimpaListas();
+    return gravou;
+}
+
+void GravaErros(const Registro* log) {
+    if (!VerificaInicio()) return;
+    EstadoSPED& e = Estado();
+    if (!e.ListaErros.empty() || !e.ListaObs.empty()) GravaBloco(log);
+    LimpaListas();
+}
+
+int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
+    if (!VerificaInicio()) return -1;
+    EstadoSPED& e = Estado();
+    LimpaListas();
+    InfoRegistro& info = e.TabelaRegistros[d.indice];
+    Buffers& buf = Buf();
+    std::string& linha = buf.linha;
+    linha.clear();
+    linha += '|';
+    linha += d.codigo;
+    linha += '|';
+    if (!d.literal.empty()) {
+        linha += d.literal;
+        linha += '|';
+    }
+
+    Registro r(d);
+    for (size_t i = 0; i < d.campos.size(); ++i) {
+        std::string_view recebido;
+        if (d.calculo) {
+            buf.calculado = Decimal(d.calculo());
+            recebido = buf.calculado;
+        } else {
+            recebido = Arg(i < argumentos.size() ? argumentos[i] : nullptr);
+        }
+        if (d.campos[i].tipo == Tipo::Data) {
+            ConverteDataSPED(recebido, buf.datas[i]);
+            recebido = buf.datas[i];
+        }
+        r.Formata(i, recebido, linha);
+    }
+    if (!d.marcaFinal.empty()) {
+        linha += d.marcaFinal;
+        linha += '|';
+    }
+
+    if (QuebraSequencia(d.indice + 1)) e.ListaObs.emplace_back(ObsQuebra);
+    if (info.Ocorrencia == "1" && info.QtdOK > 0) e.ListaErros.emplace_back(d.unico);
+    if (d.teste) d.teste(r);
+    if (!e.ListaObs.empty()) ++info.QtdObs;
+
+    if (!e.ListaErros.empty()) {
+        GravaErros(&r);
+        ++info.QtdErros;
+        return -1;
+    }
+    linha += CRLF;
+    // A line that could not be written is a rejected record, so that the closing counts
+    // always agree with the file.
+    if (!GravaLinhaSPED(linha, &r)) {
+        ++info.QtdErros;
+        return -1;
+    }
+    ++info.QtdOK;
+    return 0;
+}
+
+}  // namespace rb

@@ -1,0 +1,227 @@
+/*
+ * ravelbook.h — the whole public interface of the Ravelbook library, which writes the
+ * ECD bookkeeping file (layout "LECD") one record line per call.
+ *
+ * Conventions shared by every function below:
+ *  - Texts are NUL-terminated Windows-1252 bytes. A null pointer is the empty text. The
+ *    library never writes through a text argument.
+ *  - Record functions and Inicia_SPED return 0 when the line was written (the run was
+ *    opened) and -1 otherwise. Validators return 1 (accepted) or 0.
+ *  - Texts handed back by the library are counted strings: the pointer points at the
+ *    first character, the int32_t at p-4 holds the length in bytes and the int32_t at
+ *    p-8 a reference count; a NUL follows the last character. A reference count of -1
+ *    marks a constant that is never freed. The empty text is a null pointer. Release a
+ *    string the library handed back with LiberaTexto (or, on Windows, through the shared
+ *    memory manager of the host runtime, as the host runtime does for its own strings).
+ *    On Linux the blocks come from malloc; on Windows from the host runtime's shared
+ *    memory manager (borlndmm.dll) when it is loaded in the process, otherwise from the
+ *    process heap (GetProcessHeap), one allocator for the whole process.
+ *  - One run at a time per loaded library, one call at a time, from one thread.
+ *  - Output files: DIR_SAIDA/SPED.txt, DIR_SAIDA/erro.txt, DIR_SAIDA/log.txt, CR LF line
+ *    ends. Reference files in DIR_ENTRADA: cfop.res, municipio.res, ncm.res, pais.res.
+ */
+#ifndef RAVELBOOK_H
+#define RAVELBOOK_H
+
+#include <stdbool.h>
+#include <stdint.h>
+
+/* Linkage of an export. */
+#if defined(_WIN32)
+#  if defined(RAVELBOOK_COMPILANDO)
+#    define RAVELBOOK_API __declspec(dllexport)
+#  else
+#    define RAVELBOOK_API __declspec(dllimport)
+#  endif
+#elif defined(RAVELBOOK_COMPILANDO)
+#  define RAVELBOOK_API __attribute__((visibility("default")))
+#else
+#  define RAVELBOOK_API
+#endif
+
+/* Calling convention of an export: stdcall on 32-bit Windows, the platform's one elsewhere. */
+#if defined(_WIN32) && !defined(_WIN64)
+#  define RAVELBOOK_CALL __stdcall
+#else
+#  define RAVELBOOK_CALL
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Run lifecycle ------------------------------------------------------------------ */
+
+/* Opens a run. DIR_SAIDA receives SPED.txt, erro.txt and log.txt (old copies are deleted);
+ * DIR_ENTRADA must hold the four reference files. 0 when the run was opened; -1 when a run
+ * is already open (nothing shown) or a directory, reference file or old output file is
+ * in the way (the reason is shown through the message handler). */
+RAVELBOOK_API int32_t RAVELBOOK_CALL Inicia_SPED(const char *DIR_SAIDA, const char *DIR_ENTRADA);
+
+/* Closes the open run, writing the statistics table to log.txt. Does nothing without a run. */
+RAVELBOOK_API void RAVELBOOK_CALL Finaliza_SPED(void);
+
+/* The library's version number: always 107. */
+RAVELBOOK_API int32_t RAVELBOOK_CALL Info_Versao(void);
+
+/* ---- Host support ------------------------------------------------------------------- */
+
+/* Releases one reference of a string the library handed back; frees it at zero. A null
+ * pointer or a constant (reference count -1) is left alone. */
+RAVELBOOK_API void RAVELBOOK_CALL LiberaTexto(char *texto);
+
+/* Installs the function that receives each message text (Windows-1252, no newline added)
+ * instead of the default message box (on Linux: the text and "\n" on standard error).
+ * A null pointer restores the default. */
+typedef void (RAVELBOOK_CALL *RavelbookTratadorMensagem)(const char *texto);
+RAVELBOOK_API void RAVELBOOK_CALL DefineTratadorMensagem(RavelbookTratadorMensagem tratador);
+
+/* ---- Text cleaners (need no run) ---------------------------------------------------- */
+
+/* *resultado receives the text without control characters (0x00-0x1F), "!" and "|".
+ * The string *resultado held before is released; the new one is a counted string owned
+ * by the caller (a null pointer when empty). */
+RAVELBOOK_API void RAVELBOOK_CALL RemoveAlfaInvalid(char **resultado, const char *texto);
+
+/* *resultado receives only the digits and commas of the text; same ownership rules. */
+RAVELBOOK_API void RAVELBOOK_CALL RemoveNumInvalid(char **resultado, const char *texto);
+
+/* ---- Code-list validators (need no run) ---------------------------------------------
+ * Each takes a formatted value: the field text followed by the separator "|". */
+RAVELBOOK_API bool RAVELBOOK_CALL vIND_DEC(const char *texto);     /* first character 0 or 1 */
+RAVELBOOK_API bool RAVELBOOK_CALL vIND_MOV(const char *texto);     /* first character 0 or 1 */
+RAVELBOOK_API bool RAVELBOOK_CALL vIND_SIT_ESP(const char *texto); /* first character 0 to 5 */
+RAVELBOOK_API bool RAVELBOOK_CALL vCOD_ENT_REF(const char *texto); /* piece of the institution list */
+RAVELBOOK_API bool RAVELBOOK_CALL vIND_ESC(const char *texto);     /* piece of "G,R,A,B,Z" */
+RAVELBOOK_API bool RAVELBOOK_CALL vCOD_NAT(const char *texto);     /* piece of "01,02,03,04,05,09" */
+RAVELBOOK_API bool RAVELBOOK_CALL vTIPO_ESC(const char *texto);    /* first character 0 or 1 */
+RAVELBOOK_API bool RAVELBOOK_CALL vIND_DAD(const char *texto);     /* first character 0 or 1 */
+
+/* ---- Identifier and place validators ------------------------------------------------ */
+
+/* CNPJ (14 digits) and CPF (11 digits) by their modulus-11 check digits; punctuation is
+ * ignored, a short number is completed with zeros on the right. */
+RAVELBOOK_API bool RAVELBOOK_CALL vCNPJ(const char *texto);
+RAVELBOOK_API bool RAVELBOOK_CALL vCPF(const char *texto);
+/* State registration: accepts every value. */
+RAVELBOOK_API bool RAVELBOOK_CALL vInscEst(const char *IE, const char *UF);
+/* Federation unit ("SP", "sp", "SP|", "EX" for abroad). */
+RAVELBOOK_API bool RAVELBOOK_CALL vUF(const char *texto);
+/* Municipality code (formatted, e.g. "3550308|") found in municipio.res; needs an open run. */
+RAVELBOOK_API bool RAVELBOOK_CALL vCod_Municipio(const char *texto);
+/* Country code (formatted, "1058|" or "01058|") found in pais.res, leading zeros aside;
+ * needs an open run. */
+RAVELBOOK_API bool RAVELBOOK_CALL vCOD_PAIS(const char *texto);
+
+/* ---- Date helpers (need no run) ----------------------------------------------------- */
+
+/* True when positions 1-2, 3-4 and 5-8 hold a real day, month and year (DDMMAAAA). */
+RAVELBOOK_API bool RAVELBOOK_CALL IsSPEDDate(const char *texto);
+/* Days since 30 December 1899 of a formatted DDMMAAAA date ("31122008|" is 39813.0); 0 on
+ * failure. */
+RAVELBOOK_API double RAVELBOOK_CALL SPEDDateToDateTime(const char *texto);
+/* Reads *texto as a date in the regional format ("31/12/2008") and replaces it with
+ * DDMMAAAA ("31122008"), or with the empty text (null) when it cannot be read. A blank
+ * or empty text is left as it is. The old string is released (a constant never is); the
+ * new one is a counted string owned by the caller. */
+RAVELBOOK_API void RAVELBOOK_CALL ddmmaaaaToSPEDDate(char **texto);
+
+/* ---- Block 0 ------------------------------------------------------------------------ */
+
+RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0000(const char *DT_INI, const char *DT_FIN,
+    const char *NOME, const char *CNPJ, const char *UF, const char *IE, const char *COD_MUN,
+    const char *IM, const char *IND_SIT_ESP);
+RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0001(const char *IND_MOV);
+RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0007(const char *COD_ENT_REF, const char *COD_INSCR);
+RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0020(const char *IND_DEC, const char *CNPJ,
+    const char *UF, const char *IE, const char *COD_MUN, const char *IM, const char *NIRE);
+RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0150(const char *COD_PART, const char *NOME,
+    const char *COD_PAIS, const char *CNPJ, const char *CPF, const char *NIT, const char *UF,
+    const char *IE, const char *IE_ST, const char *COD_MUN, const char *IM, const char *SUFRAMA);
+RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0180(const char *COD_REL, const char *DT_INI_REL,
+    const char *DT_FIN_REL);
+/* Writes the block 0 line count computed from the lines written so far. */
+RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0990(void);
+
+/* ---- Block I ------------------------------------------------------------------------ */
+
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI001(const char *IND_MOV);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI010(const char *IND_ESC, const char *COD_VER_LC);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI012(const char *NUM_ORD, const char *NAT_LIVR,
+    const char *TIPO_ESC, const char *COD_HASH_AUX);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI015(const char *COD_CTA_RES);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI020(const char *REG_COD, const char *NUM_AD,
+    const char *CAMPO, const char *DESCRICAO, const char *TIPO);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI030(const char *NUM_ORD, const char *NAT_LIVR,
+    const char *QTD_LIN, const char *NOME, const char *NIRE, const char *CNPJ,
+    const char *DT_ARQ, const char *DT_ARQ_CONV, const char *DESC_MUN);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI050(const char *DT_ALT, const char *COD_NAT,
+    const char *IND_CTA, const char *NIVEL, const char *COD_CTA, const char *COD_CTA_SUP,
+    const char *CTA);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI051(const char *COD_ENT_REF, const char *COD_CCUS,
+    const char *COD_CTA_REF);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI052(const char *COD_CCUS, const char *COD_AGL);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI075(const char *COD_HIST, const char *DESCR_HIST);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI100(const char *DT_ALT, const char *COD_CCUS,
+    const char *CCUS);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI150(const char *DT_INI, const char *DT_FIN);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI151(const char *ASSIN_DIG);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI155(const char *COD_CTA, const char *COD_CCUS,
+    const char *VL_SLD_INI, const char *IND_DC_INI, const char *VL_DEB, const char *VL_CRED,
+    const char *VL_SLD_FIN, const char *IND_DC_FIN);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI200(const char *NUM_LCTO, const char *DT_LCTO,
+    const char *VL_LCTO, const char *IND_LCTO);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI250(const char *COD_CTA, const char *COD_CCUS,
+    const char *VL_DC, const char *IND_DC, const char *NUM_ARQ, const char *COD_HIST_PAD,
+    const char *HIST, const char *COD_PART);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI300(const char *DT_BCTE);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI310(const char *COD_CTA, const char *COD_CCUS,
+    const char *VAL_DEBD, const char *VAL_CREDD);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI350(const char *DT_RES);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI355(const char *COD_CTA, const char *COD_CCUS,
+    const char *VL_CTA, const char *IND_DC);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI500(const char *TAM_FONTE);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI510(const char *NM_CAMPO, const char *DESC_CAMPO,
+    const char *TIPO_CAMPO, const char *TAM_CAMPO, const char *DEC_CAMPO, const char *COL_CAMPO);
+/* The text holds the record's fields already joined with "|" and is written as passed,
+ * except that CR and LF bytes are left out (they would split the line). */
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI550(const char *RZ_CONT);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI555(const char *RZ_CONT_TOT);
+/* Writes the block I line count computed from the lines written so far. */
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI990(void);
+
+/* ---- Block J ------------------------------------------------------------------------ */
+
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ001(const char *IND_DAD);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ005(const char *DT_INI, const char *DT_FIN,
+    const char *ID_DEM, const char *CAB_DEM);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ100(const char *COD_AGL, const char *NIVEL_AGL,
+    const char *IND_GRP_BAL, const char *DESCR_COD_AGL, const char *VL_CTA_AGL,
+    const char *IND_DC_BAL);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ150(const char *COD_AGL, const char *NIVEL_AGL,
+    const char *DESCR_COD_AGL, const char *VL_CTA_AGL, const char *IND_VL);
+/* The whole cleaned RTF document is written, whatever its length. */
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ800(const char *ARQ_RTF);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ900(const char *NUM_ORD, const char *NAT_LIVR,
+    const char *NOME, const char *QTD_LIN, const char *DT_INI_ESCR, const char *DT_FIN_ESCR);
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ930(const char *IDENT_NOM, const char *IDENT_CPF,
+    const char *IDENT_QUALIF, const char *COD_ASSIN, const char *IND_CRC);
+/* Writes the block J line count computed from the lines written so far. */
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ990(void);
+
+/* ---- Block 9 ------------------------------------------------------------------------ */
+
+RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9001(const char *IND_MOV);
+/* One count line per record type written so far, then its own line and those of 9990 and
+ * 9999; written as one unit. */
+RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9900(void);
+RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9990(void);
+/* The file's line count, then the final checks (mandatory record types, children missing
+ * under their parents), reported in erro.txt without changing the result. */
+RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RAVELBOOK_H */

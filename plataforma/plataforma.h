@@ -1,0 +1,70 @@
+// The one seam between the portable core and the operating system: files, message box,
+// regional settings, clock and the allocator of counted strings.
+//
+// Every service is an entry of a table of function pointers, so that tests can swap one
+// entry to make a write fail or to capture a message without touching the real system.
+// Each platform side (posix/, windows/) fills the table once; nothing else in the core
+// includes a system header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace plataforma {
+
+// An output file kept open between calls. `identidade` remembers which file the handle
+// refers to, so that a file deleted, renamed or replaced by the host between two calls
+// is noticed and opened again.
+struct ArquivoSaida {
+    intptr_t handle = -1;
+    uint64_t dispositivo = 0;
+    uint64_t no = 0;
+};
+
+// What identifies one version of a file: a change of any of these means the file changed.
+struct VersaoArquivo {
+    uint64_t dispositivo = 0;
+    uint64_t no = 0;
+    uint64_t tamanho = 0;
+    int64_t modificacao = 0;  // nanoseconds, platform epoch
+    bool operator==(const VersaoArquivo&) const = default;
+};
+
+// Regional settings that the library reads: the short date order ('D', 'M', 'Y' in the
+// order of the short date format), the date separator and the number separators.
+struct Regional {
+    char ordem[3] = {'D', 'M', 'Y'};
+    char separadorData = '/';
+    char separadorDecimal = ',';
+    char separadorMilhar = '.';
+};
+
+struct Operacoes {
+    bool (*diretorioExiste)(const char* caminho);
+    bool (*arquivoExiste)(const char* caminho);
+    bool (*apagaArquivo)(const char* caminho);  // true when the file is gone afterwards
+    // Appends the bytes whole or not at all (a short write is cut back). Reuses the open
+    // handle while the path still names the same file.
+    bool (*acrescenta)(ArquivoSaida& saida, const char* caminho, const char* dados, size_t n);
+    void (*fecha)(ArquivoSaida& saida);
+    // Reads a whole file; false when it cannot be opened or read.
+    bool (*leArquivo)(const char* caminho, std::string& conteudo);
+    // The version of the file at the path; false when there is none.
+    bool (*versao)(const char* caminho, VersaoArquivo& versao);
+    // Shows a message to the user and returns once it has been confirmed.
+    void (*mensagem)(const char* texto);
+    Regional (*regional)();
+    int (*anoAtual)();
+    // Counted-string blocks shared with the host.
+    void* (*alocaTexto)(size_t bytes);
+    void (*liberaTexto)(void* bloco);
+};
+
+// The platform's table. Tests may change entries and must restore them.
+Operacoes& Sistema();
+
+// The separator that the library puts between a directory and a file name.
+extern const char SeparadorCaminho;
+
+}  // namespace plataforma

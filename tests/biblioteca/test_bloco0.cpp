@@ -1,0 +1,222 @@
+// Block 0: the opening record and the identification records.
+#include <string>
+#include <vector>
+
+#include "apoio/Ambiente.h"
+
+namespace {
+
+using teste::Linhas;
+
+constexpr const char* CNPJValido = "11.222.333/0001-81";
+constexpr const char* CPFValido = "111.444.777-35";
+
+class Bloco0 : public teste::Ambiente {
+protected:
+    void SetUp() override {
+        Ambiente::SetUp();
+        Abre();
+    }
+    int32_t Abertura(const char* dtIni = "01/01/2008", const char* dtFin = "31/12/2008",
+                     const char* nome = "Empresa Exemplo Ltda", const char* cnpj = CNPJValido,
+                     const char* uf = "SP", const char* mun = teste::MunicipioSP,
+                     const char* sit = "") {
+        return Registro0000(dtIni, dtFin, nome, cnpj, uf, "110.042.490.114", mun, "12345", sit);
+    }
+    // A fresh run in fresh folders, for tables of cases.
+    void Reinicia() {
+        TearDown();
+        SetUp();
+    }
+    // The errors of the one error block in erro.txt, in order.
+    std::vector<std::string> Erros() const {
+        std::vector<std::string> erros;
+        std::string e = Erro();
+        size_t p = e.find("\tErro(s) do Registro:\r\n");
+        if (p == std::string::npos) return erros;
+        p = e.find("\r\n", p) + 2;
+        while (e.compare(p, 3, "\t  ") == 0) {
+            size_t fim = e.find("\r\n", p);
+            erros.push_back(e.substr(p + 3, fim - p - 3));
+            p = fim + 2;
+        }
+        return erros;
+    }
+};
+
+TEST_F(Bloco0, OpeningRecordWritesLecdAndTheCompany) {
+    EXPECT_EQ(Abertura(), 0);
+    EXPECT_EQ(Sped(), Linhas({"|0000|LECD|01012008|31122008|Empresa Exemplo Ltda|11222333000181|SP|110.042.490.114|3550308|12345||"}));
+    EXPECT_FALSE(teste::Existe(saida + "/erro.txt"));
+}
+
+TEST_F(Bloco0, OpeningRecordErrorsComeInTheirOrder) {
+    ASSERT_EQ(Abertura(), 0);
+    EXPECT_EQ(Abertura("01012008", "abc", "   ", "11222333000182", "XX", "9999999", "7"), -1);
+    EXPECT_EQ(Erros(), (std::vector<std::string>{
+        "-1   Só deve haver 1(um) Registro0000 no arquivo do SPED Contábil :: Função Registro0000 chamada mais de 1(uma) vez",
+        "-2   CNPJ ou CPF Inválido : 11222333000182|",
+        "-3   Unidade da Federação Inválida : XX|",
+        "-5   Data Inicial Inválida (DDMMAAAA) : |",
+        "-6   Datta Final Inválida (DDMMAAAA) : |",
+        "-7   Código do município do domicílio fiscal Inválido : 9999999|",
+        "-8   Nome Empresarial do Empresário ou Sociedade Empresária Inválido: Preenchimento Obrigatório",
+        "-9   Indicador de Situação Especial Inválido : 7|",
+    }));
+}
+
+TEST_F(Bloco0, OpeningRecordFieldRules) {
+    struct Caso {
+        const char* nome;
+        const char* cnpj;
+        const char* uf;
+        const char* sit;
+        int32_t resultado;
+        const char* trecho;  // of the line written or of erro.txt
+    } casos[] = {
+        {"Sem CNPJ", "", "SP", "", 0, "|Sem CNPJ||SP|"},
+        {"Minúsculas", CNPJValido, "sp", "", 0, "|sp|"},
+        {"Transformação", CNPJValido, "SP", "5", 0, "|12345|5|"},
+        {"Abertura", CNPJValido, "SP", "0", 0, "|12345|0|"},
+        {"Situação 6", CNPJValido, "SP", "6", -1, "-9   Indicador de Situação Especial Inválido : 6|"},
+        {"CPF no CNPJ", CPFValido, "SP", "", -1, "-2   CNPJ ou CPF Inválido : 11144477735|"},
+        {"UF errada", CNPJValido, "XX", "", -1, "-3   Unidade da Federação Inválida : XX|"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Abertura("01/01/2008", "31/12/2008", c.nome, c.cnpj, c.uf, teste::MunicipioSP, c.sit),
+                  c.resultado) << c.nome;
+        std::string onde = c.resultado == 0 ? Sped() : Erro();
+        EXPECT_NE(onde.find(c.trecho), std::string::npos) << c.nome << "\n" << onde;
+        Reinicia();
+    }
+}
+
+TEST_F(Bloco0, FinalDateBeforeInitialIsWrittenAndLongNameIsCut) {
+    std::string nome(300, 'N');
+    EXPECT_EQ(Abertura("31/12/2008", "01/01/2008", nome.c_str()), 0);
+    EXPECT_NE(Sped().find("|31122008|01012008|" + std::string(255, 'N') + "|"), std::string::npos);
+    EXPECT_NE(Erro().find("Quantidade de caracteres maior que o permitido - Permitido: 255; Passados: 300"),
+              std::string::npos);
+}
+
+TEST_F(Bloco0, IdentificationRecords) {
+    struct Caso {
+        std::string (*chamada)();
+        int32_t resultado;
+        std::string linhaOuErro;
+    } casos[] = {
+        {[] { return std::to_string(Registro0001("0")); }, 0, "|0001|0|"},
+        {[] { return std::to_string(Registro0007("SP", "123")); }, 0, "|0007|SP|123|"},
+        {[] { return std::to_string(Registro0007("AC,AL", "")); }, 0, "|0007|AC,AL||"},
+        {[] { return std::to_string(Registro0007("0", "")); }, 0, "|0007|0||"},
+        {[] { return std::to_string(Registro0007("XX", "1")); }, -1,
+         "-2   Código da Instituição Responsável pela Administração do Cadastro Inválido : XX|"},
+        {[] { return std::to_string(Registro0020("0", CNPJValido, "RJ", "IE", teste::MunicipioRJ, "IM", "12345678901")); }, 0,
+         "|0020|0|11222333000181|RJ|IE|3304557|IM|12345678901|"},
+        {[] { return std::to_string(Registro0020("1", CPFValido, "RJ", "", teste::MunicipioRJ, "", "")); }, 0,
+         "|0020|1|11144477735|RJ||3304557|||"},
+        {[] { return std::to_string(Registro0020("1", "11144477735000", "RJ", "", teste::MunicipioRJ, "", "")); }, 0,
+         "|0020|1|11144477735000|"},
+        {[] { return std::to_string(Registro0020("1", "", "RJ", "", teste::MunicipioRJ, "", "")); }, 0, "|0020|1||RJ|"},
+        {[] { return std::to_string(Registro0020("2", "123", "RJ", "", "1", "", "")); }, -1,
+         "-2   CNPJ ou CPF Inválido : 123|"},
+        {[] { return std::to_string(Registro0020("2", "", "RJ", "", teste::MunicipioRJ, "", "")); }, -1,
+         "-6   Indicador de Descentralização Inválido : 2|"},
+        {[] { return std::to_string(Registro0180("01", "01/01/2008", "31/12/2007")); }, 0, "|0180|01|01012008|31122007|"},
+        {[] { return std::to_string(Registro0180("01", "01/01/2008", "")); }, -1,
+         "-3   Data Final Inválida (DDMMAAAA) : |"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(c.chamada(), std::to_string(c.resultado)) << c.linhaOuErro;
+        std::string onde = c.resultado == 0 ? Sped() : Erro();
+        EXPECT_NE(onde.find(c.linhaOuErro), std::string::npos) << c.linhaOuErro << "\n" << onde;
+        Reinicia();
+    }
+}
+
+TEST_F(Bloco0, BlockOpeningIsWrittenOnce) {
+    EXPECT_EQ(Registro0001("0"), 0);
+    EXPECT_EQ(Registro0001("0"), -1);
+    EXPECT_EQ(Erros(), std::vector<std::string>{
+        "-1   Só deve haver 1(um) Registro0001 no arquivo do SPED Contábil : Função Registro0001 chamada mais de 1(uma) vez"});
+    EXPECT_EQ(Registro0001("2"), -1);
+    EXPECT_NE(Erro().find("-2   Indicador de Movimento Inválido : 2|"), std::string::npos);
+}
+
+// A participant is a company, a person or neither (a foreign one); whichever identifier
+// holds digits must pass its own check.
+TEST_F(Bloco0, ParticipantIdentifiers) {
+    struct Caso {
+        const char* cnpj;
+        const char* cpf;
+        const char* pais;
+        std::vector<std::string> erros;
+    } casos[] = {
+        {"", "", "01058", {}},
+        {CNPJValido, "", "1058", {}},
+        {"", CPFValido, "01058", {}},
+        {CNPJValido, CPFValido, "01058", {}},
+        {"", "", "02496", {}},
+        {"11222333000182", "", "01058", {"-2   CNPJ ou CPF Inválido : 11222333000182|"}},
+        {"", "11144477736", "01058", {"-2   CNPJ ou CPF Inválido : |"}},
+        {CNPJValido, "123", "01058", {"-2   CNPJ ou CPF Inválido : 11222333000181|"}},
+        {"", "", "99999", {"-7   Código do país do participante, conforme a tabela do Banco Central do Brasil, inválido : 99999|"}},
+    };
+    for (const Caso& c : casos) {
+        int32_t r = Registro0150("P1", "Participante", c.pais, c.cnpj, c.cpf, "", "SP", "", "",
+                                 teste::MunicipioSP, "", "");
+        EXPECT_EQ(r, c.erros.empty() ? 0 : -1) << c.cnpj << "/" << c.cpf;
+        EXPECT_EQ(Erros(), c.erros);
+        Reinicia();
+    }
+}
+
+TEST_F(Bloco0, ParticipantErrorsComeInTheirOrder) {
+    EXPECT_EQ(Registro0150("P1", " ", "99999", "123", "", "12", "XX", "", "", "1", "", "123456789012"), -1);
+    EXPECT_EQ(Erros(), (std::vector<std::string>{
+        "-2   CNPJ ou CPF Inválido : 123|",
+        "-3   Unidade da Federação Inválida : XX|",
+        "-5   Código do município do domicílio fiscal Inválido : 1|",
+        "-6   Nome do Contribuinte Inválido: Preenchimento Obrigatório",
+        "-7   Código do país do participante, conforme a tabela do Banco Central do Brasil, inválido : 99999|",
+    }));
+}
+
+TEST_F(Bloco0, BlockCloseCountsWrittenLinesOnly) {
+    ASSERT_EQ(Abertura(), 0);
+    ASSERT_EQ(Registro0001("0"), 0);
+    ASSERT_EQ(Registro0007("SP", "1"), 0);
+    for (const char* p : {"P1", "P2", "P3"})
+        ASSERT_EQ(Registro0150(p, "Nome", "01058", "", "", "", "SP", "", "", teste::MunicipioSP, "", ""), 0);
+    ASSERT_EQ(Registro0150("P4", "", "01058", "", "", "", "SP", "", "", teste::MunicipioSP, "", ""), -1);
+    ASSERT_EQ(Registro0180("01", "01/01/2008", "31/12/2008"), 0);
+    ASSERT_EQ(Registro0180("02", "01/01/2008", "31/12/2008"), 0);
+    EXPECT_EQ(Registro0990(), 0);
+    EXPECT_NE(Sped().find("\r\n|0990|9|\r\n"), std::string::npos);
+    EXPECT_EQ(Registro0990(), -1);
+    EXPECT_NE(Erro().find(Linhas({
+        "",
+        "REGISTRO 0990",
+        "\tQuantidade total de linhas do Bloco 0:   \t10 -> 10|",
+        "",
+        "\tErro(s) do Registro:",
+        "\t  -1   Só deve haver 1(um) Registro0990 no arquivo do SPED : Função Registro0990 chamada mais de 1(uma) vez"})),
+        std::string::npos) << Erro();
+}
+
+TEST_F(Bloco0, EmptyBlockCloseCountsItself) {
+    EXPECT_EQ(Registro0990(), 0);
+    EXPECT_EQ(Sped(), Linhas({"|0990|1|"}));
+}
+
+TEST_F(Bloco0, OnlyATypeTwoPlacesLaterMakesAnOrderingBreak) {
+    ASSERT_EQ(Registro0150("P1", "Nome", "01058", "", "", "", "SP", "", "", teste::MunicipioSP, "", ""), 0);
+    ASSERT_EQ(Registro0180("01", "01/01/2008", "31/12/2008"), 0);
+    ASSERT_EQ(Registro0150("P2", "Nome", "01058", "", "", "", "SP", "", "", teste::MunicipioSP, "", ""), 0);
+    EXPECT_FALSE(teste::Existe(saida + "/erro.txt"));  // 0180 follows 0150 directly: no break
+    ASSERT_EQ(Registro0001("0"), 0);
+    EXPECT_NE(Erro().find("\t  \tQuebra de sequência conforme Lógica de Ordenação Inter-Registros."),
+              std::string::npos);
+}
+
+}  // namespace

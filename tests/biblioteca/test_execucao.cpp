@@ -1,0 +1,208 @@
+// The run lifecycle, the text cleaners and the counted strings, through the exports.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apoio/Ambiente.h"
+
+namespace {
+
+using teste::Existe;
+using teste::Linhas;
+using teste::Mensagens;
+using Lista = std::vector<std::string>;
+
+class Execucao : public teste::Ambiente {};
+
+TEST_F(Execucao, RecordBeforeTheRunShowsTheRunCheckAndWritesNothing) {
+    EXPECT_EQ(Registro0001("0"), -1);
+    EXPECT_EQ(Mensagens::Lista(), Lista{"-0   Função Inicia_SPED não chamada"});
+    EXPECT_FALSE(Existe(saida + "/SPED.txt"));
+    EXPECT_FALSE(Existe(saida + "/erro.txt"));
+}
+
+TEST_F(Execucao, SecondStartFailsSilentlyAndKeepsTheRun) {
+    Abre();
+    ASSERT_EQ(Registro0001("0"), 0);
+    EXPECT_EQ(Inicia_SPED(saida.c_str(), entrada.c_str()), -1);
+    EXPECT_TRUE(Mensagens::Lista().empty());
+    EXPECT_EQ(Sped(), Linhas({"|0001|0|"}));
+    EXPECT_EQ(Registro0001("0"), -1);  // still counted: single occurrence
+}
+
+TEST_F(Execucao, MissingDirectoryOrReferenceFileIsNamedAndNothingIsDeleted) {
+    teste::EscreveArquivo(saida + "/SPED.txt", "velho");
+    struct Caso {
+        std::string saida, entrada, apagar, mensagem;
+    } casos[] = {
+        {raiz + "/nao", entrada, "", "Erro. Diretório de saída informado inexistente. " + raiz + "/nao/"},
+        {saida, raiz + "/nada", "", "Erro. Diretório de entrada informado inexistente. " + raiz + "/nada/"},
+        {saida, entrada, "cfop.res", "Erro. O arquivo de entrada CFOP.RES não foi encontrado em " + entrada + "/cfop.res"},
+        {saida, entrada, "municipio.res", "Erro. O arquivo de entrada MUNICIPIO.RES não foi encontrado em " + entrada + "/municipio.res"},
+        {saida, entrada, "ncm.res", "Erro. O arquivo de entrada NCM.RES não foi encontrado em " + entrada + "/ncm.res"},
+        {saida, entrada, "pais.res", "Erro. O arquivo de entrada PAIS.RES não foi encontrado em " + entrada + "/pais.res"},
+    };
+    for (const Caso& c : casos) {
+        std::string guardado;
+        if (!c.apagar.empty()) {
+            guardado = teste::LeArquivo(entrada + "/" + c.apagar);
+            std::filesystem::remove(entrada + "/" + c.apagar);
+        }
+        Mensagens::Limpa();
+        EXPECT_EQ(Inicia_SPED(c.saida.c_str(), c.entrada.c_str()), -1);
+        EXPECT_EQ(Mensagens::Lista(), Lista{c.mensagem});
+        EXPECT_EQ(Sped(), "velho");
+        EXPECT_EQ(Registro0001("0"), -1);  // the run is not open
+        if (!c.apagar.empty()) teste::EscreveArquivo(entrada + "/" + c.apagar, guardado);
+    }
+}
+
+TEST_F(Execucao, NullDirectoriesAreEmptyTexts) {
+    EXPECT_EQ(Inicia_SPED(nullptr, nullptr), -1);
+    EXPECT_EQ(Mensagens::Lista(), Lista{"Erro. Diretório de saída informado inexistente. /"});
+}
+
+TEST_F(Execucao, OldOutputFilesAreReplacedWithAnObservationEach) {
+    for (const char* f : {"SPED.txt", "erro.txt", "log.txt"}) teste::EscreveArquivo(saida + "/" + f, "velho");
+    Abre();
+    EXPECT_FALSE(Existe(saida + "/SPED.txt"));
+    EXPECT_FALSE(Existe(saida + "/log.txt"));
+    EXPECT_EQ(Erro(), Linhas({
+        "",
+        "",
+        "\tObservação do Registro:",
+        "\t  \tO arquivo de SPED previamente existente foi substituído pelo novo arquivo gerado.",
+        "\t  \tO arquivo de ERRO previamente existente foi substituído pelo novo arquivo gerado.",
+        "\t  \tO arquivo de LOG previamente existente foi substituído pelo novo arquivo gerado.",
+    }));
+}
+
+TEST_F(Execucao, EmptyOutputDirectoryGetsNoErrorFile) {
+    Abre();
+    EXPECT_FALSE(Existe(saida + "/erro.txt"));
+}
+
+TEST_F(Execucao, FinishWritesTheEmptyStatisticsOnceAndThenDoesNothing) {
+    Abre();
+    Finaliza_SPED();
+    const std::string regua(53, '-');
+    const std::string vazio = Linhas({"Estastísticas dos Registros:", "",
+                                      "REGISTROS\tOK\tOBS\tERROS\t%ERRO\tTOTAL", regua, regua,
+                                      "Total\t\t0\t0\t0\t0,00%\t0"});
+    EXPECT_EQ(Log(), vazio);
+    Finaliza_SPED();
+    EXPECT_EQ(Log(), vazio);
+    EXPECT_TRUE(Mensagens::Lista().empty());
+    EXPECT_EQ(Registro0001("0"), -1);
+}
+
+TEST_F(Execucao, NewRunStartsFromNothing) {
+    Abre();
+    ASSERT_EQ(Registro0001("0"), 0);
+    ASSERT_EQ(Registro9990(), 0);
+    Finaliza_SPED();
+    Abre();
+    EXPECT_EQ(Registro0001("0"), 0);  // counters reset, no ordering observation
+    EXPECT_EQ(Sped(), Linhas({"|0001|0|"}));
+    EXPECT_EQ(Erro().find("Quebra"), std::string::npos);
+}
+
+TEST(Versao, IsAlways107) { EXPECT_EQ(Info_Versao(), 107); }
+
+// A counted string laid out as the host runtime lays it out, in a block of its own.
+char* Contado(const std::string& texto, int32_t contagem) {
+    auto* bloco = static_cast<char*>(std::malloc(texto.size() + 9));
+    auto tamanho = static_cast<int32_t>(texto.size());
+    std::memcpy(bloco, &contagem, 4);
+    std::memcpy(bloco + 4, &tamanho, 4);
+    std::memcpy(bloco + 8, texto.c_str(), texto.size() + 1);
+    return bloco + 8;
+}
+int32_t ContagemDe(const char* p) {
+    int32_t c;
+    std::memcpy(&c, p - 8, 4);
+    return c;
+}
+int32_t TamanhoDe(const char* p) {
+    int32_t c;
+    std::memcpy(&c, p - 4, 4);
+    return c;
+}
+
+std::string Alfa(const char* texto) {
+    char* r = nullptr;
+    RemoveAlfaInvalid(&r, texto);
+    std::string s = r ? std::string(r, TamanhoDe(r)) : "";
+    if (r) EXPECT_EQ(ContagemDe(r), 1);
+    LiberaTexto(r);
+    return s;
+}
+std::string Num(const char* texto) {
+    char* r = nullptr;
+    RemoveNumInvalid(&r, texto);
+    std::string s = r ? std::string(r, TamanhoDe(r)) : "";
+    LiberaTexto(r);
+    return s;
+}
+
+TEST(Limpeza, CleanersKeepWhatTheLayoutAllows) {
+    struct Caso {
+        std::string entrada, alfa, num;
+    } casos[] = {
+        {"", "", ""},
+        {"a|b!c", "abc", ""},
+        {"  a b ", "  a b ", ""},
+        {"1.234,56", "1.234,56", "1234,56"},
+        {"-15", "-15", "15"},
+        {"31/12/2008", "31/12/2008", "31122008"},
+        {"12.345.678/9012-34", "12.345.678/9012-34", "12345678901234"},
+        {"linha\r\nnova\tcom tab", "linhanovacom tab", ""},
+        {"Função ação", "Função ação", ""},
+        {"\x7f\x80\xff", "\x7f\x80\xff", ""},
+        {"\x01\x1f!|", "", ""},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Alfa(c.entrada.c_str()), c.alfa) << c.entrada;
+        EXPECT_EQ(Num(c.entrada.c_str()), c.num) << c.entrada;
+    }
+    EXPECT_EQ(Alfa(nullptr), "");
+    std::string longo(300, 'x');
+    EXPECT_EQ(Alfa(longo.c_str()), longo);
+    longo[279] = '!';
+    EXPECT_EQ(Alfa(longo.c_str()), std::string(299, 'x'));
+}
+
+TEST(Limpeza, ResultReplacesAndReleasesTheHostVariable) {
+    char* antigo = Contado("velho", 1);
+    char* variavel = antigo;
+    RemoveAlfaInvalid(&variavel, "novo!");  // the old block is freed (valgrind checks it)
+    ASSERT_NE(variavel, nullptr);
+    EXPECT_EQ(std::string(variavel), "novo");
+    EXPECT_EQ(TamanhoDe(variavel), 4);
+
+    char* partilhado = Contado("dois", 2);
+    char* outra = partilhado;
+    RemoveNumInvalid(&outra, "x");  // empty result: a null pointer
+    EXPECT_EQ(outra, nullptr);
+    EXPECT_EQ(ContagemDe(partilhado), 1);
+
+    char* constante = Contado("const", -1);
+    char* c = constante;
+    RemoveAlfaInvalid(&c, constante);  // the argument may be the variable itself
+    EXPECT_EQ(std::string(c), "const");
+    EXPECT_EQ(ContagemDe(constante), -1);
+
+    RemoveAlfaInvalid(nullptr, "x");  // no variable: nothing to do, no crash
+    LiberaTexto(nullptr);
+    LiberaTexto(constante);
+    EXPECT_EQ(ContagemDe(constante), -1);
+
+    LiberaTexto(variavel);
+    LiberaTexto(partilhado);
+    LiberaTexto(c);
+    std::free(constante - 8);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The record pipeline seen from inside: a record description of the tests' own, the
+// platform table swapped to make a write fail.
+#include <gtest/gtest.h>
+
+#include "Unit_Validacao_SPED/Estatisticas.h"
+#include "Unit_Validacao_SPED/Registro.h"
+#include "Unit_Validacao_SPED/Verificacoes.h"
+#include "apoio/Ambiente.h"
+
+namespace {
+
+using namespace rb;
+using teste::Linhas;
+
+// A record of the tests' own on the entry of I012 (marked "V"): an alpha of at most 3
+// characters, a numeric of at most 2 and a date, labels padded to 12.
+constexpr Campo CamposTeste[] = {
+    {"A", Tipo::Alfa, 3, "Alfa:"},
+    {"N", Tipo::Num, 2, "Num:"},
+    {"D", Tipo::Data, 8, "Data:", 14},
+};
+void TestaTeste(Registro& r) {
+    verifica::Indicador(r, 0, "XY", "-2   Alfa Inválido : ");
+    verifica::DataSPED(r, 2, "-3   Data Inválida : ");
+}
+constexpr Descricao Teste{.codigo = "I012", .campos = CamposTeste, .largura = 12,
+                          .teste = TestaTeste};
+static_assert(DescricaoCoerente(Teste));
+
+// The same fields on the entry of I001, which is marked "1".
+constexpr Descricao Unico{.codigo = "I001", .campos = CamposTeste, .largura = 12,
+                          .unico = "-1   Só um", .teste = TestaTeste};
+
+class Pipeline : public teste::Ambiente {
+protected:
+    void SetUp() override {
+        Ambiente::SetUp();
+        original_ = plataforma::Sistema();
+        Abre();
+    }
+    void TearDown() override {
+        plataforma::Sistema() = original_;
+        Ambiente::TearDown();
+    }
+    const InfoRegistro& Info(std::string_view codigo) {
+        return Estado().TabelaRegistros[IndiceRegistro(codigo)];
+    }
+    plataforma::Operacoes original_;
+};
+
+TEST_F(Pipeline, CleanRecordWritesItsLineAndNothingElse) {
+    EXPECT_EQ(Grava(Teste, " X ", "1.2", "31/12/2008"), 0);
+    EXPECT_EQ(Grava(Teste, "Y", "", "01/02/2008"), 0);
+    EXPECT_EQ(Sped(), Linhas({"|I012|X |12|31122008|", "|I012|Y||01022008|"}));
+    EXPECT_EQ(Erro(), "");
+    EXPECT_EQ(Info("I012").QtdOK, 2);
+}
+
+TEST_F(Pipeline, OverLengthIsCutWithAnObservationAndEchoLines) {
+    EXPECT_EQ(Grava(Teste, "  XYZW", "123", "1/2/2008"), 0);
+    EXPECT_EQ(Sped(), Linhas({"|I012|XYZ|12|01022008|"}));
+    EXPECT_EQ(Erro(), Linhas({
+        "",
+        " REGISTRO I012",
+        "\tAlfa:       \t  XYZW -> XYZ|",
+        "\tNum:        \t123 -> 12|",
+        "\tData:         \t01022008 -> 01022008|",
+        "",
+        "\tObservação do Registro:",
+        "\t  Alfa:       \tQuantidade de caracteres maior que o permitido - Permitido: 3; Passados: 4",
+        "\t  Num:        \tQuantidade de caracteres maior que o permitido - Permitido: 2; Passados: 3",
+    }));
+    EXPECT_EQ(Info("I012").QtdObs, 1);
+}
+
+TEST_F(Pipeline, RejectedRecordListsErrorsThenObservations) {
+    EXPECT_EQ(Grava(Teste, "Z", "1234", "32/12/2008"), -1);
+    EXPECT_EQ(Sped(), "");
+    EXPECT_EQ(Erro(), Linhas({
+        "",
+        " REGISTRO I012",
+        "\tAlfa:       \tZ -> Z|",
+        "\tNum:        \t1234 -> 12|",
+        "\tData:         \t -> |",
+        "",
+        "\tErro(s) do Registro:",
+        "\t  -2   Alfa Inválido : Z|",
+        "\t  -3   Data Inválida : |",
+        "",
+        "\tObservação do Registro:",
+        "\t  Num:        \tQuantidade de caracteres maior que o permitido - Permitido: 2; Passados: 4",
+    }));
+    EXPECT_EQ(Info("I012").QtdErros, 1);
+    EXPECT_EQ(Info("I012").QtdObs, 1);
+    EXPECT_EQ(Info("I012").QtdOK, 0);
+}
+
+TEST_F(Pipeline, SingleOccurrenceCountsOnlyWrittenLines) {
+    EXPECT_EQ(Grava(Unico, "Q", "", ""), -1);  // rejected: does not block the next one
+    EXPECT_EQ(Grava(Unico, "X", "", "31/12/2008"), 0);
+    EXPECT_EQ(Grava(Unico, "X", "", "31/12/2008"), -1);
+    EXPECT_NE(Erro().find("\t  -1   Só um\r\n"), std::string::npos);
+}
+
+TEST_F(Pipeline, FailedLineWriteRejectsTheRecordAndKeepsItsObservations) {
+    plataforma::Sistema().acrescenta = [](plataforma::ArquivoSaida& s, const char* caminho,
+                                          const char* dados, size_t n) {
+        if (std::string_view(caminho).ends_with("SPED.txt")) return false;
+        return teste::OriginalAcrescenta()(s, caminho, dados, n);
+    };
+    teste::OriginalAcrescenta() = original_.acrescenta;
+    EXPECT_EQ(Grava(Teste, "XYZW", "", "31/12/2008"), -1);
+    EXPECT_EQ(teste::Mensagens::Lista(),
+              std::vector<std::string>{"Erro ao tentar escrever no arquivo " + saida + "/SPED.txt"});
+    EXPECT_NE(Erro().find("Quantidade de caracteres maior"), std::string::npos);
+    EXPECT_EQ(Info("I012").QtdOK, 0);
+    EXPECT_EQ(Info("I012").QtdErros, 1);
+    EXPECT_TRUE(Estado().ListaObs.empty());
+
+    plataforma::Sistema().acrescenta = original_.acrescenta;
+    EXPECT_EQ(Grava(Teste, "X", "", "31/12/2008"), 0);
+    EXPECT_EQ(Sped(), Linhas({"|I012|X||31122008|"}));
+}
+
+TEST_F(Pipeline, OldOutputFileThatCannotBeDeletedKeepsTheRunClosed) {
+    Finaliza_SPED();
+    teste::EscreveArquivo(saida + "/erro.txt", "velho");
+    plataforma::Sistema().apagaArquivo = [](const char*) { return false; };
+    teste::Mensagens::Limpa();
+    EXPECT_EQ(Inicia_SPED(saida.c_str(), entrada.c_str()), -1);
+    EXPECT_EQ(teste::Mensagens::Lista(),
+              std::vector<std::string>{"Erro ao tentar escrever no arquivo " + saida + "/erro.txt"});
+    EXPECT_FALSE(Estado().Iniciado);
+    EXPECT_EQ(Erro(), "velho");
+}
+
+TEST(Tabela, LookupAndOrderingCheck) {
+    PreencheTabela();
+    EXPECT_EQ(IndiceRegistro("I050"), 14);
+    EXPECT_EQ(IndiceRegistro("9999"), 44);
+    for (const char* fora : {"i050", "0151", ""}) EXPECT_EQ(IndiceRegistro(fora), 0) << fora;
+    int obrigatorios = 0;
+    for (const InfoRegistro& e : Estado().TabelaRegistros) obrigatorios += e.Obrigatorio;
+    EXPECT_EQ(obrigatorios, 11);
+    EXPECT_FALSE(QuebraSequencia(0));
+    Estado().TabelaRegistros[44].QtdOK = 1;
+    EXPECT_TRUE(QuebraSequencia(0));
+    EXPECT_TRUE(QuebraSequencia(43));
+    EXPECT_FALSE(QuebraSequencia(44));
+    EXPECT_FALSE(QuebraSequencia(45));
+    PreencheTabela();
+}
+
+TEST(Estatisticas, PercentageUsesRegionalSeparatorsAndRoundsHalfUp) {
+    plataforma::Regional br;
+    plataforma::Regional us{{'M', 'D', 'Y'}, '/', '.', ','};
+    struct Caso {
+        int64_t rejeitados, total;
+        const char* br;
+        const char* us;
+    } casos[] = {
+        {0, 0, "0,00", "0.00"},       {1, 3, "33,33", "33.33"}, {2, 3, "66,67", "66.67"},
+        {1, 1, "100,00", "100.00"},   {1, 8, "12,50", "12.50"}, {1, 200000, "0,00", "0.00"},
+        {1, 20000, "0,01", "0.01"},   {5, 7, "71,43", "71.43"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Percentual(c.rejeitados, c.total, br), c.br);
+        EXPECT_EQ(Percentual(c.rejeitados, c.total, us), c.us);
+    }
+}
+
+}  // namespace
