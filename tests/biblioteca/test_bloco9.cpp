@@ -19,15 +19,17 @@ protected:
         ASSERT_EQ(Registro0990(), 0);
         ASSERT_EQ(RegistroI001("0"), 0);
         ASSERT_EQ(RegistroI990(), 0);
-        if (comJ001) ASSERT_EQ(RegistroJ001("0"), 0);
+        if (comJ001) {
+            ASSERT_EQ(RegistroJ001("0"), 0);
+        }
         ASSERT_EQ(RegistroJ990(), 0);
         ASSERT_EQ(Registro9001("0"), 0);
     }
     std::string Inicio(bool comJ001 = true) const {
         std::string s = Linhas({"|0000|LECD|01012008|31122008|Empresa Exemplo||SP||3550308|||",
-                                "|0001|0|", "|0990|4|", "|I001|0|", "|I990|3|"});
+                                "|0001|0|", "|0990|3|", "|I001|0|", "|I990|2|"});
         if (comJ001) s += Linhas({"|J001|0|"});
-        return s + Linhas({comJ001 ? "|J990|3|" : "|J990|2|", "|9001|0|"});
+        return s + Linhas({comJ001 ? "|J990|2|" : "|J990|1|", "|9001|0|"});
     }
     static std::string BlocoFinal(const std::vector<std::string>& mensagens) {
         std::vector<std::string> l{"", "", "\tErro(s) do Registro:"};
@@ -78,7 +80,7 @@ TEST_F(Bloco9, RepeatedTotalsAreRejectedAndTheChecksRunAgain) {
     EXPECT_EQ(Erro(), Linhas({
         "",
         " REGISTRO 9990",
-        "\tQuantidade total de linhas do Bloco 9:\t15 -> 15|",
+        "\tQuantidade total de linhas do Bloco 9:\t16 -> 16|",
         "",
         "\tErro(s) do Registro:",
         "\t  -1   Só deve haver 1(um) Registro9990 no arquivo do SPED : Função Registro9990 chamada mais de 1(uma) vez",

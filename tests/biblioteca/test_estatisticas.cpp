@@ -13,9 +13,9 @@ class Estatisticas : public teste::Ambiente {};
 
 TEST_F(Estatisticas, RowsFollowTableOrderWithTheRejectionPercentage) {
     Abre();
+    ASSERT_EQ(Registro0000("01/01/2008", "31/12/2008", "Empresa", "", "SP", "", teste::MunicipioSP, "", ""), 0);
     ASSERT_EQ(RegistroI001("5"), -1);  // rejected
     ASSERT_EQ(RegistroI010("GG", "1.00"), 0);  // written, cut with an observation
-    ASSERT_EQ(Registro0000("01/01/2008", "31/12/2008", "Empresa", "", "SP", "", teste::MunicipioSP, "", ""), 0);
     Finaliza_SPED();
     const std::string regua(53, '-');
     EXPECT_EQ(Log(), Linhas({

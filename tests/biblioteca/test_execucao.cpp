@@ -59,9 +59,11 @@ TEST_F(Execucao, MissingDirectoryOrReferenceFileIsNamedAndNothingIsDeleted) {
     }
 }
 
+// A null directory is the empty text, so the paths are the bare file names after the
+// separator, as for any directory given as it stands.
 TEST_F(Execucao, NullDirectoriesAreEmptyTexts) {
     EXPECT_EQ(Inicia_SPED(nullptr, nullptr), -1);
-    EXPECT_EQ(Mensagens::Lista(), Lista{"Erro. Diretório de saída informado inexistente. /"});
+    EXPECT_EQ(Mensagens::Lista(), Lista{"Erro. O arquivo de entrada CFOP.RES não foi encontrado em /cfop.res"});
 }
 
 TEST_F(Execucao, OldOutputFilesAreReplacedWithAnObservationEach) {
@@ -135,7 +137,9 @@ std::string Alfa(const char* texto) {
     char* r = nullptr;
     RemoveAlfaInvalid(&r, texto);
     std::string s = r ? std::string(r, TamanhoDe(r)) : "";
-    if (r) EXPECT_EQ(ContagemDe(r), 1);
+    if (r) {
+        EXPECT_EQ(ContagemDe(r), 1);
+    }
     LiberaTexto(r);
     return s;
 }

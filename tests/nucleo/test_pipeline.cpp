@@ -20,7 +20,7 @@ constexpr Campo CamposTeste[] = {
     {"D", Tipo::Data, 8, "Data:", 14},
 };
 void TestaTeste(Registro& r) {
-    verifica::Indicador(r, 0, "XY", "-2   Alfa Inválido : ");
+    verifica::Preenchido(r, 0, "-2   Alfa Obrigatório");
     verifica::DataSPED(r, 2, "-3   Data Inválida : ");
 }
 constexpr Descricao Teste{.codigo = "I012", .campos = CamposTeste, .largura = 12,
@@ -74,17 +74,17 @@ TEST_F(Pipeline, OverLengthIsCutWithAnObservationAndEchoLines) {
 }
 
 TEST_F(Pipeline, RejectedRecordListsErrorsThenObservations) {
-    EXPECT_EQ(Grava(Teste, "Z", "1234", "32/12/2008"), -1);
+    EXPECT_EQ(Grava(Teste, " ", "1234", "32/12/2008"), -1);
     EXPECT_EQ(Sped(), "");
     EXPECT_EQ(Erro(), Linhas({
         "",
         " REGISTRO I012",
-        "\tAlfa:       \tZ -> Z|",
+        "\tAlfa:       \t  -> |",
         "\tNum:        \t1234 -> 12|",
         "\tData:         \t -> |",
         "",
         "\tErro(s) do Registro:",
-        "\t  -2   Alfa Inválido : Z|",
+        "\t  -2   Alfa Obrigatório",
         "\t  -3   Data Inválida : |",
         "",
         "\tObservação do Registro:",
@@ -96,7 +96,7 @@ TEST_F(Pipeline, RejectedRecordListsErrorsThenObservations) {
 }
 
 TEST_F(Pipeline, SingleOccurrenceCountsOnlyWrittenLines) {
-    EXPECT_EQ(Grava(Unico, "Q", "", ""), -1);  // rejected: does not block the next one
+    EXPECT_EQ(Grava(Unico, " ", "", ""), -1);  // rejected: does not block the next one
     EXPECT_EQ(Grava(Unico, "X", "", "31/12/2008"), 0);
     EXPECT_EQ(Grava(Unico, "X", "", "31/12/2008"), -1);
     EXPECT_NE(Erro().find("\t  -1   Só um\r\n"), std::string::npos);
@@ -151,7 +151,7 @@ TEST(Tabela, LookupAndOrderingCheck) {
     PreencheTabela();
 }
 
-TEST(Estatisticas, PercentageUsesRegionalSeparatorsAndRoundsHalfUp) {
+TEST(Percentual, UsesTheRegionalSeparatorsAndRoundsHalfUp) {
     plataforma::Regional br;
     plataforma::Regional us{{'M', 'D', 'Y'}, '/', '.', ','};
     struct Caso {
