@@ -109,6 +109,9 @@ struct CasoLinha {
     std::string linha;
     bool comObs;  // an over-long value was cut
 };
+// Cases are named by their first member; the rest holds padding that is never shown.
+void PrintTo(const CasoLinha& c, std::ostream* os) { *os << c.nome; }
+
 
 const CasoLinha CasosLinha[] = {
     {"I001", [] { return RegistroI001("1"); }, "|I001|1|", false},
@@ -198,6 +201,9 @@ struct CasoErro {
     Chamada chamada;
     std::vector<std::string> erros;
 };
+// Cases are named by their first member; the rest holds padding that is never shown.
+void PrintTo(const CasoErro& c, std::ostream* os) { *os << c.nome; }
+
 
 const CasoErro CasosErro[] = {
     {"I001", [] { return RegistroI001("2"); }, {"-2   Indicador de Movimento Inválido : 2|"}},
@@ -287,6 +293,9 @@ struct CasoOrdem {
     Chamada chamada;
     bool quebra;
 };
+// Cases are named by their first member; the rest holds padding that is never shown.
+void PrintTo(const CasoOrdem& c, std::ostream* os) { *os << c.nome; }
+
 
 const CasoOrdem CasosOrdem[] = {
     {"I050AposI052", [] { return RegistroI052("", "1"); },
