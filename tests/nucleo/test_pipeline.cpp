@@ -170,3 +170,41 @@ TEST(Percentual, UsesTheRegionalSeparatorsAndRoundsHalfUp) {
 }
 
 }  // namespace
+
+namespace {
+
+class Bloco9Falha : public teste::Ambiente {
+protected:
+    void SetUp() override {
+        Ambiente::SetUp();
+        original_ = plataforma::Sistema();
+        Abre();
+    }
+    void TearDown() override {
+        plataforma::Sistema() = original_;
+        Ambiente::TearDown();
+    }
+    plataforma::Operacoes original_;
+};
+
+// The count lines go out as one unit: when the write fails nothing of the call is in the
+// file or counted, and a later call writes the whole set.
+TEST_F(Bloco9Falha, FailedCountLinesLeaveNothingBehind) {
+    ASSERT_EQ(Registro0001("0"), 0);
+    const std::string antes = Sped();
+    plataforma::Sistema().acrescenta = [](plataforma::ArquivoSaida&, const char*, const char*, size_t) {
+        return false;
+    };
+    EXPECT_EQ(Registro9900(), -1);
+    EXPECT_EQ(teste::Mensagens::Lista(),
+              std::vector<std::string>{"Erro ao tentar escrever no arquivo " + saida + "/SPED.txt"});
+    plataforma::Sistema().acrescenta = original_.acrescenta;
+    EXPECT_EQ(Sped(), antes);
+    const rb::InfoRegistro& info = rb::Estado().TabelaRegistros[rb::IndiceRegistro("9900")];
+    EXPECT_EQ(info.QtdOK, 0);
+    EXPECT_EQ(info.QtdErros, 1);
+    EXPECT_EQ(Registro9900(), 0);
+    EXPECT_EQ(Sped(), antes + teste::Linhas({"|9900|0001|1|", "|9900|9900|4|", "|9900|9990|1|", "|9900|9999|1|"}));
+}
+
+}  // namespace
