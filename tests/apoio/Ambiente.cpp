@@ -2,6 +2,7 @@
 #include "apoio/Ambiente.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,44 @@ std::string Linhas(const std::vector<std::string>& linhas) {
     std::string r;
     for (const auto& l : linhas) r += l + "\r\n";
     return r;
+}
+
+std::vector<std::string> ErrosDoUltimoBloco(const std::string& e) {
+    std::vector<std::string> erros;
+    size_t p = e.rfind("\tErro(s) do Registro:\r\n");
+    if (p == std::string::npos) return erros;
+    p = e.find("\r\n", p) + 2;
+    while (e.compare(p, 3, "\t  ") == 0) {
+        size_t fim = e.find("\r\n", p);
+        erros.push_back(e.substr(p + 3, fim - p - 3));
+        p = fim + 2;
+    }
+    return erros;
+}
+
+int32_t Contagem(const char* p) {
+    int32_t n;
+    std::memcpy(&n, p - 8, 4);
+    return n;
+}
+
+int32_t Tamanho(const char* p) {
+    int32_t n;
+    std::memcpy(&n, p - 4, 4);
+    return n;
+}
+
+void Monta(char* bloco, int32_t contagem, const char* texto) {
+    auto n = static_cast<int32_t>(std::strlen(texto));
+    std::memcpy(bloco, &contagem, 4);
+    std::memcpy(bloco + 4, &n, 4);
+    std::memcpy(bloco + 8, texto, static_cast<size_t>(n) + 1);
+}
+
+char* Alocado(int32_t contagem, const char* texto) {
+    auto* bloco = static_cast<char*>(std::malloc(std::strlen(texto) + 9));
+    Monta(bloco, contagem, texto);
+    return bloco + 8;
 }
 
 std::vector<std::string>& Mensagens::Lista() {

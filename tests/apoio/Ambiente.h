@@ -28,6 +28,17 @@ struct Mensagens {
 constexpr const char* MunicipioSP = "3550308";
 constexpr const char* MunicipioRJ = "3304557";
 
+// The errors of the last error block of an erro.txt text, in order.
+std::vector<std::string> ErrosDoUltimoBloco(const std::string& erro);
+
+// Counted strings as the host's runtime lays them out: the reference count at p-8, the
+// length at p-4. Monta writes one into a buffer of the test (a constant, count -1, lives
+// there); Alocado into a malloc'd block that the library may release.
+int32_t Contagem(const char* p);
+int32_t Tamanho(const char* p);
+void Monta(char* bloco, int32_t contagem, const char* texto);
+char* Alocado(int32_t contagem, const char* texto);
+
 class Ambiente : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -40,6 +51,20 @@ protected:
     std::string Log() const { return LeArquivo(saida + "/log.txt"); }
 
     std::string raiz, saida, entrada;
+};
+
+// The fixture with its run already open; Reinicia gives a fresh run in fresh folders, for
+// tables of cases.
+class AmbienteAberto : public Ambiente {
+protected:
+    void SetUp() override {
+        Ambiente::SetUp();
+        Abre();
+    }
+    void Reinicia() {
+        TearDown();
+        SetUp();
+    }
 };
 
 }  // namespace teste

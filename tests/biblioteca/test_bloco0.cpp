@@ -11,37 +11,16 @@ using teste::Linhas;
 constexpr const char* CNPJValido = "11.222.333/0001-81";
 constexpr const char* CPFValido = "111.444.777-35";
 
-class Bloco0 : public teste::Ambiente {
+class Bloco0 : public teste::AmbienteAberto {
 protected:
-    void SetUp() override {
-        Ambiente::SetUp();
-        Abre();
-    }
     int32_t Abertura(const char* dtIni = "01/01/2008", const char* dtFin = "31/12/2008",
                      const char* nome = "Empresa Exemplo Ltda", const char* cnpj = CNPJValido,
                      const char* uf = "SP", const char* mun = teste::MunicipioSP,
                      const char* sit = "") {
         return Registro0000(dtIni, dtFin, nome, cnpj, uf, "110.042.490.114", mun, "12345", sit);
     }
-    // A fresh run in fresh folders, for tables of cases.
-    void Reinicia() {
-        TearDown();
-        SetUp();
-    }
-    // The errors of the one error block in erro.txt, in order.
-    std::vector<std::string> Erros() const {
-        std::vector<std::string> erros;
-        std::string e = Erro();
-        size_t p = e.find("\tErro(s) do Registro:\r\n");
-        if (p == std::string::npos) return erros;
-        p = e.find("\r\n", p) + 2;
-        while (e.compare(p, 3, "\t  ") == 0) {
-            size_t fim = e.find("\r\n", p);
-            erros.push_back(e.substr(p + 3, fim - p - 3));
-            p = fim + 2;
-        }
-        return erros;
-    }
+    // The errors of the last error block in erro.txt, in order.
+    std::vector<std::string> Erros() const { return teste::ErrosDoUltimoBloco(Erro()); }
 };
 
 TEST_F(Bloco0, OpeningRecordWritesLecdAndTheCompany) {

@@ -33,12 +33,8 @@ std::string Parte(const std::string& titulo, const std::vector<std::string>& ite
     return Linhas(l);
 }
 
-class BlocoI : public teste::Ambiente {
+class BlocoI : public teste::AmbienteAberto {
 protected:
-    void SetUp() override {
-        Ambiente::SetUp();
-        Abre();
-    }
 
     // What one call adds to erro.txt.
     std::string ErroDe(Chamada chamada, int32_t esperado) {

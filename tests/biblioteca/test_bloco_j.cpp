@@ -11,31 +11,10 @@ using teste::Linhas;
 
 constexpr const char* CPFValido = "111.444.777-35";
 
-class BlocoJ : public teste::Ambiente {
+class BlocoJ : public teste::AmbienteAberto {
 protected:
-    void SetUp() override {
-        Ambiente::SetUp();
-        Abre();
-    }
-    // A fresh run in fresh folders, for tables of cases.
-    void Reinicia() {
-        TearDown();
-        SetUp();
-    }
     // The errors of the last error block in erro.txt, in order.
-    std::vector<std::string> Erros() const {
-        std::vector<std::string> erros;
-        std::string e = Erro();
-        size_t p = e.rfind("\tErro(s) do Registro:\r\n");
-        if (p == std::string::npos) return erros;
-        p = e.find("\r\n", p) + 2;
-        while (e.compare(p, 3, "\t  ") == 0) {
-            size_t fim = e.find("\r\n", p);
-            erros.push_back(e.substr(p + 3, fim - p - 3));
-            p = fim + 2;
-        }
-        return erros;
-    }
+    std::vector<std::string> Erros() const { return teste::ErrosDoUltimoBloco(Erro()); }
 };
 
 // One echo line: the label padded to the record's width, the value received and the

@@ -113,32 +113,16 @@ TEST_F(Execucao, NewRunStartsFromNothing) {
 
 TEST(Versao, IsAlways107) { EXPECT_EQ(Info_Versao(), 107); }
 
-// A counted string laid out as the host runtime lays it out, in a block of its own.
-char* Contado(const std::string& texto, int32_t contagem) {
-    auto* bloco = static_cast<char*>(std::malloc(texto.size() + 9));
-    auto tamanho = static_cast<int32_t>(texto.size());
-    std::memcpy(bloco, &contagem, 4);
-    std::memcpy(bloco + 4, &tamanho, 4);
-    std::memcpy(bloco + 8, texto.c_str(), texto.size() + 1);
-    return bloco + 8;
-}
-int32_t ContagemDe(const char* p) {
-    int32_t c;
-    std::memcpy(&c, p - 8, 4);
-    return c;
-}
-int32_t TamanhoDe(const char* p) {
-    int32_t c;
-    std::memcpy(&c, p - 4, 4);
-    return c;
-}
+using teste::Alocado;
+using teste::Contagem;
+using teste::Tamanho;
 
 std::string Alfa(const char* texto) {
     char* r = nullptr;
     RemoveAlfaInvalid(&r, texto);
-    std::string s = r ? std::string(r, TamanhoDe(r)) : "";
+    std::string s = r ? std::string(r, Tamanho(r)) : "";
     if (r) {
-        EXPECT_EQ(ContagemDe(r), 1);
+        EXPECT_EQ(Contagem(r), 1);
     }
     LiberaTexto(r);
     return s;
@@ -146,7 +130,7 @@ std::string Alfa(const char* texto) {
 std::string Num(const char* texto) {
     char* r = nullptr;
     RemoveNumInvalid(&r, texto);
-    std::string s = r ? std::string(r, TamanhoDe(r)) : "";
+    std::string s = r ? std::string(r, Tamanho(r)) : "";
     LiberaTexto(r);
     return s;
 }
@@ -179,29 +163,29 @@ TEST(Limpeza, CleanersKeepWhatTheLayoutAllows) {
 }
 
 TEST(Limpeza, ResultReplacesAndReleasesTheHostVariable) {
-    char* antigo = Contado("velho", 1);
+    char* antigo = Alocado(1, "velho");
     char* variavel = antigo;
     RemoveAlfaInvalid(&variavel, "novo!");  // the old block is freed (valgrind checks it)
     ASSERT_NE(variavel, nullptr);
     EXPECT_EQ(std::string(variavel), "novo");
-    EXPECT_EQ(TamanhoDe(variavel), 4);
+    EXPECT_EQ(Tamanho(variavel), 4);
 
-    char* partilhado = Contado("dois", 2);
+    char* partilhado = Alocado(2, "dois");
     char* outra = partilhado;
     RemoveNumInvalid(&outra, "x");  // empty result: a null pointer
     EXPECT_EQ(outra, nullptr);
-    EXPECT_EQ(ContagemDe(partilhado), 1);
+    EXPECT_EQ(Contagem(partilhado), 1);
 
-    char* constante = Contado("const", -1);
+    char* constante = Alocado(-1, "const");
     char* c = constante;
     RemoveAlfaInvalid(&c, constante);  // the argument may be the variable itself
     EXPECT_EQ(std::string(c), "const");
-    EXPECT_EQ(ContagemDe(constante), -1);
+    EXPECT_EQ(Contagem(constante), -1);
 
     RemoveAlfaInvalid(nullptr, "x");  // no variable: nothing to do, no crash
     LiberaTexto(nullptr);
     LiberaTexto(constante);
-    EXPECT_EQ(ContagemDe(constante), -1);
+    EXPECT_EQ(Contagem(constante), -1);
 
     LiberaTexto(variavel);
     LiberaTexto(partilhado);

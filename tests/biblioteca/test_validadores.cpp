@@ -198,30 +198,10 @@ TEST_F(Referencias, NextRunReadsItsOwnFolder) {
 
 // ---- ddmmaaaaToSPEDDate and the host's counted strings -------------------------------
 
-int32_t Contagem(const char* p) {
-    int32_t n;
-    std::memcpy(&n, p - 8, 4);
-    return n;
-}
-int32_t Tamanho(const char* p) {
-    int32_t n;
-    std::memcpy(&n, p - 4, 4);
-    return n;
-}
-
-// A counted string laid out as the host's runtime lays it out, in a buffer of the test
-// (a constant, count -1) or in a malloc'd block (count 1 or more, the library may free it).
-void Monta(char* bloco, int32_t contagem, const char* texto) {
-    auto n = static_cast<int32_t>(std::strlen(texto));
-    std::memcpy(bloco, &contagem, 4);
-    std::memcpy(bloco + 4, &n, 4);
-    std::memcpy(bloco + 8, texto, static_cast<size_t>(n) + 1);
-}
-char* Alocado(int32_t contagem, const char* texto) {
-    auto* bloco = static_cast<char*>(std::malloc(std::strlen(texto) + 9));
-    Monta(bloco, contagem, texto);
-    return bloco + 8;
-}
+using teste::Alocado;
+using teste::Contagem;
+using teste::Monta;
+using teste::Tamanho;
 
 TEST(DataSPED, RegionalDatesBecomeDdmmaaaa) {
     struct CasoData {

@@ -31,16 +31,15 @@ static_assert(DescricaoCoerente(Teste));
 constexpr Descricao Unico{.codigo = "I001", .campos = CamposTeste, .largura = 12,
                           .unico = "-1   Só um", .teste = TestaTeste};
 
-class Pipeline : public teste::Ambiente {
+class Pipeline : public teste::AmbienteAberto {
 protected:
     void SetUp() override {
-        Ambiente::SetUp();
         original_ = plataforma::Sistema();
-        Abre();
+        AmbienteAberto::SetUp();
     }
     void TearDown() override {
         plataforma::Sistema() = original_;
-        Ambiente::TearDown();
+        AmbienteAberto::TearDown();
     }
     const InfoRegistro& Info(std::string_view codigo) {
         return Estado().TabelaRegistros[IndiceRegistro(codigo)];
@@ -173,23 +172,9 @@ TEST(Percentual, UsesTheRegionalSeparatorsAndRoundsHalfUp) {
 
 namespace {
 
-class Bloco9Falha : public teste::Ambiente {
-protected:
-    void SetUp() override {
-        Ambiente::SetUp();
-        original_ = plataforma::Sistema();
-        Abre();
-    }
-    void TearDown() override {
-        plataforma::Sistema() = original_;
-        Ambiente::TearDown();
-    }
-    plataforma::Operacoes original_;
-};
-
 // The count lines go out as one unit: when the write fails nothing of the call is in the
 // file or counted, and a later call writes the whole set.
-TEST_F(Bloco9Falha, FailedCountLinesLeaveNothingBehind) {
+TEST_F(Pipeline, FailedCountLinesOf9900LeaveNothingBehind) {
     ASSERT_EQ(Registro0001("0"), 0);
     const std::string antes = Sped();
     plataforma::Sistema().acrescenta = [](plataforma::ArquivoSaida&, const char*, const char*, size_t) {
