@@ -1,0 +1,26 @@
+// The two commands of the program.
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+// Exit codes shared by both commands.
+constexpr int SaidaOk = 0;        // gerar: nothing rejected; verificar: nothing to report
+constexpr int SaidaProblemas = 1; // gerar: a record rejected or a script line refused;
+                                  // verificar: a difference, a wrong count or a warning
+constexpr int SaidaUso = 2;       // bad arguments, a file or folder that cannot be used
+
+struct OpcoesGerar {
+    std::string roteiro, saida, entrada;
+};
+// Runs a call script: one record call per line, then the statistics table on stdout.
+int Gerar(const OpcoesGerar& opcoes);
+
+struct OpcoesVerificar {
+    std::string sped, entrada;
+};
+// Replays an ECD file through the library and reports what it would not write as it is.
+int Verificar(const OpcoesVerificar& opcoes);
+
+}  // namespace cli

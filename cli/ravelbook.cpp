@@ -1,0 +1,104 @@
+// ravelbook: writes an ECD book from a call script, or checks an existing one, through the
+// Ravelbook library.
+//
+//   ravelbook gerar ROTEIRO --saida DIR --entrada DIR
+//   ravelbook verificar SPED.txt --entrada DIR
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/Comandos.h"
+#include "cli/Comum.h"
+#include "ravelbook.h"
+
+namespace {
+
+constexpr std::string_view Uso =
+    "uso:\n"
+    "  ravelbook gerar ROTEIRO --saida DIR --entrada DIR\n"
+    "      faz uma chamada da biblioteca por linha do roteiro (|REG|campo|...|) e grava\n"
+    "      SPED.txt, erro.txt e log.txt em DIR de saída; DIR de entrada tem cfop.res,\n"
+    "      municipio.res, ncm.res e pais.res\n"
+    "  ravelbook verificar SPED.txt --entrada DIR\n"
+    "      reproduz o arquivo pela biblioteca e relata as linhas rejeitadas ou gravadas\n"
+    "      de outro modo, as contagens erradas e o que o validador oficial recusa\n"
+    "  ravelbook --versao\n";
+
+// Reads "--nome VALOR" and "--nome=VALOR"; the rest are positional arguments.
+struct Argumentos {
+    std::vector<std::string> posicionais;
+    std::string saida, entrada;
+    bool temSaida = false, temEntrada = false;
+    std::string erro;
+};
+
+Argumentos Le(int argc, char** argv) {
+    Argumentos a;
+    for (int i = 2; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string* destino = nullptr;
+        bool* marca = nullptr;
+        std::string_view nome = arg.substr(0, arg.find('='));
+        if (nome == "--saida") {
+            destino = &a.saida;
+            marca = &a.temSaida;
+        } else if (nome == "--entrada") {
+            destino = &a.entrada;
+            marca = &a.temEntrada;
+        } else if (arg.starts_with("--")) {
+            a.erro = "opção desconhecida " + std::string(arg);
+            return a;
+        } else {
+            a.posicionais.emplace_back(arg);
+            continue;
+        }
+        if (nome.size() < arg.size()) {
+            *destino = arg.substr(nome.size() + 1);
+        } else if (i + 1 < argc) {
+            *destino = argv[++i];
+        } else {
+            a.erro = "falta o valor de " + std::string(nome);
+            return a;
+        }
+        *marca = true;
+    }
+    return a;
+}
+
+int ErroDeUso(std::string_view motivo) {
+    cli::Aviso(motivo);
+    cli::Escreve(stderr, Uso);
+    return cli::SaidaUso;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return ErroDeUso("falta o comando");
+    std::string_view comando = argv[1];
+    if (comando == "--ajuda" || comando == "--help" || comando == "-h") {
+        cli::Escreve(stdout, Uso);
+        return cli::SaidaOk;
+    }
+    if (comando == "--versao" || comando == "--version") {
+        cli::Escreve(stdout, "ravelbook " RAVELBOOK_VERSAO " (biblioteca " +
+                                 std::to_string(Info_Versao()) + ")\n");
+        return cli::SaidaOk;
+    }
+    Argumentos a = Le(argc, argv);
+    if (!a.erro.empty()) return ErroDeUso(a.erro);
+
+    if (comando == "gerar") {
+        if (a.posicionais.size() != 1) return ErroDeUso("gerar leva um roteiro");
+        if (!a.temSaida || a.saida.empty()) return ErroDeUso("falta --saida DIR");
+        if (!a.temEntrada || a.entrada.empty()) return ErroDeUso("falta --entrada DIR");
+        return cli::Gerar({a.posicionais[0], a.saida, a.entrada});
+    }
+    if (comando == "verificar") {
+        if (a.posicionais.size() != 1) return ErroDeUso("verificar leva um arquivo SPED.txt");
+        if (a.temSaida) return ErroDeUso("verificar não leva --saida");
+        if (!a.temEntrada || a.entrada.empty()) return ErroDeUso("falta --entrada DIR");
+        return cli::Verificar({a.posicionais[0], a.entrada});
+    }
+    return ErroDeUso("comando desconhecido " + std::string(comando));
+}

@@ -1,0 +1,1 @@
+bash tests/cli/instalacao.sh "$RAVELBOOK_OBRA"

@@ -1,0 +1,1 @@
+bash tests/pascal/testa.sh "$RAVELBOOK_OBRA"
