@@ -1,0 +1,18 @@
+# The Windows DLL's own build steps, included by the top CMakeLists.txt once the
+# `ravelbook` target exists (it links the core and takes its exports from
+# Ravelbook/Ravelbook.def).
+include_guard(GLOBAL)
+if(NOT WIN32 OR NOT TARGET ravelbook)
+  return()
+endif()
+
+# DllMain and the COM entry points belong to the DLL, not to the core.
+target_sources(ravelbook PRIVATE ${PROJECT_SOURCE_DIR}/plataforma/windows/dllmain.cpp)
+target_compile_options(ravelbook PRIVATE ${RAVELBOOK_CHARSET})
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # stdcall symbols are decorated (Inicia_SPED@8). The export table drops the suffix, and
+  # the undecorated names of the .def are bound to the decorated symbols without a warning
+  # each, so the 32-bit DLL exports the same names as the 64-bit one.
+  target_link_options(ravelbook PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
+endif()

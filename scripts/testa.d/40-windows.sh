@@ -1,0 +1,1 @@
+bash tests/windows/executa.sh "$RAVELBOOK_OBRA-win"
