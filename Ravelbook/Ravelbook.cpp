@@ -50,20 +50,23 @@ int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
     }
 
     // An old file that survives its deletion would have the new run appended to it, a
-    // corrupt book: the run does not open then.
+    // corrupt book: the run does not open then. A folder in the way cannot go at all, so
+    // it refuses the start before anything is deleted.
     const std::pair<const std::string*, std::string_view> antigos[] = {
         {&e.ArqSPED, "\tO arquivo de SPED previamente existente foi substituído pelo novo arquivo gerado."},
         {&e.ArqErro, "\tO arquivo de ERRO previamente existente foi substituído pelo novo arquivo gerado."},
         {&e.ArqLog, "\tO arquivo de LOG previamente existente foi substituído pelo novo arquivo gerado."},
     };
+    auto recusa = [&](const std::string& caminho) {
+        e.ListaObs.clear();
+        Mensagem("Erro ao tentar escrever no arquivo " + caminho);
+        return -1;
+    };
+    for (const auto& [caminho, observacao] : antigos)
+        if (sistema.diretorioExiste(caminho->c_str())) return recusa(*caminho);
     for (const auto& [caminho, observacao] : antigos) {
-        if (!sistema.arquivoExiste(caminho->c_str()) && !sistema.diretorioExiste(caminho->c_str()))
-            continue;
-        if (!sistema.apagaArquivo(caminho->c_str())) {
-            e.ListaObs.clear();
-            Mensagem("Erro ao tentar escrever no arquivo " + *caminho);
-            return -1;
-        }
+        if (!sistema.entradaExiste(caminho->c_str())) continue;
+        if (!sistema.apagaArquivo(caminho->c_str())) return recusa(*caminho);
         e.ListaObs.emplace_back(observacao);
     }
 

@@ -7,10 +7,27 @@
 namespace rb {
 
 namespace {
+// Which of the 256 byte values a cleaner keeps, worked out once from its set.
+template <bool (*Mantem)(unsigned char)>
+constexpr std::array<bool, 256> Tabela() {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = Mantem(static_cast<unsigned char>(c));
+    return t;
+}
+
+// Runs of kept characters are appended whole: a field rarely holds a character to remove,
+// so it is most often one copy.
 template <bool (*Mantem)(unsigned char)>
 void Acrescenta(std::string& destino, std::string_view texto) {
-    for (char c : texto)
-        if (Mantem(static_cast<unsigned char>(c))) destino.push_back(c);
+    static constexpr std::array<bool, 256> mantem = Tabela<Mantem>();
+    const char* p = texto.data();
+    const char* const fim = p + texto.size();
+    while (p != fim) {
+        const char* inicio = p;
+        while (p != fim && mantem[static_cast<unsigned char>(*p)]) ++p;
+        destino.append(inicio, static_cast<size_t>(p - inicio));
+        while (p != fim && !mantem[static_cast<unsigned char>(*p)]) ++p;
+    }
 }
 constexpr bool NaoProibido(unsigned char c) { return !Proibido(c); }
 }  // namespace

@@ -43,7 +43,9 @@ struct Regional {
 struct Operacoes {
     bool (*diretorioExiste)(const char* caminho);
     bool (*arquivoExiste)(const char* caminho);
-    bool (*apagaArquivo)(const char* caminho);  // true when the file is gone afterwards
+    // Whether anything is at the path: a file, a folder, or a link even if it leads nowhere.
+    bool (*entradaExiste)(const char* caminho);
+    bool (*apagaArquivo)(const char* caminho);  // true when the entry is gone afterwards
     // Appends the bytes whole or not at all (a short write is cut back). Reuses the open
     // handle while the path still names the same file.
     bool (*acrescenta)(ArquivoSaida& saida, const char* caminho, const char* dados, size_t n);

@@ -7,7 +7,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
+#if __has_include(<sys/sysmacros.h>)
+#include <sys/sysmacros.h>  // makedev, major and minor on Linux
+#endif
 
 namespace plataforma {
 
@@ -25,6 +29,11 @@ bool ArquivoExiste(const char* caminho) {
     return ::stat(caminho, &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool EntradaExiste(const char* caminho) {
+    struct stat st;
+    return ::lstat(caminho, &st) == 0;
+}
+
 bool ApagaArquivo(const char* caminho) {
     ::unlink(caminho);
     struct stat st;
@@ -36,25 +45,56 @@ void Fecha(ArquivoSaida& saida) {
     saida = ArquivoSaida{};
 }
 
+// A device number the same way whichever call reported it.
+uint64_t Dispositivo(unsigned maior, unsigned menor) {
+    return static_cast<uint64_t>(makedev(maior, menor));
+}
+uint64_t Dispositivo(dev_t d) { return Dispositivo(major(d), minor(d)); }
+
+// Whether the path still names the file of the open handle. Only the type and the file's
+// identity are asked for: on Linux, reading a file's times makes the next write to it
+// stamp them anew, at the cost of an inode update for every line, so the times are left
+// out when the system can leave them out (statx); elsewhere stat is asked.
+bool NomeiaAberto(const ArquivoSaida& saida, const char* caminho) {
+#if defined(STATX_INO) && defined(AT_FDCWD)
+    static bool semStatx = false;  // the system refuses statx: ask stat from then on
+    if (!semStatx) {
+        struct statx sx;
+        if (::statx(AT_FDCWD, caminho, AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO, &sx) == 0) {
+            if ((sx.stx_mask & (STATX_TYPE | STATX_INO)) == (STATX_TYPE | STATX_INO))
+                return S_ISREG(sx.stx_mode) &&
+                       Dispositivo(sx.stx_dev_major, sx.stx_dev_minor) == saida.dispositivo &&
+                       sx.stx_ino == saida.no;
+        } else if (errno == ENOSYS || errno == EPERM) {
+            semStatx = true;
+        } else {
+            return false;
+        }
+    }
+#endif
+    struct stat st;
+    return ::stat(caminho, &st) == 0 && S_ISREG(st.st_mode) &&
+           Dispositivo(st.st_dev) == saida.dispositivo &&
+           static_cast<uint64_t>(st.st_ino) == saida.no;
+}
+
 // The open handle is reused only while the path still names the file it refers to; a
 // file that the host deleted, renamed or replaced is opened again (and created anew).
 bool Prepara(ArquivoSaida& saida, const char* caminho) {
-    struct stat st;
     if (saida.handle >= 0) {
-        if (::stat(caminho, &st) == 0 && S_ISREG(st.st_mode) &&
-            static_cast<uint64_t>(st.st_dev) == saida.dispositivo &&
-            static_cast<uint64_t>(st.st_ino) == saida.no)
-            return true;
+        if (NomeiaAberto(saida, caminho)) return true;
         Fecha(saida);
     }
-    int fd = ::open(caminho, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // A link planted at the path would carry the book out of the folder the host named.
+    int fd = ::open(caminho, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return false;
+    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return false;
     }
     saida.handle = fd;
-    saida.dispositivo = static_cast<uint64_t>(st.st_dev);
+    saida.dispositivo = Dispositivo(st.st_dev);
     saida.no = static_cast<uint64_t>(st.st_ino);
     return true;
 }
@@ -137,7 +177,7 @@ void LiberaTexto(void* bloco) { std::free(bloco); }
 }  // namespace
 
 Operacoes& Sistema() {
-    static Operacoes tabela{DiretorioExiste, ArquivoExiste, ApagaArquivo, Acrescenta, Fecha,
+    static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta, Fecha,
                             LeArquivo,       Versao,        Mensagem,     RegionalBrasil,
                             AnoAtual,        AlocaTexto,    LiberaTexto};
     return tabela;

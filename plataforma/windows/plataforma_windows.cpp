@@ -28,6 +28,10 @@ bool ArquivoExiste(const char* caminho) {
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool EntradaExiste(const char* caminho) {
+    return ::GetFileAttributesA(caminho) != INVALID_FILE_ATTRIBUTES;
+}
+
 // A file that another process still holds open may linger as "delete pending", its name
 // taken until the last handle goes: that counts as not gone.
 bool ApagaArquivo(const char* caminho) {
@@ -237,7 +241,7 @@ void LiberaTexto(void* bloco) {
 }  // namespace
 
 Operacoes& Sistema() {
-    static Operacoes tabela{DiretorioExiste, ArquivoExiste, ApagaArquivo, Acrescenta, Fecha,
+    static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta, Fecha,
                             LeArquivo,       Versao,        Mensagem,     RegionalUsuario,
                             AnoAtual,        AlocaTexto,    LiberaTexto};
     return tabela;

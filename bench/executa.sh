@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds the benchmark in Release and runs it; prints the table of figures with PASS or
+# FAIL per target and exits non-zero when a target is missed.
+#
+#   bash bench/executa.sh [--wine] [options of bench_ravelbook]
+#
+#   --registros N    records per timed book (default 200000)
+#   --repeticoes R   repetitions of each timing, medians compared (default 7)
+#   --memoria N      records of the large book of the memory check (default 10000000)
+#   --dir PASTA      where the books are written (default: the temporary folder); the
+#                    large book takes about 1 GB there for a moment
+#   --sem-memoria    leaves the memory check out
+#   --wine           then also cross-builds the 32-bit Ravelbook.dll with MinGW-w64 and
+#                    times it under Wine against the floor and the open/append/close
+#                    writer (bench_windows.exe; needs i686-w64-mingw32-g++ and wine)
+#
+# RAVELBOOK_OBRA_BENCH names the build folder (default build-bench at the top); the
+# Windows build goes to its win32/ subfolder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+raiz=$PWD
+obra=${RAVELBOOK_OBRA_BENCH:-$raiz/build-bench}
+
+wine=
+args=()
+for a in "$@"; do
+  if [ "$a" = --wine ]; then wine=1; else args+=("$a"); fi
+done
+
+# Build output is shown only when a step fails.
+quieto() {
+  local log
+  log=$(mktemp)
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; rm -f "$log"; exit 2; }
+  rm -f "$log"
+}
+
+quieto cmake -S . -B "$obra" -DCMAKE_BUILD_TYPE=Release
+quieto cmake --build "$obra" -j"$(nproc)" --target bench_ravelbook
+status=0
+"$obra/bench/bench_ravelbook" "${args[@]}" || status=$?
+[ -z "$wine" ] && exit "$status"
+
+for p in i686-w64-mingw32-g++ wine wineboot wineserver; do
+  command -v "$p" >/dev/null || { echo "--wine needs $p" >&2; exit 2; }
+done
+win=$obra/win32
+quieto cmake -S . -B "$win" --toolchain "$raiz/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release
+quieto cmake --build "$win" -j"$(nproc)" --target ravelbook
+quieto i686-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -finput-charset=UTF-8 -fexec-charset=CP1252 \
+  -DRAVELBOOK_COMPILANDO -I"$raiz" -I"$raiz/include" "$raiz/bench/bench_windows.cpp" \
+  "$win/libravelbook_nucleo.a" -static -static-libgcc -static-libstdc++ -o "$win/bench_windows.exe"
+
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/ravelbook-bench-wine.XXXXXX")
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"' EXIT
+wineboot -i >/dev/null 2>&1
+# Brazilian regional settings, as the book's dates are written.
+cat >"$WINEPREFIX/drive_c/regional.reg" <<'EOF'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Control Panel\International]
+"sShortDate"="dd/MM/yyyy"
+"sDate"="/"
+"sDecimal"=","
+"sThousand"="."
+"iDate"="1"
+EOF
+wine regedit /S 'C:\regional.reg'
+echo
+echo "$(wine --version) on this machine"
+(cd "$win" && timeout 1800 wine bench_windows.exe --registros 10000 --repeticoes 3) || status=1
+exit "$status"
