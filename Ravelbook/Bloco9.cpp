@@ -64,20 +64,27 @@ constexpr std::pair<std::string_view, std::string_view> PaisFilhos[] = {
     {"J005", "J100"}, {"J005", "J150"}, {"J005", "J800"}, {"J005", "J930"},
 };
 
+// The messages of the final checks are built by appends only: g++ 12 misreads
+// "-" + std::string as an overlapping copy (-Wrestrict) once inlined into Registro9999.
 void VerificaPaiFilho(std::string_view pai, std::string_view filho, int& numero) {
     const auto& tabela = Estado().TabelaRegistros;
     int32_t qPai = tabela[IndiceRegistro(pai)].QtdOK;
     int32_t qFilho = tabela[IndiceRegistro(filho)].QtdOK;
     if (qFilho >= qPai) return;
-    std::string m = "-" + Decimal(numero) + "Deve haver 1 ou mais Registros";
+    std::string m = "-";
+    m += Decimal(numero);
+    m += "Deve haver 1 ou mais Registros";
     m += filho;
     m += " para cada Registro";
     m += pai;
     m += " - Total de Registros";
     m += pai;
-    m += " = " + Decimal(qPai) + " - Total de Registros";
+    m += " = ";
+    m += Decimal(qPai);
+    m += " - Total de Registros";
     m += filho;
-    m += " = " + Decimal(qFilho);
+    m += " = ";
+    m += Decimal(qFilho);
     Estado().ListaErros.push_back(std::move(m));
     ++numero;
 }
@@ -88,7 +95,9 @@ void VerificacoesFinais() {
     for (int i = 0; i <= NumRegistros; ++i) {
         const InfoRegistro& r = e.TabelaRegistros[i];
         if (r.Obrigatorio && r.QtdOK == 0) {
-            std::string m = "-" + Decimal(i + 1) + " Registro";
+            std::string m = "-";
+            m += Decimal(i + 1);
+            m += " Registro";
             m += r.Codigo;
             m += " obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo";
             e.ListaErros.push_back(std::move(m));
