@@ -23,7 +23,7 @@ unit ravelbook;
 {$IFDEF FPC}
   {$MODE OBJFPC}{$H+}
 {$ENDIF}
-{ Delphi names the platform MSWINDOWS, Free Pascal both WINDOWS and MSWINDOWS. }
+{ Some Pascal compilers name the platform MSWINDOWS only; Free Pascal defines both WINDOWS and MSWINDOWS. }
 {$IFDEF MSWINDOWS}
   {$DEFINE WINDOWS}
 {$ENDIF}
