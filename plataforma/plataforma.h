@@ -13,13 +13,18 @@
 
 namespace plataforma {
 
-// An output file kept open between calls. `identidade` remembers which file the handle
-// refers to, so that a file deleted, renamed or replaced by the host between two calls
-// is noticed and opened again.
+// What a platform side keeps about an output file besides its handle (Windows: the watches
+// on the folders of its path). Made and released by that side only.
+struct Vigia;
+
+// An output file kept open between calls. `dispositivo` and `no` remember which file the
+// handle refers to, so that a file deleted, renamed or replaced by the host between two
+// calls is noticed and opened again. `fecha` releases everything the entry holds.
 struct ArquivoSaida {
     intptr_t handle = -1;
     uint64_t dispositivo = 0;
     uint64_t no = 0;
+    Vigia* vigia = nullptr;
 };
 
 // What identifies one version of a file: a change of any of these means the file changed.

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <limits>
+#include <new>
 #include <string_view>
 
 namespace plataforma {
@@ -52,13 +53,155 @@ bool Identidade(HANDLE h, uint64_t& volume, uint64_t& indice) {
 
 HANDLE Handle(const ArquivoSaida& saida) { return reinterpret_cast<HANDLE>(saida.handle); }
 
-void Fecha(ArquivoSaida& saida) {
+// The full path that `caminho` names now (a relative path follows the current folder);
+// false when the system cannot tell. The buffer is kept between calls.
+bool CaminhoCompleto(const char* caminho, std::string& completo) {
+    if (completo.size() < MAX_PATH) completo.resize(MAX_PATH);
+    DWORD n = ::GetFullPathNameA(caminho, static_cast<DWORD>(completo.size()), completo.data(), nullptr);
+    if (n >= completo.size()) {  // too small: n is the size needed, the NUL included
+        completo.resize(n);
+        n = ::GetFullPathNameA(caminho, n, completo.data(), nullptr);
+        if (n >= completo.size()) return false;
+    }
+    completo.resize(n);
+    return n != 0;
+}
+
+bool Letra(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The length of the root of a full path, the trailing backslash included: "C:\",
+// "\\server\share\", "\\?\C:\", "\\?\UNC\server\share\". Nothing above it can be renamed.
+// 0 for a form not known here. `rede` tells a share of a server.
+size_t Raiz(std::string_view c, bool& rede) {
+    rede = false;
+    size_t i = 0;
+    if (c.size() >= 4 && c[0] == '\\' && c[1] == '\\' && (c[2] == '?' || c[2] == '.') && c[3] == '\\') {
+        i = 4;
+        if (c.size() >= i + 4 && (c[i] == 'U' || c[i] == 'u') && (c[i + 1] == 'N' || c[i + 1] == 'n') &&
+            (c[i + 2] == 'C' || c[i + 2] == 'c') && c[i + 3] == '\\') {
+            i += 4;
+        } else {
+            // A drive ("C:") or a volume name: one component.
+            size_t fim = c.find('\\', i);
+            return fim == std::string_view::npos || fim == i ? 0 : fim + 1;
+        }
+    } else if (c.size() >= 3 && Letra(c[0]) && c[1] == ':' && c[2] == '\\') {
+        return 3;
+    } else if (c.size() >= 2 && c[0] == '\\' && c[1] == '\\') {
+        i = 2;
+    } else {
+        return 0;
+    }
+    // Server and share.
+    rede = true;
+    size_t servidor = c.find('\\', i);
+    if (servidor == std::string_view::npos || servidor == i) return 0;
+    size_t compartilhamento = c.find('\\', servidor + 1);
+    if (compartilhamento == std::string_view::npos || compartilhamento == servidor + 1) return 0;
+    return compartilhamento + 1;
+}
+
+}  // namespace
+
+// Which file the path of an output file names is learnt by opening the path, and an open is
+// what costs: an antivirus filter inspects every one, and under Wine it is a round trip to
+// its server, the volume's serial number a slow one besides. So the folders of the path
+// are watched instead, and the path is opened only once a watch has fired. The output
+// folder's watch fires when a name in it appears, goes or changes (the file deleted,
+// renamed or replaced). A folder does not report its own rename or removal, its parent
+// does, so each folder above it up to the root is watched for its subfolders' names: any
+// folder of the path renamed, removed or replaced fires the watch of the folder holding
+// it. One wait with a zero timeout looks at all the watches. The current folder, which a
+// relative path depends on, is compared through the full path at every write.
+struct Vigia {
+    std::string caminho;  // the full path the file was opened at
+    std::string agora;    // the full path now (a buffer kept between calls)
+    HANDLE pastas[MAXIMUM_WAIT_OBJECTS];  // [0] the root ... [n - 1] the output folder
+    DWORD n = 0;
+    bool falhou = false;  // no watch could be made: every write opens the path
+};
+
+namespace {
+
+// Closes the watches from level `desde` down.
+void Desarma(Vigia& v, DWORD desde = 0) {
+    for (; v.n > desde; --v.n) ::FindCloseChangeNotification(v.pastas[v.n - 1]);
+}
+
+// Makes the watches from the folder of level `desde` down to the output folder; when one
+// cannot be made (a folder gone, a file system without notifications, too deep a path),
+// there are none, and every write opens the path as if a watch had fired. A network
+// folder is not watched: the server reports a change when it gets round to it, possibly
+// after the host's next call, which would then write into the file it has just moved away.
+void Arma(Vigia& v, DWORD desde) {
+    Desarma(v, desde);
+    // Folder k is the path up to fim[k]: the root, then the path before each backslash
+    // that follows it, the last one ending the output folder.
+    const std::string& c = v.caminho;
+    size_t fim[MAXIMUM_WAIT_OBJECTS];
+    DWORD niveis = 0;
+    bool rede;
+    bool ok = (fim[niveis++] = Raiz(c, rede)) != 0;
+    if (ok && desde == 0)
+        ok = !rede && ::GetDriveTypeA(std::string(c, 0, fim[0]).c_str()) != DRIVE_REMOTE;
+    for (size_t b = c.find('\\', fim[0]); ok && b != std::string::npos; b = c.find('\\', b + 1)) {
+        if (c[b - 1] == '\\') continue;  // an empty component
+        ok = niveis < MAXIMUM_WAIT_OBJECTS;
+        if (ok) fim[niveis++] = b;
+    }
+    std::string pasta;
+    for (DWORD k = desde; ok && k < niveis; ++k) {
+        pasta.assign(c, 0, fim[k]);
+        const DWORD filtro = k + 1 == niveis ? FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME
+                                             : FILE_NOTIFY_CHANGE_DIR_NAME;
+        HANDLE h = ::FindFirstChangeNotificationA(pasta.c_str(), FALSE, filtro);
+        ok = h != INVALID_HANDLE_VALUE;
+        if (ok) v.pastas[v.n++] = h;
+    }
+    if (!ok) Desarma(v);
+    v.falhou = !ok;
+}
+
+// Whether no watched name has changed since the last look. A watch that has fired is armed
+// again before the caller opens the path, so that a change made after that look fires it
+// anew. The folders below a folder whose subfolders changed may be other folders now: their
+// watches are made again, on what the path names now.
+bool NadaMudou(Vigia& v) {
+    if (v.falhou) return false;
+    if (v.n == 0) {
+        Arma(v, 0);
+        return false;
+    }
+    const DWORD r = ::WaitForMultipleObjects(v.n, v.pastas, FALSE, 0);
+    if (r == WAIT_TIMEOUT) return true;
+    if (r >= WAIT_OBJECT_0 + v.n) {  // the wait itself failed
+        Desarma(v);
+        v.falhou = true;
+        return false;
+    }
+    const DWORD k = r - WAIT_OBJECT_0;  // the highest folder whose watch fired
+    Arma(v, ::FindNextChangeNotification(v.pastas[k]) ? k + 1 : k);
+    return false;
+}
+
+void FechaArquivo(ArquivoSaida& saida) {
     if (saida.handle != -1) ::CloseHandle(Handle(saida));
+    saida.handle = -1;
+    saida.dispositivo = saida.no = 0;
+}
+
+void Fecha(ArquivoSaida& saida) {
+    FechaArquivo(saida);
+    if (saida.vigia) {
+        Desarma(*saida.vigia);
+        delete saida.vigia;
+    }
     saida = ArquivoSaida{};
 }
 
 // Opening the path for its attributes only is the cheap way to learn which file it names
-// now; the share flags let it succeed whoever else has the file open.
+// now; the share flags let it succeed whoever else has the file open. A file deleted while
+// held (its name kept until the last handle goes) cannot be opened: it is not named.
 bool CaminhoNomeia(const ArquivoSaida& saida, const char* caminho) {
     HANDLE h = ::CreateFileA(caminho, FILE_READ_ATTRIBUTES, CompartilhaTudo, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -69,20 +212,50 @@ bool CaminhoNomeia(const ArquivoSaida& saida, const char* caminho) {
     return mesmo;
 }
 
+// Where the next line goes (the end of the file) and whether the file is still alive. A
+// file deleted while held may keep its name until its last handle goes, and only then does
+// its folder's watch fire: the file itself tells that it is going.
+bool Fim(HANDLE h, LARGE_INTEGER& fim, bool& vivo) {
+    FILE_STANDARD_INFO info;
+    if (!::GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info)) return false;
+    fim = info.EndOfFile;
+    vivo = !info.DeletePending && info.NumberOfLinks != 0;
+    return true;
+}
+
+// Whether the open file is still the one the path names, and where the next line goes.
+bool Confere(ArquivoSaida& saida, const char* caminho, LARGE_INTEGER& fim) {
+    Vigia& v = *saida.vigia;
+    bool vivo;
+    return CaminhoCompleto(caminho, v.agora) && v.agora == v.caminho &&
+           Fim(Handle(saida), fim, vivo) && vivo && (NadaMudou(v) || CaminhoNomeia(saida, caminho));
+}
+
 // The open handle is reused only while the path still names the file it refers to; a
 // file that the host deleted, renamed or replaced is opened again (and created anew).
-bool Prepara(ArquivoSaida& saida, const char* caminho) {
+// `fim` is where the next line goes. A file found gone takes its watches with it: a folder
+// removed while watched lingers, its name taken, until its last handle is closed.
+bool Prepara(ArquivoSaida& saida, const char* caminho, LARGE_INTEGER& fim) {
     if (saida.handle != -1) {
-        if (CaminhoNomeia(saida, caminho)) return true;
-        Fecha(saida);
+        if (Confere(saida, caminho, fim)) return true;
+        FechaArquivo(saida);
+        Desarma(*saida.vigia);
     }
+    if (!saida.vigia) {
+        saida.vigia = new (std::nothrow) Vigia;
+        if (!saida.vigia) return false;
+    }
+    Vigia& v = *saida.vigia;
+    if (!CaminhoCompleto(caminho, v.caminho)) return false;
+    v.falhou = false;  // the watches are made at the next write
     // Write access besides append, so that a failed write can be cut back.
     HANDLE h = ::CreateFileA(caminho, FILE_APPEND_DATA | FILE_WRITE_DATA | FILE_READ_ATTRIBUTES |
                                           SYNCHRONIZE,
                              CompartilhaTudo, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     uint64_t volume, indice;
-    if (::GetFileType(h) != FILE_TYPE_DISK || !Identidade(h, volume, indice)) {
+    bool vivo;
+    if (::GetFileType(h) != FILE_TYPE_DISK || !Identidade(h, volume, indice) || !Fim(h, fim, vivo)) {
         ::CloseHandle(h);
         return false;
     }
@@ -94,11 +267,14 @@ bool Prepara(ArquivoSaida& saida, const char* caminho) {
 
 bool Acrescenta(ArquivoSaida& saida, const char* caminho, const char* dados, size_t n) {
     if (n > std::numeric_limits<DWORD>::max()) return false;
-    if (!Prepara(saida, caminho)) return false;
+    LARGE_INTEGER fim{};
+    if (!Prepara(saida, caminho, fim)) return false;
     if (n == 0) return true;
     HANDLE h = Handle(saida);
-    LARGE_INTEGER antes;
-    if (!::SetFilePointerEx(h, LARGE_INTEGER{}, &antes, FILE_END)) {
+    // The handle may write anywhere (see Prepara): the line goes at the end just read. (The
+    // offset could go with the write in an OVERLAPPED, but under Wine such a write costs
+    // ten plain ones.)
+    if (!::SetFilePointerEx(h, fim, nullptr, FILE_BEGIN)) {
         Fecha(saida);
         return false;
     }
@@ -106,7 +282,7 @@ bool Acrescenta(ArquivoSaida& saida, const char* caminho, const char* dados, siz
     if (::WriteFile(h, dados, static_cast<DWORD>(n), &escritos, nullptr) && escritos == n)
         return true;
     // A line is in the file whole or not at all: cut off what went out.
-    if (::SetFilePointerEx(h, antes, nullptr, FILE_BEGIN)) ::SetEndOfFile(h);
+    if (::SetFilePointerEx(h, fim, nullptr, FILE_BEGIN)) ::SetEndOfFile(h);
     Fecha(saida);
     return false;
 }

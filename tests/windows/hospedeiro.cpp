@@ -3,8 +3,9 @@
 // strings) and checks what only the DLL can show: the export table, the calling
 // convention, the counted strings handed back through the process heap and through the
 // shared memory manager (a stand-in borlndmm.dll next to this program), the messages, the
-// Win32 paths, loading and unloading. It then runs the scenario of cenario.h, whose files
-// the test script compares with those of the Linux library.
+// Win32 paths, the output files followed while the host moves their folders, loading and
+// unloading. It then runs the scenario of cenario.h, whose files the test script compares
+// with those of the Linux library.
 //
 //   hospedeiro.exe        everything above, from the current directory
 //   hospedeiro.exe --eua  regional settings of the United States (M/d/yyyy, decimal point)
@@ -426,6 +427,154 @@ void FalhasDeInicio(const cenario::Api& api) {
     api.Finaliza_SPED();
 }
 
+// ---- Output files kept open: the host moves folders between calls -------------------
+
+// The i-th record (0 to 3) of a book of four: 0000, 0001, 0007, 0990.
+int32_t Registro(const cenario::Api& api, int i) {
+    switch (i) {
+        case 0:
+            return api.Registro0000("01/01/2008", "31/12/2008", "Padaria Exemplo Ltda", "11.222.333/0001-81",
+                                   "SP", "110042490114", "3550308", "12345", "");
+        case 1: return api.Registro0001("0");
+        case 2: return api.Registro0007("00", "ABC123");
+        default: return api.Registro0990();
+    }
+}
+
+// The book of four records, the host acting between the second and the third. True when
+// all four were accepted.
+bool QuatroRegistros(const cenario::Api& api, const std::function<void()>& entre) {
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) {
+        if (i == 2) entre();
+        ok = Registro(api, i) == 0 && ok;
+    }
+    return ok;
+}
+
+// Between two calls the host renames, replaces or removes a folder of the output path, or
+// changes the current folder a relative path starts from: the lines written before stay in
+// the file that was open, the later ones go into a new file where the path leads now. None
+// of these changes a name in the output folder itself, which is all that folder's own
+// watch reports.
+void PastasMudam(const cenario::Api& api) {
+    std::error_code ec;
+    fs::remove_all("vigia", ec);
+    const fs::path raiz = fs::current_path();
+    const std::string entrada = (raiz / "vigia\\entrada").string();
+    cenario::PreparaEntrada(entrada);
+
+    // The same book with nothing moved, cut after its second line and before its last.
+    fs::create_directories("vigia\\controle");
+    Igual(api.Inicia_SPED("vigia\\controle", entrada.c_str()), 0, "vigia: Inicia_SPED");
+    Verifica(QuatroRegistros(api, [] {}), "vigia: livro de controle");
+    api.Finaliza_SPED();
+    const std::string livro = cenario::Le("vigia\\controle\\SPED.txt");
+    const size_t meio = livro.find("\r\n", livro.find("\r\n") + 2) + 2;
+    const size_t ultima = livro.rfind("\r\n", livro.size() - 3) + 2;
+    const std::string primeiras = livro.substr(0, meio), ultimas = livro.substr(meio);
+
+    auto move = [](const char* de, const char* para) { return ::MoveFileA(de, para) != 0; };
+    auto cria = [](const char* pasta) { return ::CreateDirectoryA(pasta, nullptr) != 0; };
+    // More folders than can be watched at once: every write opens the path.
+    std::string fundo = "vigia\\4";
+    for (int i = 0; i < MAXIMUM_WAIT_OBJECTS; ++i) fundo += "\\p";
+    const std::string fundoSaida = fundo + "\\saida", fundoSped = fundoSaida + "\\SPED.txt",
+                      fundoVelho = fundo + "\\SPED.txt";
+    struct Caso {
+        const char* nome;
+        const char* corrente;  // the current folder at Inicia_SPED ("" leaves it)
+        const char* saida;     // the output folder, from there
+        const char* outra;     // a folder made beforehand, or ""
+        std::function<bool()> acao;  // false when the system refuses the change
+        const char* antes;     // where the first two lines end up
+        const char* depois;    // where the last two go
+    };
+    const Caso casos[] = {
+        {"pasta de saida renomeada e recriada", "", "vigia\\1\\saida", "",
+         [&] { return move("vigia\\1\\saida", "vigia\\1\\velha") && cria("vigia\\1\\saida"); },
+         "vigia\\1\\velha\\SPED.txt", "vigia\\1\\saida\\SPED.txt"},
+        {"pasta acima renomeada e recriada", "", "vigia\\2\\a\\saida", "",
+         [&] { return move("vigia\\2\\a", "vigia\\2\\velha") && cria("vigia\\2\\a") && cria("vigia\\2\\a\\saida"); },
+         "vigia\\2\\velha\\saida\\SPED.txt", "vigia\\2\\a\\saida\\SPED.txt"},
+        {"pasta de saida trocada por outra", "", "vigia\\3\\saida", "vigia\\3\\outra",
+         [&] { return move("vigia\\3\\saida", "vigia\\3\\velha") && move("vigia\\3\\outra", "vigia\\3\\saida"); },
+         "vigia\\3\\velha\\SPED.txt", "vigia\\3\\saida\\SPED.txt"},
+        {"pasta funda demais para vigiar, arquivo renomeado", "", fundoSaida.c_str(), "",
+         [&] { return move(fundoSped.c_str(), fundoVelho.c_str()); }, fundoVelho.c_str(), fundoSped.c_str()},
+        {"pasta corrente mudada", "vigia\\5\\um", "saida", "vigia\\5\\dois\\saida",
+         [] { return ::SetCurrentDirectoryA("..\\dois") != 0; },
+         "vigia\\5\\um\\saida\\SPED.txt", "vigia\\5\\dois\\saida\\SPED.txt"},
+    };
+    for (const Caso& c : casos) {
+        const std::string nome = std::string("vigia: ") + c.nome;
+        fs::create_directories(fs::path(c.corrente) / c.saida);
+        if (*c.outra) fs::create_directories(c.outra);
+        bool agiu = false, aceitos = false;
+        const std::string m = Mensagens([&] {
+            if (*c.corrente) fs::current_path(c.corrente);
+            Igual(api.Inicia_SPED(c.saida, entrada.c_str()), 0, nome + ": Inicia_SPED");
+            aceitos = QuatroRegistros(api, [&] { agiu = c.acao(); });
+            api.Finaliza_SPED();
+            fs::current_path(raiz);
+        });
+        if (!agiu) {  // Windows may refuse to move a folder that holds an open file
+            std::printf("(%s: o sistema recusou a mudanca, nada a conferir)\n", nome.c_str());
+            continue;
+        }
+        Verifica(aceitos, nome + ": registros aceitos");
+        Igual(m, std::string(), nome + ": mensagens");
+        Igual(cenario::Le(c.antes), primeiras, nome + ": as linhas de antes");
+        Igual(cenario::Le(c.depois), ultimas, nome + ": as linhas de depois");
+    }
+
+    // The folder replaced and the file moved into the new one: the path still names the
+    // open file, but in another folder, where a later rename counts too.
+    fs::create_directories("vigia\\6\\saida");
+    bool aceitos = true;
+    std::string m = Mensagens([&] {
+        Igual(api.Inicia_SPED("vigia\\6\\saida", entrada.c_str()), 0, "vigia: Inicia_SPED");
+        for (int i = 0; i < 4; ++i) {
+            if (i == 2)
+                Verifica(move("vigia\\6\\saida", "vigia\\6\\velha") && cria("vigia\\6\\saida") &&
+                             move("vigia\\6\\velha\\SPED.txt", "vigia\\6\\saida\\SPED.txt"),
+                         "vigia: pasta trocada com o arquivo");
+            if (i == 3)
+                Verifica(move("vigia\\6\\saida\\SPED.txt", "vigia\\6\\saida\\SPED-1.txt"),
+                         "vigia: SPED.txt renomeado na pasta nova");
+            aceitos = Registro(api, i) == 0 && aceitos;
+        }
+        api.Finaliza_SPED();
+    });
+    Verifica(aceitos, "vigia: pasta trocada com o arquivo: registros aceitos");
+    Igual(m, std::string(), "vigia: pasta trocada com o arquivo: mensagens");
+    Igual(cenario::Le("vigia\\6\\saida\\SPED-1.txt"), livro.substr(0, ultima), "vigia: pasta trocada, o mesmo arquivo");
+    Igual(cenario::Le("vigia\\6\\saida\\SPED.txt"), livro.substr(ultima), "vigia: pasta trocada, depois um novo arquivo");
+
+    // The output folder gone for one call: that line is reported and rejected; with the
+    // folder back, the next call starts a new file.
+    fs::create_directories("vigia\\7\\saida");
+    int32_t r[4] = {};
+    m = Mensagens([&] {
+        Igual(api.Inicia_SPED("vigia\\7\\saida", entrada.c_str()), 0, "vigia: Inicia_SPED");
+        for (int i = 0; i < 4; ++i) {
+            if (i == 2)
+                Verifica(move("vigia\\7\\saida\\SPED.txt", "vigia\\7\\SPED.txt") &&
+                             ::RemoveDirectoryA("vigia\\7\\saida"),
+                         "vigia: pasta de saida removida");
+            if (i == 3) Verifica(cria("vigia\\7\\saida"), "vigia: pasta de saida de volta");
+            r[i] = Registro(api, i);
+        }
+        api.Finaliza_SPED();
+    });
+    Verifica(r[0] == 0 && r[1] == 0 && r[2] == -1 && r[3] == 0, "vigia: pasta ausente rejeita so o registro dela");
+    Igual(m, Mensagem("Erro ao tentar escrever no arquivo vigia\\7\\saida\\SPED.txt"),
+          "vigia: mensagem da pasta ausente");
+    Igual(cenario::Le("vigia\\7\\SPED.txt"), primeiras, "vigia: pasta ausente, as linhas de antes");
+    const std::string novo = cenario::Le("vigia\\7\\saida\\SPED.txt");
+    Verifica(novo.rfind("|0990|", 0) == 0, "vigia: pasta de volta, um novo SPED.txt\n" + novo);
+}
+
 // ---- Loading and unloading ----------------------------------------------------------
 
 HMODULE Carrega(cenario::Api& api) {
@@ -512,6 +661,7 @@ int Principal() {
           }),
           Mensagem("-0   Função Inicia_SPED não chamada"), "mensagem ao tratador instalado");
     FalhasDeInicio(api);
+    PastasMudam(api);
 
     bool abriu = false;
     try {
