@@ -24,11 +24,15 @@ echo "== build"
 cmake -S . -B "$obra" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$obra" -j"$nucleos"
 echo "== testes"
-ctest --test-dir "$obra" -j"$nucleos" --output-on-failure
+ctest --test-dir "$obra" -j"$nucleos" --output-on-failure | tee "$obra/ctest.log"
+passaram=$(sed -n 's/.* tests passed, 0 tests failed out of \([0-9]*\)$/\1/p' "$obra/ctest.log")
 
+# Each further suite stops the command when it fails, so reaching the end means it passed.
 for extra in scripts/testa.d/*.sh; do
   [ -e "$extra" ] || continue
   echo "== $(basename "$extra" .sh)"
   RAVELBOOK_OBRA=$obra bash "$extra"
+  passaram=$((passaram + 1))
 done
 echo "== todos os testes passaram"
+echo "resultado: $passaram passed, 0 failed"
