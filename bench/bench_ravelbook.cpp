@@ -47,23 +47,13 @@
 
 extern char** environ;
 
+const char* const bench::Programa = "bench_ravelbook";
+
 namespace {
 
 namespace fs = std::filesystem;
 using namespace bench;
 using Relogio = std::chrono::steady_clock;
-
-// ---- Messages ---------------------------------------------------------------------------
-// A clean book shows nothing; any message means the figures are not those of the clean path.
-int mensagens = 0;
-void RAVELBOOK_CALL ContaMensagem(const char* texto) {
-    if (mensagens++ < 5) std::fprintf(stderr, "library message: %s\n", texto);
-}
-
-[[noreturn]] void Falha(const std::string& motivo) {
-    std::fprintf(stderr, "bench_ravelbook: %s\n", motivo.c_str());
-    std::exit(2);
-}
 
 // The record functions linked into this program.
 const Exportacoes ligadas;

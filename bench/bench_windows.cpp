@@ -28,20 +28,12 @@
 #include "bench/livro.h"
 #include "plataforma/plataforma.h"
 
+const char* const bench::Programa = "bench_windows";
+
 namespace {
 
 using namespace bench;
 using Relogio = std::chrono::steady_clock;
-
-int mensagens = 0;
-void RAVELBOOK_CALL ContaMensagem(const char* texto) {
-    if (mensagens++ < 5) std::fprintf(stderr, "library message: %s\n", texto);
-}
-
-[[noreturn]] void Falha(const std::string& motivo) {
-    std::fprintf(stderr, "bench_windows: %s\n", motivo.c_str());
-    std::exit(2);
-}
 
 constexpr DWORD CompartilhaTudo = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 

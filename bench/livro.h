@@ -8,13 +8,30 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "ravelbook.h"
 
 namespace bench {
+
+// Each program names itself in its failure messages.
+extern const char* const Programa;
+
+[[noreturn]] inline void Falha(const std::string& motivo) {
+    std::fprintf(stderr, "%s: %s\n", Programa, motivo.c_str());
+    std::exit(2);
+}
+
+// A clean book shows nothing; any message means the figures are not those of the clean
+// path. The handler counts them and prints the first few.
+inline int mensagens = 0;
+inline void RAVELBOOK_CALL ContaMensagem(const char* texto) {
+    if (mensagens++ < 5) std::fprintf(stderr, "library message: %s\n", texto);
+}
 
 enum class Tipo : uint8_t { I150, I155, I200, I250 };
 
