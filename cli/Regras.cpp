@@ -271,7 +271,7 @@ struct Regras::Estado {
     void FechaNo(No& no, No& pai);
     // A statement's amount as the user wrote it: with D/C in the balance sheet, with its
     // sign (revenue positive) in the income statement.
-    std::string Valor(const Demonstracao& d, long long v) const { return d.indice == iJ100 ? Saldo(v) : Reais(v); }
+    std::string ValorDe(const Demonstracao& d, long long v) const { return d.indice == iJ100 ? Saldo(v) : Reais(v); }
     void FechaDemonstracao();
     void ContaDeLancamento(size_t n, size_t indice, std::string_view cta, std::string_view ccus,
                            const Conta** conta, uint32_t* centro);
@@ -624,13 +624,13 @@ void Regras::Estado::FechaNo(No& no, No& pai) {
     if (no.temFilhos) {
         if (no.valido && no.filhosValidos && no.somaFilhos != no.valor)
             Erro(no.linha, d.indice, "VL_CTA_AGL", regra,
-                 "a linha " + no.codigo + " vale " + Valor(d, no.valor) + " e as linhas abaixo dela somam " +
-                     Valor(d, no.somaFilhos));
+                 "a linha " + no.codigo + " vale " + ValorDe(d, no.valor) + " e as linhas abaixo dela somam " +
+                     ValorDe(d, no.somaFilhos));
     } else if (no.subtotal) {
         if (no.valido && pai.filhosValidos && no.valor != pai.corrente)
             Erro(no.linha, d.indice, "VL_CTA_AGL", regra,
-                 "o subtotal " + no.codigo + " vale " + Valor(d, no.valor) +
-                     " e as linhas do seu nível desde o subtotal anterior somam " + Valor(d, pai.corrente));
+                 "o subtotal " + no.codigo + " vale " + ValorDe(d, no.valor) +
+                     " e as linhas do seu nível desde o subtotal anterior somam " + ValorDe(d, pai.corrente));
     } else if (!aglutinacoes.contains(no.codigo)) {
         Erro(no.linha, d.indice, "COD_AGL", "REGRA_EXISTE_AGLUTINACAO",
              "código de aglutinação " + no.codigo + " sem conta do plano que o indique (I052)");
