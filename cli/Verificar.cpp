@@ -214,8 +214,8 @@ void Verificacao::Processa(std::string_view texto) {
     bool inteira = r && DivideCampos(texto, codigo.size(), campos_);
     size_t padrao = 0;
     std::string_view esperado = texto;
+    if (r && r->forma == Forma::Campos) padrao = r->campoNaLinha(r->aridade()) + (r->marcaFinal.empty() ? 0 : 1);
     if (inteira && r->forma == Forma::Campos) {
-        padrao = r->campoNaLinha(r->aridade()) + (r->marcaFinal.empty() ? 0 : 1);
         if (campos_.size() != padrao && !declaradosEmI020_.empty()) {
             auto d = declaradosEmI020_.find(codigo);
             if (d != declaradosEmI020_.end() && campos_.size() == padrao + d->second) {
@@ -396,7 +396,9 @@ bool Verificacao::Le(int fd, size_t tamanho) {
             regras_.Fim();
             Emite(static_cast<size_t>(-1));
             auto& finais = achados_.finais;
-            std::stable_sort(finais.begin(), finais.end(), [](const Achado& a, const Achado& b) { return a.linha < b.linha; });
+            // Those about no one line (a missing record) close the list.
+            auto chave = [](const Achado& a) { return a.linha ? a.linha : static_cast<size_t>(-1); };
+            std::stable_sort(finais.begin(), finais.end(), [&](const Achado& a, const Achado& b) { return chave(a) < chave(b); });
             for (const Achado& a : finais) saida_.Emite(a);
             finais.clear();
         } else {
