@@ -30,7 +30,8 @@ inline LivroGerado GeraLivro(size_t lancamentos) {
     std::vector<Conta> contas;
     auto acrescenta = [&](char grupo, int quantas, const std::string& prefixoAgl, const char* nome) {
         for (int k = 1; k <= quantas; ++k) {
-            std::string n = (k < 10 ? "0" : "") + std::to_string(k);
+            std::string n = std::to_string(k);
+            if (k < 10) n.insert(0, 1, '0');
             contas.push_back({std::string(1, grupo) + "." + n, prefixoAgl + n, std::string(nome) + " " + n, grupo});
         }
     };
