@@ -45,11 +45,13 @@ def _carrega() -> ctypes.CDLL:
             return ctypes.CDLL(caminho)
         except OSError as e:
             tentativas.append(f"  {caminho}: {e}")
-    origem = (f"a variável {VARIAVEL} nomeia" if os.environ.get(VARIAVEL)
-              else f"procurada em (defina {VARIAVEL} com o caminho da biblioteca)")
+    if os.environ.get(VARIAVEL):
+        origem, dica = f"a que a variável {VARIAVEL} nomeia", ""
+    else:
+        origem, dica = "procurada em", f"\ndefina {VARIAVEL} com o caminho da biblioteca"
     raise BibliotecaNaoEncontrada(
-        "não foi possível carregar a biblioteca Ravelbook; " + origem + ":\n"
-        + "\n".join(tentativas))
+        f"não foi possível carregar a biblioteca Ravelbook, {origem}:\n"
+        + "\n".join(tentativas) + dica)
 
 
 lib = _carrega()
@@ -116,11 +118,11 @@ def decodifica(dados: bytes) -> str:
                        for b in dados)
 
 
-def linhas(dados: Optional[bytes]) -> tuple[str, ...]:
+def linhas(dados: Optional[bytes], caminhos: dict[bytes, str]) -> tuple[str, ...]:
     """The lines of a text that ends each of them with CR LF."""
     if not dados:
         return ()
-    texto = decodifica(dados)
+    texto = decodifica_com_caminhos(dados, caminhos)
     if texto.endswith("\r\n"):
         texto = texto[:-2]
     return tuple(texto.split("\r\n"))
@@ -157,20 +159,42 @@ _libera = funcao("LiberaTexto")
 
 # ---- Messages ---------------------------------------------------------------------------
 
-# Where the handler hands each message: the open Livro's collector, or None.
-_destino: Optional[Callable[[str], None]] = None
+# Where the handler hands each message, as the library's bytes: the open Livro's
+# collector, or None.
+_destino: Optional[Callable[[bytes], None]] = None
 
 
 def _recebe(texto: Optional[bytes]) -> None:
-    mensagem = decodifica(texto or b"")
     if _destino is not None:
-        _destino(mensagem)
+        _destino(texto or b"")
     else:
         # No Livro is open: say it where the library itself would, on standard error.
-        print(mensagem, file=sys.stderr)
+        print(decodifica(texto or b""), file=sys.stderr)
 
 
-def encaminha(destino: Optional[Callable[[str], None]]) -> None:
+def decodifica_com_caminhos(dados: bytes, caminhos: dict[bytes, str]) -> str:
+    """A message of the library that may quote folder names. The library's own words are
+    Windows-1252, but a folder name is quoted as the bytes the host passed, which are the
+    file system's (UTF-8 here): each known folder is put back as the host wrote it."""
+    partes = [dados]
+    for bruto, nome in sorted(caminhos.items(), key=lambda c: -len(c[0])):
+        if not bruto:
+            continue
+        novas: list = []
+        for p in partes:
+            if isinstance(p, str):
+                novas.append(p)
+                continue
+            pedacos = p.split(bruto)
+            for i, pedaco in enumerate(pedacos):
+                if i:
+                    novas.append(nome)
+                novas.append(pedaco)
+        partes = novas
+    return "".join(p if isinstance(p, str) else decodifica(p) for p in partes)
+
+
+def encaminha(destino: Optional[Callable[[bytes], None]]) -> None:
     global _destino
     _destino = destino
 

@@ -37,8 +37,8 @@ def _pasta(p: Pasta, nome: str) -> bytes:
 def _mensagens_do_registro():
     erros, observacoes = (b.funcao(n) for n in ("ErrosDoRegistro", "ObservacoesDoRegistro"))
     if erros is None or observacoes is None:
-        return lambda: ((), ())
-    return lambda: (b.linhas(erros()), b.linhas(observacoes()))
+        return lambda: (b"", b"")
+    return lambda: (erros(), observacoes())
 
 
 _do_registro = _mensagens_do_registro()
@@ -64,7 +64,8 @@ class Livro(MetodosDosRegistros):
         self.saida = saida
         self.entrada = entrada
         self.coleta_rejeicoes = coleta_rejeicoes
-        self._mensagens: list[str] = []
+        self._mensagens: list[bytes] = []
+        self._caminhos: dict[bytes, str] = {}
 
     # ---- The run ----------------------------------------------------------------------
 
@@ -77,11 +78,12 @@ class Livro(MetodosDosRegistros):
         if _aberto is not None:
             raise LivroJaAberto("já há um Livro aberto: a biblioteca escreve um livro de cada vez")
         saida, entrada = _pasta(self.saida, "saida"), _pasta(self.entrada, "entrada")
+        self._caminhos = {saida: os.fsdecode(saida), entrada: os.fsdecode(entrada)}
         self._mensagens = []
         b.encaminha(self._mensagens.append)
         try:
             if _inicia(saida, entrada) != 0:
-                raise InicioRecusado("\n".join(self._mensagens) or
+                raise InicioRecusado("\n".join(self._textos()) or
                                      "Inicia_SPED recusou a abertura: já há uma geração aberta "
                                      "nesta biblioteca, fora deste pacote")
         except BaseException:
@@ -101,13 +103,16 @@ class Livro(MetodosDosRegistros):
             _aberto = None
             b.encaminha(None)
         if self._mensagens:
-            texto = "\n".join(self._mensagens)
+            texto = "\n".join(self._textos())
             # The run is closed either way; what the library could not write is said, without
             # hiding an exception that was already on its way out of the block.
             if excecao is None:
                 raise ErroRavelbook(f"Finaliza_SPED: {texto}")
             if hasattr(excecao, "add_note"):
                 excecao.add_note(f"Finaliza_SPED: {texto}")
+
+    def _textos(self) -> tuple[str, ...]:
+        return tuple(b.decodifica_com_caminhos(m, self._caminhos) for m in self._mensagens)
 
     def _verifica(self) -> None:
         if _aberto is not self:
@@ -129,8 +134,8 @@ class Livro(MetodosDosRegistros):
                   for v, c in zip(valores, registro.campos)]
         self._mensagens.clear()
         gravado = _EXPORTS[registro.codigo](*textos) == 0
-        erros, observacoes = _do_registro()
-        resultado = Resultado(registro.codigo, gravado, erros, observacoes, tuple(self._mensagens))
+        erros, observacoes = (b.linhas(t, self._caminhos) for t in _do_registro())
+        resultado = Resultado(registro.codigo, gravado, erros, observacoes, self._textos())
         if not gravado:
             if not self.coleta_rejeicoes:
                 raise RegistroRejeitado(resultado)
