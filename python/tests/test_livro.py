@@ -160,23 +160,21 @@ class Registros(ComPasta):
         self.assertEqual(self.sped()[-1], b"|I010|G|1.00|")
 
     @precisa_das_mensagens
-    def test_gravado_com_observacao(self) -> None:
+    def test_gravado_limpo_cortado_e_fora_de_ordem(self) -> None:
         with self.livro() as livro:
             cabecalho(livro)
             limpo = livro.i010("G", "1.00")
-            fora_de_ordem = livro.r0001("0")  # 0001 again, after block I began
-        self.assertEqual((limpo.erros, limpo.observacoes), ((), ()))
-        self.assertTrue(limpo)
+            fora_de_ordem = livro.r0020("0", "23456789000276", "RJ", None, "3304557", None, None)
+            cortado = livro.i020("I2000", "1", "NUM_NF", "Número da nota", "C")
         self.assertIsInstance(limpo, ravelbook.Resultado)
-
-    @precisa_das_mensagens
-    def test_observacao_de_sequencia_mantem_o_tab(self) -> None:
-        with self.livro(coleta_rejeicoes=True) as livro:
-            cabecalho(livro)
-            livro.i010("G", "1.00")
-            r = livro.r0020("0", "23456789000276", "RJ", None, "3304557", None, None)
-        self.assertTrue(r)
-        self.assertEqual(r.observacoes, (QUEBRA,))
+        self.assertEqual((bool(limpo), limpo.erros, limpo.observacoes), (True, (), ()))
+        # The ordering observation begins with its own tab, as erro.txt shows it.
+        self.assertEqual((bool(fora_de_ordem), fora_de_ordem.observacoes), (True, (QUEBRA,)))
+        self.assertTrue(cortado)
+        self.assertEqual(len(cortado.observacoes), 1)
+        self.assertTrue(cortado.observacoes[0].endswith("Permitido: 4; Passados: 5"))
+        self.assertEqual(self.linhas_do_bloco("\tObservação do Registro:"),
+                         [QUEBRA, cortado.observacoes[0]])
 
     @precisa_das_mensagens
     def test_9999_gravado_com_as_verificacoes_finais_nos_erros(self) -> None:
@@ -185,9 +183,14 @@ class Registros(ComPasta):
             livro.r9900()
             livro.r9990()
             fim = livro.r9999()
+        linhas = self.sped()
         self.assertTrue(fim)
-        self.assertTrue(fim.erros, "faltam registros obrigatórios: as verificações finais falam")
-        self.assertEqual(self.sped()[-1], b"|9999|6|")
+        self.assertEqual(linhas[-1], b"|9999|%d|" % len(linhas))
+        # No 0000, no block I: the final checks speak, and the line is written all the same.
+        self.assertTrue(fim.erros)
+        texto = self.erro().decode("cp1252")
+        for erro in fim.erros:
+            self.assertIn("\t  " + erro + "\r\n", texto)
 
     def test_mensagem_de_escrita_num_registro_gravado_vira_aviso(self) -> None:
         with self.livro() as livro:
