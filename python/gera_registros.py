@@ -3,8 +3,8 @@
 
 The parameter names and order of every record come from include/ravelbook.h (the
 interface), the contract comments above the declarations give the docstrings, and the
-kind and echo label of each field come from the record descriptions in Ravelbook/Bloco*.cpp.
-The amount fields, which take decimal.Decimal, are listed below. The generated file is
+kind and echo label of each field come from the record descriptions in Ravelbook/Bloco*.cpp
+(an amount field, which takes decimal.Decimal, is one of kind Valor). The generated file is
 checked in, so that the package installs from python/ alone; the tests regenerate it and
 fail when it is stale:
 
@@ -22,17 +22,6 @@ from pathlib import Path
 AQUI = Path(__file__).resolve().parent
 RAIZ = AQUI.parent
 DESTINO = AQUI / "ravelbook" / "_registros.py"
-
-# The amount fields: the layout's monetary values, written with a decimal comma.
-VALORES = {
-    "I155": {"VL_SLD_INI", "VL_DEB", "VL_CRED", "VL_SLD_FIN"},
-    "I200": {"VL_LCTO"},
-    "I250": {"VL_DC"},
-    "I310": {"VAL_DEBD", "VAL_CREDD"},
-    "I355": {"VL_CTA"},
-    "J100": {"VL_CTA_AGL"},
-    "J150": {"VL_CTA_AGL"},
-}
 
 _DECLARACAO = re.compile(
     r"((?:/\*(?:(?!\*/).)*\*/\s*)*)RAVELBOOK_API\s+int32_t\s+RAVELBOOK_CALL\s+Registro(\w{4})"
@@ -82,9 +71,8 @@ def tabela() -> list[tuple[str, list[tuple[str, str, str]], str]]:
         campos = []
         for nome in nomes:
             tipo, rotulo = descricoes.get(codigo, {}).get(nome, ("Alfa", ""))
-            tipo = {"Alfa": "alfa", "Num": "num", "Data": "data", "Bruto": "bruto"}[tipo]
-            if nome in VALORES.get(codigo, ()):
-                tipo = "valor"
+            tipo = {"Alfa": "alfa", "Num": "num", "Data": "data", "Valor": "valor",
+                    "Bruto": "bruto"}[tipo]
             campos.append((nome, tipo, rotulo))
         saida.append((codigo, campos, contrato))
     return saida

@@ -71,7 +71,7 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('COD_REL', 'num', 'Código do relacionamento conforme tabela publicada pelo Sped:'),
         Campo('DT_INI_REL', 'data', 'Data do início do relacionamento:'),
         Campo('DT_FIN_REL', 'data', 'Data do término do relacionamento:'),
-    ), ''),
+    ), 'An ongoing relationship leaves DT_FIN_REL empty (or blank): it is then not tested and is written empty ("|0180|03|01012010||"); an end date that is given must be a real date.'),
     Registro('0990', 'Registro0990', 'r0990', (
     ), 'Writes the block 0 line count computed from the lines written so far.'),
     Registro('I001', 'RegistroI001', 'i001', (
@@ -387,6 +387,10 @@ class MetodosDosRegistros:
         DT_FIN_REL: Data = None,
     ) -> Resultado:
         """Registro 0180 (Registro0180).
+
+        An ongoing relationship leaves DT_FIN_REL empty (or blank): it is then not tested
+        and is written empty ("|0180|03|01012010||"); an end date that is given must be a
+        real date.
 
         COD_REL: Código do relacionamento conforme tabela publicada pelo Sped:
         DT_INI_REL: Data do início do relacionamento: (datetime.date ou DD/MM/AAAA)
