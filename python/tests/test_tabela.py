@@ -61,6 +61,28 @@ class TabelaContraCabecalho(unittest.TestCase):
                          ["0990", "9900", "9990", "9999", "I990", "J990"])
 
 
+class PrototiposContraCabecalho(unittest.TestCase):
+    def test_cada_funcao_do_cabecalho_com_o_tipo_e_os_parametros_dela(self) -> None:
+        import ctypes
+        from ravelbook import _biblioteca
+        texto = (RAIZ / "include" / "ravelbook.h").read_text(encoding="utf-8")
+        declaradas = {}
+        for tipo, nome, parametros in re.findall(
+                r"RAVELBOOK_API\s+([\w\s*]+?)\s*RAVELBOOK_CALL\s+(\w+)\s*\(([^)]*)\)", texto):
+            if not nome.startswith("Registro"):
+                aridade = 0 if parametros.strip() == "void" else parametros.count(",") + 1
+                declaradas[nome] = (tipo.replace(" ", ""), aridade)
+        tipos = {"int32_t": ctypes.c_int32, "bool": ctypes.c_bool, "void": None,
+                 "double": ctypes.c_double, "constchar*": ctypes.c_char_p}
+        prototipos = {n: p for n, p in _biblioteca._PROTOTIPOS.items()
+                      if n in declaradas or n not in _biblioteca._OPCIONAIS}
+        self.assertEqual(sorted(prototipos), sorted(declaradas))
+        for nome, (restype, argtypes) in prototipos.items():
+            with self.subTest(nome):
+                self.assertEqual((restype, len(argtypes)),
+                                 (tipos[declaradas[nome][0]], declaradas[nome][1]))
+
+
 class TabelaGerada(unittest.TestCase):
     def test_arquivo_instalado_e_o_que_o_gerador_escreve(self) -> None:
         # Stale labels, contracts or kinds after a change in the header or a description.
