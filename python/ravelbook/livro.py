@@ -8,10 +8,11 @@ from typing import Optional, Union
 
 from . import _biblioteca as b
 from ._registros import REGISTROS, MetodosDosRegistros, Registro
-from ._valores import campo, codifica
+from ._valores import campo
 from .erros import (AvisoRavelbook, ErroRavelbook, InicioRecusado, LivroFechado, LivroJaAberto,
                     RegistroRejeitado, ValorRecusado)
 from .resultado import Resultado
+from .validadores import texto
 
 Pasta = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
@@ -156,5 +157,4 @@ class Livro(MetodosDosRegistros):
 
     def _consulta(self, f, codigo: str, nome: str) -> bool:
         self._verifica()
-        from .validadores import texto
         return bool(f(texto(codigo, nome) + b"|"))
