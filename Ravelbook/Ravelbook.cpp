@@ -82,6 +82,9 @@ void FinalizaRun() {
     ZeraUltimo();
     EstadoSPED& e = Estado();
     if (!e.Iniciado) return;
+    // A finished book is on disk when the call returns, not only in the system's cache.
+    TornaDuravel(e.SaidaSPED, e.ArqSPED);
+    TornaDuravel(e.SaidaErro, e.ArqErro);
     GravaEstatisticas();
     e.ListaErros.clear();
     e.ListaObs.clear();

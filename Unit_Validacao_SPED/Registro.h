@@ -117,6 +117,9 @@ inline constexpr std::string_view MsgEscrita = "Erro ao tentar escrever no arqui
 bool Acrescenta(plataforma::ArquivoSaida& saida, const std::string& caminho,
                 std::string_view dados);
 
+// Makes what went to the output file durable, showing the same message when that fails.
+bool TornaDuravel(plataforma::ArquivoSaida& saida, const std::string& caminho);
+
 // The errors and the observations of the most recent record call, each followed by CR LF,
 // for the host to read (ErrosDoRegistro, ObservacoesDoRegistro). The writers that end a
 // record append its lists; a record call starts them empty, and so do Inicia_SPED and
