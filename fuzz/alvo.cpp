@@ -697,17 +697,14 @@ void Host(Leitor& in) {
     LinhasNovas();
 }
 
-// The texts of ErrosDoRegistro and ObservacoesDoRegistro: never null, whole lines ended by
-// CR LF. Empty outside a run; a record written holds no error (but 9999 may hold its final
-// checks), a record rejected in an open run at least one.
+// The texts of ErrosDoRegistro and ObservacoesDoRegistro: never null, each message ended by
+// CR LF (a message that quotes a value as the host passed it may hold line breaks of its
+// own, as erro.txt does). Empty outside a run; a record written holds no error (but 9999
+// may hold its final checks), a record rejected in an open run at least one.
 std::string Motivo(const char* texto, const char* nome) {
     CONFERE(texto != nullptr, std::string(nome) + " is a null pointer");
     std::string s(texto);
     if (!s.empty()) CONFERE(s.ends_with("\r\n"), std::string(nome) + " without CR LF at the end");
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == '\n' || s[i] == '\r')
-            CONFERE(s.compare(s[i] == '\r' ? i : i - 1, 2, "\r\n") == 0,
-                    std::string(nome) + ": a line end other than CR LF");
     return s;
 }
 
