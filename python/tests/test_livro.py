@@ -20,14 +20,6 @@ UNICO_I001 = ("-1   Só deve haver 1(um) RegistroI001 no arquivo do SPED Contáb
 QUEBRA = "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros."
 
 
-def precisa_das_mensagens(teste):
-    # The errors and observations of a record come from ErrosDoRegistro and
-    # ObservacoesDoRegistro; an older library has neither.
-    from ravelbook import _biblioteca
-    tem = _biblioteca.funcao("ErrosDoRegistro") is not None
-    return unittest.skipUnless(tem, "a biblioteca não tem ErrosDoRegistro")(teste)
-
-
 class Abertura(ComPasta):
     def _stderr(self, acao) -> bytes:
         """What the library writes to standard error (file descriptor 2) during `acao`."""
@@ -126,7 +118,6 @@ class Registros(ComPasta):
             b"|I051|10||1.01.01.01.01|",
         ])
 
-    @precisa_das_mensagens
     def test_rejeicao_com_as_mensagens_exatas(self) -> None:
         with self.livro() as livro:
             cabecalho(livro)
@@ -142,7 +133,6 @@ class Registros(ComPasta):
         self.assertEqual(list(e.erros), self.linhas_do_bloco("\tErro(s) do Registro:"))
         self.assertEqual(len(self.sped()), 4)
 
-    @precisa_das_mensagens
     def test_coleta_de_rejeicoes(self) -> None:
         with self.livro(coleta_rejeicoes=True) as livro:
             cabecalho(livro)
@@ -159,7 +149,6 @@ class Registros(ComPasta):
         self.assertTrue(gravado)
         self.assertEqual(self.sped()[-1], b"|I010|G|1.00|")
 
-    @precisa_das_mensagens
     def test_gravado_limpo_cortado_e_fora_de_ordem(self) -> None:
         with self.livro() as livro:
             cabecalho(livro)
@@ -176,7 +165,6 @@ class Registros(ComPasta):
         self.assertEqual(self.linhas_do_bloco("\tObservação do Registro:"),
                          [QUEBRA, cortado.observacoes[0]])
 
-    @precisa_das_mensagens
     def test_9999_gravado_com_as_verificacoes_finais_nos_erros(self) -> None:
         with self.livro() as livro:
             livro.r0001("0")
@@ -208,6 +196,20 @@ class Registros(ComPasta):
         self.assertEqual([str(a.message) for a in avisos],
                          [f"RegistroI010: Erro ao tentar escrever no arquivo {caminho}"])
         self.assertTrue(all(issubclass(a.category, ravelbook.AvisoRavelbook) for a in avisos))
+
+    def test_falha_de_escrita_rejeita_com_a_mensagem(self) -> None:
+        # The folder's name is not ASCII: the message quotes it as the host wrote it.
+        pasta = self.pasta / "saída"
+        pasta.mkdir()
+        with ravelbook.Livro(pasta, ENTRADA, coleta_rejeicoes=True) as livro:
+            livro.r0001("0")
+            (pasta / "SPED.txt").unlink()
+            (pasta / "SPED.txt").mkdir()
+            r = livro.i001("0")
+        mensagem = f"Erro ao tentar escrever no arquivo {pasta}/SPED.txt"
+        self.assertFalse(r)
+        self.assertEqual(r.erros, (mensagem,))
+        self.assertEqual(r.mensagens, (mensagem,))
 
     def test_falha_ao_fechar_e_dita(self) -> None:
         with self.assertRaises(ravelbook.ErroRavelbook) as c:

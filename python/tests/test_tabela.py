@@ -74,8 +74,7 @@ class PrototiposContraCabecalho(unittest.TestCase):
                 declaradas[nome] = (tipo.replace(" ", ""), aridade)
         tipos = {"int32_t": ctypes.c_int32, "bool": ctypes.c_bool, "void": None,
                  "double": ctypes.c_double, "constchar*": ctypes.c_char_p}
-        prototipos = {n: p for n, p in _biblioteca._PROTOTIPOS.items()
-                      if n in declaradas or n not in _biblioteca._OPCIONAIS}
+        prototipos = _biblioteca._PROTOTIPOS
         self.assertEqual(sorted(prototipos), sorted(declaradas))
         for nome, (restype, argtypes) in prototipos.items():
             with self.subTest(nome):
