@@ -7,7 +7,8 @@
 // the computed records computed again) in a temporary folder, and what the library writes
 // is compared with the line. A successful call writes exactly one line, so the lines the
 // library wrote are read back once per block and paired with the block's lines in order;
-// the 9900 group is one call and is compared by the record type each line counts.
+// the 9900 group is one call and is compared by the record type each line counts. The
+// reasons of a rejected line are the library's errors of that call.
 //
 // Findings are printed in line order. Those of a line are final once no line still to
 // come can add one before it (an entry is summed when its postings end, a statement when
@@ -116,23 +117,13 @@ private:
 
 // ---- The replay ---------------------------------------------------------------------
 
-// The messages of the last error block that the library appended to erro.txt.
-std::vector<std::string> ErrosDoUltimoBloco(std::string_view novo) {
+// The errors of the last record call, one per line, as the library lists them.
+std::vector<std::string> ErrosDaUltimaChamada() {
     std::vector<std::string> erros;
-    bool dentro = false;
-    for (std::string_view l : Linhas(novo)) {
-        if (l.starts_with(" REGISTRO ")) {
-            erros.clear();
-            dentro = false;
-        } else if (l == "\tErro(s) do Registro:") {
-            dentro = true;
-        } else if (dentro && l.starts_with("\t  ")) {
-            l.remove_prefix(3);
-            if (!l.empty() && l[0] == '\t') l.remove_prefix(1);
-            erros.emplace_back(l);
-        } else {
-            dentro = false;
-        }
+    const char* texto = ErrosDoRegistro();
+    for (std::string_view l : Linhas(texto ? texto : "")) {
+        if (!l.empty() && l[0] == '\t') l.remove_prefix(1);
+        erros.emplace_back(l);
     }
     return erros;
 }
@@ -166,7 +157,7 @@ bool DivideCampos(std::string_view linha, size_t tamanhoCodigo, std::vector<std:
 class Verificacao {
 public:
     Verificacao(const std::string& pasta, Saida& saida)
-        : sped_(pasta + "/SPED.txt"), erro_(pasta + "/erro.txt"), saida_(saida), regras_(achados_) {
+        : sped_(pasta + "/SPED.txt"), saida_(saida), regras_(achados_) {
         for (const Registro& r : Registros()) porCodigo_.emplace(r.codigo, &r);
     }
 
@@ -189,7 +180,7 @@ private:
     void FechaGrupo9900();
     void Emite(size_t limite);
 
-    Acompanha sped_, erro_;
+    Acompanha sped_;
     Saida& saida_;
     Achados achados_;
     Regras regras_;
@@ -283,7 +274,7 @@ void Verificacao::Reproduz(std::string_view esperado, std::string_view codigo, c
 }
 
 void Verificacao::Rejeitada(size_t numero, const Registro& r) {
-    auto erros = ErrosDoUltimoBloco(erro_.Novo());
+    auto erros = ErrosDaUltimaChamada();
     if (erros.empty()) achados_.Erro(numero, r.codigo, "", "", "a biblioteca rejeita a linha");
     for (const std::string& e : erros) achados_.Erro(numero, r.codigo, "", "", "a biblioteca rejeita a linha: " + e);
 }
