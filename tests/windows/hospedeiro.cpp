@@ -446,7 +446,10 @@ int32_t Registro(const cenario::Api& api, int i) {
 bool QuatroRegistros(const cenario::Api& api, const std::function<void()>& entre) {
     bool ok = true;
     for (int i = 0; i < 4; ++i) {
-        if (i == 2) entre();
+        if (i == 2) {
+            entre();
+            cenario::EntregaAvisos();
+        }
         ok = Registro(api, i) == 0 && ok;
     }
     return ok;
@@ -542,6 +545,7 @@ void PastasMudam(const cenario::Api& api) {
             if (i == 3)
                 Verifica(move("vigia\\6\\saida\\SPED.txt", "vigia\\6\\saida\\SPED-1.txt"),
                          "vigia: SPED.txt renomeado na pasta nova");
+            cenario::EntregaAvisos();
             aceitos = Registro(api, i) == 0 && aceitos;
         }
         api.Finaliza_SPED();
@@ -563,6 +567,7 @@ void PastasMudam(const cenario::Api& api) {
                              ::RemoveDirectoryA("vigia\\7\\saida"),
                          "vigia: pasta de saida removida");
             if (i == 3) Verifica(cria("vigia\\7\\saida"), "vigia: pasta de saida de volta");
+            cenario::EntregaAvisos();
             r[i] = Registro(api, i);
         }
         api.Finaliza_SPED();
