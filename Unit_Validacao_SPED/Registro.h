@@ -22,6 +22,7 @@ namespace rb {
 enum class Tipo : uint8_t {
     Alfa,   // left-trimmed, forbidden characters removed
     Num,    // digits and commas only
+    Valor,  // an amount: numeric, and refused when written with a decimal point
     Data,   // regional date converted to DDMMAAAA, then numeric of 8
     Bruto,  // taken as passed (only line breaks are left out), no separator, no echo
 };
@@ -67,6 +68,8 @@ public:
     std::string_view valor(size_t i) const;
     // The formatted value without its separator.
     std::string_view texto(size_t i) const { return SemUltimo(valor(i)); }
+    // The text of field i as the host passed it (a date before its conversion).
+    std::string_view passado(size_t i) const { return valores_[i].passado; }
     // Adds an error: the message followed by the given formatted value, if any.
     void erro(std::string_view mensagem, std::string_view valor = {});
 
@@ -76,15 +79,19 @@ public:
     const Descricao& d;
 
     // Pipeline internals, also used by record 9900, which writes several lines per call.
-    // Formats field i of the description from the text received, appending the formatted
-    // value to `linha`.
+    // Formats field i of the description from the text received (`passado` is the host's
+    // text when the pipeline converted it), appending the formatted value to `linha`.
     explicit Registro(const Descricao& descricao, bool cabecalho = true)
         : d(descricao), cabecalho_(cabecalho) {}
-    void Formata(size_t i, std::string_view recebido, std::string& linha);
+    void Formata(size_t i, std::string_view recebido, std::string& linha) {
+        Formata(i, recebido, recebido, linha);
+    }
+    void Formata(size_t i, std::string_view recebido, std::string_view passado,
+                 std::string& linha);
 
 private:
     struct Valor {
-        std::string_view recebido;
+        std::string_view recebido, passado;
         uint32_t inicio = 0, fim = 0;
     };
     static constexpr size_t MaxCampos = 16;
@@ -110,10 +117,25 @@ int32_t Grava(const Descricao& d, Args... args) {
 bool GravaLinhaSPED(std::string_view linha, const Registro* log);
 void GravaErros(const Registro* log);
 
-// Appends whole text to the output file, showing "Erro ao tentar escrever no arquivo "
-// and the path when that fails.
+// What a host is shown when an output file cannot be written, followed by its path.
+inline constexpr std::string_view MsgEscrita = "Erro ao tentar escrever no arquivo ";
+
+// Appends whole text to the output file, showing MsgEscrita and the path when that fails.
 bool Acrescenta(plataforma::ArquivoSaida& saida, const std::string& caminho,
                 std::string_view dados);
+
+// Makes what went to the output file durable, showing the same message when that fails.
+bool TornaDuravel(plataforma::ArquivoSaida& saida, const std::string& caminho);
+
+// The errors and the observations of the most recent record call, each followed by CR LF,
+// for the host to read (ErrosDoRegistro, ObservacoesDoRegistro). The writers that end a
+// record append its lists; a record call starts them empty, and so do Inicia_SPED and
+// Finaliza_SPED. The buffers keep their capacity, so reading them never allocates.
+struct UltimoRegistro {
+    std::string erros, observacoes;
+};
+const UltimoRegistro& Ultimo();
+void ZeraUltimo();
 
 // Shared between the pipeline and record 9900: the over-length and ordering observations.
 inline constexpr std::string_view ObsQuebra =
