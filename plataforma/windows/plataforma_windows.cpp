@@ -374,8 +374,11 @@ bool Acrescenta(ArquivoSaida& saida, const char* caminho, const char* dados, siz
     return false;
 }
 
-// Nothing is flushed on this side yet: the files are left to the system's cache.
-bool Duravel(ArquivoSaida&, const char*) { return true; }
+// The file's data and its size reach the disk; the file system journals the entry in its
+// folder and commits it with them. A file never opened here has nothing to flush.
+bool Duravel(ArquivoSaida& saida, const char*) {
+    return saida.handle == -1 || ::FlushFileBuffers(Handle(saida));
+}
 
 bool LeArquivo(const char* caminho, std::string& conteudo) {
     conteudo.clear();
