@@ -16,7 +16,16 @@
  *    On Linux the blocks come from malloc; on Windows from the host runtime's shared
  *    memory manager (borlndmm.dll) when it is loaded in the process, otherwise from the
  *    process heap (GetProcessHeap), one allocator for the whole process.
- *  - One run at a time per loaded library, one call at a time, from one thread.
+ *  - One run at a time per loaded library. Any function may be called from any thread,
+ *    also while another thread is inside the library: every function holds the library's
+ *    one lock for its whole call, so calls take turns, a line or an error block is never
+ *    mixed with another, and the counts stay right. A validator called from an interface
+ *    thread waits for the record call of a worker to end. The lines go to SPED.txt in the
+ *    order the calls took the lock, so record calls of one book from several threads
+ *    must still come in layout order for the book to be valid. The lock is recursive: a
+ *    message handler may call back into the library from inside the call that shows the
+ *    message. While a message is shown (the default handler waits for the user), the
+ *    other threads' calls wait too.
  *  - Output files: DIR_SAIDA/SPED.txt, DIR_SAIDA/erro.txt, DIR_SAIDA/log.txt, CR LF line
  *    ends. Reference files in DIR_ENTRADA: cfop.res, municipio.res, ncm.res, pais.res.
  */

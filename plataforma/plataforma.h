@@ -72,6 +72,13 @@ struct Operacoes {
     void (*liberaTexto)(void* bloco);
 };
 
+// The library's one lock. Every export holds it for the whole call, so that calls from
+// several threads of the host take turns and a line is never interleaved with another.
+// It is recursive: a message handler of the host may call back into the library from
+// inside a call, on the same thread.
+void Tranca();
+void Destranca();
+
 // The platform's table. Tests may change entries and must restore them.
 Operacoes& Sistema();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +18,12 @@
 namespace plataforma {
 
 const char SeparadorCaminho = '/';
+
+namespace {
+std::recursive_mutex trava;  // constant-initialised: usable before any constructor runs
+}
+void Tranca() { trava.lock(); }
+void Destranca() { trava.unlock(); }
 
 namespace {
 
