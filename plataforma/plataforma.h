@@ -63,6 +63,11 @@ struct Operacoes {
     bool (*leArquivo)(const char* caminho, std::string& conteudo);
     // The version of the file at the path; false when there is none.
     bool (*versao)(const char* caminho, VersaoArquivo& versao);
+    // true when the system tells for sure that nothing at the path (the file, its content,
+    // the folders that lead to it) changed since the last call with the same entry, whose
+    // watch the first call makes (`fecha` releases it); false when it may have changed or
+    // the system cannot tell.
+    bool (*inalterado)(ArquivoSaida& arquivo, const char* caminho);
     // Shows a message to the user and returns once it has been confirmed.
     void (*mensagem)(const char* texto);
     Regional (*regional)();

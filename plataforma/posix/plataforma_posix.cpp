@@ -1,9 +1,13 @@
 // This file contains the POSIX side of the platform seam (Linux and other Unix systems).
 #include "plataforma/plataforma.h"
+#include "plataforma/posix/notificacoes.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <new>
 #include <ctime>
 #include <mutex>
 #include <string_view>
@@ -11,6 +15,11 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
+#if defined(__linux__)
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#endif
 #if __has_include(<sys/sysmacros.h>)
 #include <sys/sysmacros.h>  // makedev, major and minor on Linux
 #endif
@@ -48,10 +57,6 @@ bool ApagaArquivo(const char* caminho) {
     return ::lstat(caminho, &st) != 0 && errno == ENOENT;
 }
 
-void Fecha(ArquivoSaida& saida) {
-    if (saida.handle >= 0) ::close(static_cast<int>(saida.handle));
-    saida = ArquivoSaida{};
-}
 
 // A device number the same way whichever call reported it.
 uint64_t Dispositivo(unsigned maior, unsigned menor) {
@@ -86,12 +91,263 @@ bool NomeiaAberto(const ArquivoSaida& saida, const char* caminho) {
            static_cast<uint64_t>(st.st_ino) == saida.no;
 }
 
+}  // namespace
+
+// ---- Change notifications ---------------------------------------------------------------------
+//
+// Whether the path of an open file still names it is learnt without a look at the path while
+// nothing has changed: the folders the path goes through are watched (Linux: inotify), and
+// the path is looked up again only after a watch reported a change. The kernel queues the
+// event within the host's own call that changes a name, so a host that deletes, renames or
+// replaces a file and then calls the library finds the event waiting.
+//
+// What is watched is every entry that looking up the path consults: in each folder from the
+// root down, the name of the next folder (a link followed where it leads), and in the last
+// folder the file's own name; each folder also reports its own removal and move. A folder
+// that holds other entries can only be moved, never replaced, so these events cover every
+// way the path can come to name another file, but for one: a file system mounted over a
+// folder of the path sends no event. Paths that a watch cannot be trusted for are looked
+// up before every write as before: a relative path (the host may change the current folder
+// at any time), a network or user-space file system (changes made by other machines or by
+// the server are not reported), and any failure to make the watches (no descriptor, no
+// watches left); an event queue that overflowed counts as a change.
+struct Vigia {
+    struct Nome {
+        int watch;
+        uint32_t inicio, tamanho;  // in `nomes`; tamanho 0 for no name
+    };
+    int fd = -1;
+    bool armada = false;  // the watches stand and can be trusted
+    uint32_t espera = 0;  // checks before making the watches is tried again after a failure
+    std::vector<Nome> vigiados;
+    std::string nomes;
+    std::string pasta, alvo, resto;  // buffers of the walk, kept between arms
+};
+
+namespace {
+
+#if defined(__linux__)
+constexpr uint32_t EventosPasta = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+// In a reference file's folder, its content's changes too (never in an output file's folder:
+// the library's own lines would wake the watch).
+constexpr uint32_t EventosConteudo = IN_MODIFY | IN_CLOSE_WRITE;
+
+int IniciaNotificacoes() { return ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }
+int ObservaPasta(int fd, const char* pasta, uint32_t eventos) {
+    return ::inotify_add_watch(fd, pasta, eventos);
+}
+
+// File systems whose changes may come from elsewhere than this kernel's calls: network
+// file systems, cluster file systems and those run by a program in user space.
+bool SistemaConfiavel(const char* pasta) {
+    struct statfs sf;
+    if (::statfs(pasta, &sf) != 0) return false;
+    switch (static_cast<unsigned long>(sf.f_type)) {
+        case 0x6969:      // NFS
+        case 0x517B:      // SMB
+        case 0xFF534D42:  // CIFS
+        case 0xFE534D42:  // SMB2
+        case 0x65735546:  // FUSE
+        case 0x01021997:  // 9P
+        case 0x00C36400:  // Ceph
+        case 0x6B414653:  // AFS
+        case 0x5346414F:  // OpenAFS
+        case 0x73757245:  // Coda
+        case 0x564C:      // NCP
+        case 0x7461636F:  // OCFS2
+        case 0x01161970:  // GFS2
+        case 0x47504653:  // GPFS
+        case 0x0BD00BD0:  // Lustre
+            return false;
+        default:
+            return true;
+    }
+}
+#else
+int IniciaNotificacoes() { return -1; }
+int ObservaPasta(int, const char*, uint32_t) { return -1; }
+#endif
+
+// Watches released with their file are kept for the next one, so that a new run makes its
+// watches without the heap once the first run has.
+Vigia* livres[4];
+size_t nLivres = 0;
+
+void Desarma(Vigia& v) {
+    if (v.fd >= 0) ::close(v.fd);
+    v.fd = -1;
+    v.armada = false;
+    v.vigiados.clear();
+    v.nomes.clear();
+}
+
+void Solta(Vigia*& v) {
+    if (!v) return;
+    Desarma(*v);
+    v->espera = 0;
+    if (nLivres < std::size(livres))
+        livres[nLivres++] = v;
+    else
+        delete v;
+    v = nullptr;
+}
+
+Vigia* NovaVigia() {
+    if (nLivres > 0) return livres[--nLivres];
+    return new (std::nothrow) Vigia;
+}
+
+// A failure to make the watches is tried again after this many checks of the path.
+constexpr uint32_t EsperaAposFalha = 1024;
+
+#if defined(__linux__)
+// Makes the watches of the path, top down, each folder watched before its entries are
+// looked up, so that a change made during the walk is reported too. False when the path
+// cannot be trusted to a watch.
+bool FazVigias(Vigia& v, const char* caminho, bool conteudo) {
+    auto& n = posix::Notificacoes();
+    if (caminho[0] != '/') return false;
+    v.fd = n.inicia();
+    if (v.fd < 0) return false;
+    auto observa = [&](int& watch) {
+        watch = n.observa(v.fd, v.pasta.c_str(), EventosPasta);
+        return watch >= 0 && SistemaConfiavel(v.pasta.c_str());
+    };
+    auto guarda = [&](int watch, std::string_view nome) {
+        v.vigiados.push_back({watch, static_cast<uint32_t>(v.nomes.size()),
+                              static_cast<uint32_t>(nome.size())});
+        v.nomes.append(nome);
+    };
+    int watch;
+    v.pasta.assign("/");
+    v.resto.assign(caminho + 1);
+    if (!observa(watch)) return false;
+    guarda(watch, {});
+    int ligacoes = 0;
+    for (;;) {
+        const size_t inicio = v.resto.find_first_not_of('/');
+        if (inicio == std::string::npos) return false;  // no file name at the end
+        const size_t fim = v.resto.find('/', inicio);
+        const std::string_view nome = std::string_view(v.resto).substr(inicio, fim - inicio);
+        if (fim == std::string::npos) {  // the file itself, in the folder reached
+            if (nome == "." || nome == "..") return false;
+            if (conteudo && n.observa(v.fd, v.pasta.c_str(), EventosPasta | EventosConteudo) != watch)
+                return false;
+            guarda(watch, nome);
+            return true;
+        }
+        if (nome == "." || nome == "..") {
+            // The folder reached has no link in its path: its parent is the path cut.
+            if (nome == ".." && v.pasta.size() > 1) v.pasta.resize(std::max<size_t>(v.pasta.rfind('/'), 1));
+            v.resto.erase(0, fim);
+            if (!observa(watch)) return false;
+            continue;
+        }
+        guarda(watch, nome);
+        const size_t antes = v.pasta.size();
+        if (antes > 1) v.pasta += '/';
+        v.pasta.append(nome);
+        v.resto.erase(0, fim);
+        struct stat st;
+        if (::lstat(v.pasta.c_str(), &st) != 0) return false;
+        if (S_ISLNK(st.st_mode)) {
+            if (++ligacoes > 40) return false;
+            v.alvo.resize(PATH_MAX);
+            const ssize_t r = ::readlink(v.pasta.c_str(), v.alvo.data(), v.alvo.size());
+            if (r <= 0 || static_cast<size_t>(r) >= v.alvo.size()) return false;
+            v.alvo.resize(static_cast<size_t>(r));
+            v.resto.insert(0, 1, '/');
+            v.resto.insert(0, v.alvo);
+            v.pasta.resize(v.alvo[0] == '/' ? 1 : antes);  // where the link is read from
+            if (!observa(watch)) return false;
+            guarda(watch, {});
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode) || !observa(watch)) return false;
+        guarda(watch, {});
+    }
+}
+#endif
+
+// Makes (again) the watches of the path; when that fails, the path is looked up at every
+// write and the watches are tried again later.
+void Arma(Vigia& v, const char* caminho, bool conteudo) {
+    Desarma(v);
+    if (v.espera > 0) {
+        --v.espera;
+        return;
+    }
+#if defined(__linux__)
+    v.armada = FazVigias(v, caminho, conteudo);
+#else
+    (void)caminho;
+    (void)conteudo;
+#endif
+    if (!v.armada) {
+        Desarma(v);
+        v.espera = EsperaAposFalha;
+    }
+}
+
+// Whether no watched entry has changed since the watches were made. The events are read
+// (a read that finds none is the only call of a check); an event of another name of a
+// watched folder is of no concern; an overflowed queue, a watch gone or more events than
+// a full queue holds count as a change.
+bool NadaMudou(Vigia& v) {
+#if defined(__linux__)
+    alignas(struct inotify_event) char bloco[16384];
+    for (int leituras = 0; leituras < 64; ++leituras) {
+        const ssize_t n = ::read(v.fd, bloco, sizeof bloco);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno == EAGAIN;
+        if (n == 0) return false;
+        for (ssize_t p = 0; p < n;) {
+            const auto* e = reinterpret_cast<const struct inotify_event*>(bloco + p);
+            p += static_cast<ssize_t>(sizeof(struct inotify_event) + e->len);
+            if (e->mask & IN_Q_OVERFLOW) return false;
+            const std::string_view nome = e->len ? std::string_view(e->name) : std::string_view();
+            for (const Vigia::Nome& w : v.vigiados)
+                if (w.watch == e->wd &&
+                    (nome.empty() || std::string_view(v.nomes).substr(w.inicio, w.tamanho) == nome))
+                    return false;
+        }
+    }
+    return false;
+#else
+    (void)v;
+    return false;
+#endif
+}
+
+// Whether the watches of the path tell for sure that nothing changed since the last look.
+// The first look makes them, and so does the first look after a change, before the caller
+// looks the path up: a change made after that look is reported to the next.
+bool Vigiado(Vigia*& v, const char* caminho, bool conteudo) {
+    if (v && v->armada && NadaMudou(*v)) return true;
+    if (!v && !(v = NovaVigia())) return false;
+    Arma(*v, caminho, conteudo);
+    return false;
+}
+
+void FechaArquivo(ArquivoSaida& saida) {
+    if (saida.handle >= 0) ::close(static_cast<int>(saida.handle));
+    saida.handle = -1;
+    saida.dispositivo = saida.no = 0;
+}
+
+void Fecha(ArquivoSaida& saida) {
+    FechaArquivo(saida);
+    Solta(saida.vigia);
+    saida = ArquivoSaida{};
+}
+
 // The open handle is reused only while the path still names the file it refers to; a
 // file that the host deleted, renamed or replaced is opened again (and created anew).
 bool Prepara(ArquivoSaida& saida, const char* caminho) {
     if (saida.handle >= 0) {
-        if (NomeiaAberto(saida, caminho)) return true;
-        Fecha(saida);
+        if (Vigiado(saida.vigia, caminho, false) || NomeiaAberto(saida, caminho)) return true;
+        FechaArquivo(saida);
     }
     // A link planted at the path would carry the book out of the folder the host named.
     int fd = ::open(caminho, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -105,6 +361,11 @@ bool Prepara(ArquivoSaida& saida, const char* caminho) {
     saida.dispositivo = Dispositivo(st.st_dev);
     saida.no = static_cast<uint64_t>(st.st_ino);
     return true;
+}
+
+// A reference file is examined again only when its watches report a change.
+bool Inalterado(ArquivoSaida& arquivo, const char* caminho) {
+    return Vigiado(arquivo.vigia, caminho, true);
 }
 
 bool Acrescenta(ArquivoSaida& saida, const char* caminho, const char* dados, size_t n) {
@@ -211,10 +472,15 @@ void LiberaTexto(void* bloco) { std::free(bloco); }
 
 }  // namespace
 
+posix::ChamadasNotificacao& posix::Notificacoes() {
+    static ChamadasNotificacao tabela{IniciaNotificacoes, ObservaPasta};
+    return tabela;
+}
+
 Operacoes& Sistema() {
     static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta,
-                            Fecha,           Duravel,       LeArquivo,     Versao,       Mensagem,
-                            RegionalBrasil,  AnoAtual,      AlocaTexto,    LiberaTexto};
+                            Fecha,           Duravel,       LeArquivo,     Versao,       Inalterado,
+                            Mensagem,        RegionalBrasil, AnoAtual,     AlocaTexto,   LiberaTexto};
     return tabela;
 }
 

@@ -353,6 +353,9 @@ bool Versao(const char* caminho, VersaoArquivo& v) {
     return true;
 }
 
+// The version is asked at every look-up of a reference file.
+bool Inalterado(ArquivoSaida&, const char*) { return false; }
+
 // Modal for the whole calling thread's windows, with the OK button only.
 void Mensagem(const char* texto) {
     ::MessageBoxA(nullptr, texto, "Ravelbook", MB_OK | MB_TASKMODAL);
@@ -449,8 +452,8 @@ void LiberaTexto(void* bloco) {
 
 Operacoes& Sistema() {
     static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta,
-                            Fecha,           Duravel,       LeArquivo,     Versao,       Mensagem,
-                            RegionalUsuario, AnoAtual,      AlocaTexto,    LiberaTexto};
+                            Fecha,           Duravel,       LeArquivo,     Versao,       Inalterado,
+                            Mensagem,        RegionalUsuario, AnoAtual,    AlocaTexto,   LiberaTexto};
     return tabela;
 }
 
