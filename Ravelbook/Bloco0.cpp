@@ -127,9 +127,13 @@ constexpr Campo campos[] = {
     {"DT_INI_REL", Tipo::Data, 8, "Data do início do relacionamento:"},
     {"DT_FIN_REL", Tipo::Data, 8, "Data do término do relacionamento:"},
 };
+// The end date is filled only once the relationship has ended: an ongoing one leaves it
+// empty (or blank), and it is then neither tested nor written. A date that was given must
+// be a real one.
 void Testa(Registro& r) {
     DataSPED(r, DT_INI_REL, "-2   Data Inicial Inválida (DDMMAAAA) : ");
-    DataSPED(r, DT_FIN_REL, "-3   Data Final Inválida (DDMMAAAA) : ");
+    if (!Apara(r.passado(DT_FIN_REL)).empty())
+        DataSPED(r, DT_FIN_REL, "-3   Data Final Inválida (DDMMAAAA) : ");
 }
 constexpr Descricao d{.codigo = "0180", .campos = campos, .largura = 62, .teste = Testa};
 static_assert(DescricaoCoerente(d));

@@ -204,18 +204,19 @@ static_assert(DescricaoCoerente(d));
 }  // namespace rI151
 
 // ---- I155: balance of one account and cost centre in the period ----------------------
-// Amounts keep only digits and the decimal comma; the side of a balance travels in its
-// own indicator. The balances are not reconciled with the debits and credits.
+// Amounts keep only digits and the decimal comma (one written with a decimal point is
+// refused); the side of a balance travels in its own indicator, so a leading "-" is
+// dropped. The balances are not reconciled with the debits and credits.
 namespace rI155 {
 enum { COD_CTA, COD_CCUS, VL_SLD_INI, IND_DC_INI, VL_DEB, VL_CRED, VL_SLD_FIN, IND_DC_FIN };
 constexpr Campo campos[] = {
     {"COD_CTA", Tipo::Alfa, 255, "Código da conta analítica:"},
     {"COD_CCUS", Tipo::Alfa, 255, "Código do centro de custos:"},
-    {"VL_SLD_INI", Tipo::Num, 255, "Valor do saldo inicial do período:"},
+    {"VL_SLD_INI", Tipo::Valor, 255, "Valor do saldo inicial do período:"},
     {"IND_DC_INI", Tipo::Alfa, 1, "Indicador da situação do saldo inicial:D - Devedor;C - Credor:"},
-    {"VL_DEB", Tipo::Num, 255, "Valor total dos débitos no período:"},
-    {"VL_CRED", Tipo::Num, 255, "Valor total dos créditos no período:"},
-    {"VL_SLD_FIN", Tipo::Num, 255, "Valor do saldo final do período:"},
+    {"VL_DEB", Tipo::Valor, 255, "Valor total dos débitos no período:"},
+    {"VL_CRED", Tipo::Valor, 255, "Valor total dos créditos no período:"},
+    {"VL_SLD_FIN", Tipo::Valor, 255, "Valor do saldo final do período:"},
     {"IND_DC_FIN", Tipo::Alfa, 1, "Indicador da situação do saldo final:D - Devedor;C - Credor:"},
 };
 void Testa(Registro& r) {
@@ -234,7 +235,7 @@ enum { NUM_LCTO, DT_LCTO, VL_LCTO, IND_LCTO };
 constexpr Campo campos[] = {
     {"NUM_LCTO", Tipo::Alfa, 255, "Número ou Código de identificação única do lançamento contábil:", 104},
     {"DT_LCTO", Tipo::Data, 8, "Data do lançamento:"},
-    {"VL_LCTO", Tipo::Num, 255, "Valor do lançamento:"},
+    {"VL_LCTO", Tipo::Valor, 255, "Valor do lançamento:"},
     {"IND_LCTO", Tipo::Alfa, 1, "Indic. tipo lançamento: N - Lançamento normal; E - Lançamento de encerramento de contas de resultado:"},
 };
 void Testa(Registro& r) {
@@ -253,7 +254,7 @@ enum { COD_CTA, COD_CCUS, VL_DC, IND_DC, NUM_ARQ, COD_HIST_PAD, HIST, COD_PART }
 constexpr Campo campos[] = {
     {"COD_CTA", Tipo::Alfa, 255, "Código da conta analítica debitada/creditada:"},
     {"COD_CCUS", Tipo::Alfa, 255, "Código do centro de custos:"},
-    {"VL_DC", Tipo::Num, 255, "Valor da partida:"},
+    {"VL_DC", Tipo::Valor, 255, "Valor da partida:"},
     {"IND_DC", Tipo::Alfa, 1, "Indicador da natureza da partida: D - Débito;C - Crédito:"},
     {"NUM_ARQ", Tipo::Alfa, 255, "Número, Código ou caminho de localização dos documentos arquivados:"},
     {"COD_HIST_PAD", Tipo::Alfa, 255, "Código do histórico padrão, conforme tabela I075:"},
@@ -282,8 +283,8 @@ namespace rI310 {
 constexpr Campo campos[] = {
     {"COD_CTA", Tipo::Alfa, 255, "Código da conta analítica debitada/creditada:"},
     {"COD_CCUS", Tipo::Alfa, 255, "Código do centro de custos:"},
-    {"VAL_DEBD", Tipo::Num, 255, "Total dos débitos do dia:"},
-    {"VAL_CREDD", Tipo::Num, 255, "Total dos créditos do dia:"},
+    {"VAL_DEBD", Tipo::Valor, 255, "Total dos débitos do dia:"},
+    {"VAL_CREDD", Tipo::Valor, 255, "Total dos créditos do dia:"},
 };
 constexpr Descricao d{.codigo = "I310", .campos = campos, .largura = 46};
 static_assert(DescricaoCoerente(d));
@@ -305,7 +306,7 @@ enum { COD_CTA, COD_CCUS, VL_CTA, IND_DC };
 constexpr Campo campos[] = {
     {"COD_CTA", Tipo::Alfa, 255, "Código da conta analítica de resultado:"},
     {"COD_CCUS", Tipo::Alfa, 255, "Código do centro de custos:"},
-    {"VL_CTA", Tipo::Num, 255, "Valor do saldo final antes do lançamento de encerramento:"},
+    {"VL_CTA", Tipo::Valor, 255, "Valor do saldo final antes do lançamento de encerramento:"},
     {"IND_DC", Tipo::Alfa, 1, "Indicador da situação do saldo final:D - Devedor;C - Credor:"},
 };
 void Testa(Registro& r) {

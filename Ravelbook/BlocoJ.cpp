@@ -53,7 +53,7 @@ constexpr Campo campos[] = {
     {"NIVEL_AGL", Tipo::Num, 255, "Nível Cód. aglutinação (mesmo conceito do plano de contas - Registro I050):"},
     {"IND_GRP_BAL", Tipo::Alfa, 1, "Indicador de grupo do balanço:1 - Ativo;2 - Passivo e Patrimônio Líquido;"},
     {"DESCR_COD_AGL", Tipo::Alfa, 255, "Descrição do Código de aglutinação:"},
-    {"VL_CTA_AGL", Tipo::Num, 255, "Vlr total Cód. aglutinação Balanço Patrimonial exerc. informado, período def. norma específica:"},
+    {"VL_CTA_AGL", Tipo::Valor, 255, "Vlr total Cód. aglutinação Balanço Patrimonial exerc. informado, período def. norma específica:"},
     {"IND_DC_BAL", Tipo::Alfa, 1, "Indicador da situação do saldo informado no campo anterior:D - Devedor;C - Credor:"},
 };
 void Testa(Registro& r) {
@@ -72,7 +72,7 @@ constexpr Campo campos[] = {
     {"COD_AGL", Tipo::Alfa, 255, "Código de aglutinação das contas, atribuído pelo empresário ou sociedade empresária:"},
     {"NIVEL_AGL", Tipo::Num, 255, "Nível do Código de aglutinação (mesmo conceito do plano de contas - Registro I050):"},
     {"DESCR_COD_AGL", Tipo::Alfa, 255, "Descrição do Código de aglutinação:"},
-    {"VL_CTA_AGL", Tipo::Num, 255, "Valor total do Código de aglutinação Demonstração do Resultado do Exercício período informado"},
+    {"VL_CTA_AGL", Tipo::Valor, 255, "Valor total do Código de aglutinação Demonstração do Resultado do Exercício período informado"},
     {"IND_VL", Tipo::Alfa, 1, "Indic. situação vlr informado campo anterior:"},
 };
 // Debit, revenue, positive subtotal or negative subtotal.

@@ -1,6 +1,9 @@
 // The record pipeline, the field formatters and the two writers of SPED.txt and erro.txt.
 #include "Unit_Validacao_SPED/Registro.h"
 
+#include <array>
+#include <utility>
+
 #include "Unit_Validacao_SPED/Validadores.h"
 
 namespace rb {
@@ -44,10 +47,12 @@ void Registro::erro(std::string_view mensagem, std::string_view valor) {
     m += valor;
 }
 
-void Registro::Formata(size_t i, std::string_view recebido, std::string& linha) {
+void Registro::Formata(size_t i, std::string_view recebido, std::string_view passado,
+                       std::string& linha) {
     const Campo& c = d.campos[i];
     Valor& v = valores_[i];
     v.recebido = recebido;
+    v.passado = passado;
     v.inicio = static_cast<uint32_t>(linha.size());
     linha_ = &linha;
     formatados_ = i + 1;
@@ -165,11 +170,47 @@ void GravaErros(const Registro* log) {
     LimpaListas();
 }
 
+namespace {
+
+// A child line belongs to the most recent line of its parent type before it. When the
+// host's parent was rejected, its children would land under the previous parent of that
+// type (postings under another entry, balances under another period, a relationship
+// under another participant), so they are refused as long as the most recent call of
+// the parent type was not written. These pairs only: block openings are not parents
+// here, and a child refused this way refuses nothing in turn.
+constexpr std::pair<std::string_view, std::string_view> FilhosRecusados[] = {
+    {"0180", "0150"}, {"I015", "I012"}, {"I051", "I050"}, {"I052", "I050"},
+    {"I151", "I150"}, {"I155", "I150"}, {"I250", "I200"}, {"I310", "I300"},
+    {"I355", "I350"}, {"I555", "I550"}, {"J100", "J005"}, {"J150", "J005"},
+    {"J800", "J005"}, {"J930", "J900"},
+};
+
+// The parent's table index by the child's, 0 for a type without one.
+constexpr std::array<int, NumRegistros + 1> PaiRecusa = [] {
+    std::array<int, NumRegistros + 1> pai{};
+    for (const auto& [filho, p] : FilhosRecusados) pai[IndiceFixo(filho)] = IndiceFixo(p);
+    return pai;
+}();
+
+constexpr bool SemCascata() {
+    for (const auto& [filho, p] : FilhosRecusados) {
+        if (IndiceFixo(filho) == 0 || IndiceFixo(p) == 0 || PaiRecusa[IndiceFixo(p)] != 0)
+            return false;
+    }
+    return true;
+}
+static_assert(SemCascata(), "a parent of the rule is never itself a refused child");
+
+}  // namespace
+
 int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
     if (!VerificaInicio()) return -1;
     EstadoSPED& e = Estado();
     LimpaListas();
     InfoRegistro& info = e.TabelaRegistros[d.indice];
+    // Until its line is in the file, this call counts as rejected for its children; an
+    // exception on the way leaves it so too.
+    info.UltimoRejeitado = true;
     Buffers& buf = Buf();
     std::string& linha = buf.linha;
     linha.clear();
@@ -183,18 +224,19 @@ int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
 
     Registro r(d);
     for (size_t i = 0; i < d.campos.size(); ++i) {
-        std::string_view recebido;
+        std::string_view passado;
         if (d.calculo) {
             buf.calculado = Decimal(d.calculo());
-            recebido = buf.calculado;
+            passado = buf.calculado;
         } else {
-            recebido = Arg(i < argumentos.size() ? argumentos[i] : nullptr);
+            passado = Arg(i < argumentos.size() ? argumentos[i] : nullptr);
         }
+        std::string_view recebido = passado;
         if (d.campos[i].tipo == Tipo::Data) {
-            ConverteDataSPED(recebido, buf.datas[i]);
+            ConverteDataSPED(passado, buf.datas[i]);
             recebido = buf.datas[i];
         }
-        r.Formata(i, recebido, linha);
+        r.Formata(i, recebido, passado, linha);
     }
     if (!d.marcaFinal.empty()) {
         linha += d.marcaFinal;
@@ -203,6 +245,13 @@ int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
 
     if (QuebraSequencia(d.indice + 1)) e.ListaObs.emplace_back(ObsQuebra);
     if (info.Ocorrencia == "1" && info.QtdOK > 0) e.ListaErros.emplace_back(d.unico);
+    if (const int pai = PaiRecusa[d.indice]; pai && e.TabelaRegistros[pai].UltimoRejeitado)
+        r.erro("-P   Registro pai rejeitado: ", e.TabelaRegistros[pai].Codigo);
+    // Numeric cleaning keeps the comma only, so "5000.00" would be written as 500000.
+    for (size_t i = 0; i < d.campos.size(); ++i) {
+        if (d.campos[i].tipo == Tipo::Valor && PontoDecimal(r.passado(i)))
+            r.erro("-V   Valor com ponto decimal (use vírgula): ", r.passado(i));
+    }
     if (d.teste) d.teste(r);
     if (!e.ListaObs.empty()) ++info.QtdObs;
 
@@ -218,6 +267,7 @@ int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
         ++info.QtdErros;
         return -1;
     }
+    info.UltimoRejeitado = false;
     ++info.QtdOK;
     return 0;
 }

@@ -22,6 +22,7 @@ namespace rb {
 enum class Tipo : uint8_t {
     Alfa,   // left-trimmed, forbidden characters removed
     Num,    // digits and commas only
+    Valor,  // an amount: numeric, and refused when written with a decimal point
     Data,   // regional date converted to DDMMAAAA, then numeric of 8
     Bruto,  // taken as passed (only line breaks are left out), no separator, no echo
 };
@@ -67,6 +68,8 @@ public:
     std::string_view valor(size_t i) const;
     // The formatted value without its separator.
     std::string_view texto(size_t i) const { return SemUltimo(valor(i)); }
+    // The text of field i as the host passed it (a date before its conversion).
+    std::string_view passado(size_t i) const { return valores_[i].passado; }
     // Adds an error: the message followed by the given formatted value, if any.
     void erro(std::string_view mensagem, std::string_view valor = {});
 
@@ -76,15 +79,19 @@ public:
     const Descricao& d;
 
     // Pipeline internals, also used by record 9900, which writes several lines per call.
-    // Formats field i of the description from the text received, appending the formatted
-    // value to `linha`.
+    // Formats field i of the description from the text received (`passado` is the host's
+    // text when the pipeline converted it), appending the formatted value to `linha`.
     explicit Registro(const Descricao& descricao, bool cabecalho = true)
         : d(descricao), cabecalho_(cabecalho) {}
-    void Formata(size_t i, std::string_view recebido, std::string& linha);
+    void Formata(size_t i, std::string_view recebido, std::string& linha) {
+        Formata(i, recebido, recebido, linha);
+    }
+    void Formata(size_t i, std::string_view recebido, std::string_view passado,
+                 std::string& linha);
 
 private:
     struct Valor {
-        std::string_view recebido;
+        std::string_view recebido, passado;
         uint32_t inicio = 0, fim = 0;
     };
     static constexpr size_t MaxCampos = 16;
