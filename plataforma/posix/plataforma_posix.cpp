@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 #if defined(__linux__)
+#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
 #endif
@@ -116,7 +117,8 @@ struct Vigia {
         int watch;
         uint32_t inicio, tamanho;  // in `nomes`; tamanho 0 for no name
     };
-    int fd = -1;
+    int fd = -1;          // the notifications
+    int pronto = -1;      // an epoll set of that one descriptor: asking it costs least
     bool armada = false;  // the watches stand and can be trusted
     uint32_t espera = 0;  // checks before making the watches is tried again after a failure
     std::vector<Nome> vigiados;
@@ -127,10 +129,18 @@ struct Vigia {
 namespace {
 
 #if defined(__linux__)
-constexpr uint32_t EventosPasta = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
-                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
-// In a reference file's folder, its content's changes too (never in an output file's folder:
-// the library's own lines would wake the watch).
+// A folder on the path that holds other entries cannot be removed or replaced, only moved:
+// it reports that itself. Names are watched where they can change under the path: in the
+// folder holding a link of the path (the link can be replaced) and in the output folder
+// (the file's own name). The names of other folders on the path are not watched, so that
+// the host's or anyone's files coming and going in "/tmp" wake nothing.
+constexpr uint32_t EventosSi = IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+constexpr uint32_t EventosNomes = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR |
+                                  IN_MASK_ADD;
+// In the output folder, the file's attributes too (a host that takes the write permission
+// away); in a reference file's folder, its content's changes too (never in an output file's
+// folder: the library's own lines would wake the watch).
+constexpr uint32_t EventosArquivo = IN_ATTRIB;
 constexpr uint32_t EventosConteudo = IN_MODIFY | IN_CLOSE_WRITE;
 
 int IniciaNotificacoes() { return ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }
@@ -176,7 +186,8 @@ size_t nLivres = 0;
 
 void Desarma(Vigia& v) {
     if (v.fd >= 0) ::close(v.fd);
-    v.fd = -1;
+    if (v.pronto >= 0) ::close(v.pronto);
+    v.fd = v.pronto = -1;
     v.armada = false;
     v.vigiados.clear();
     v.nomes.clear();
@@ -210,20 +221,27 @@ bool FazVigias(Vigia& v, const char* caminho, bool conteudo) {
     if (caminho[0] != '/') return false;
     v.fd = n.inicia();
     if (v.fd < 0) return false;
-    auto observa = [&](int& watch) {
-        watch = n.observa(v.fd, v.pasta.c_str(), EventosPasta);
+    // Whether the descriptor holds events is asked of an epoll set, the cheapest call that
+    // tells: the kernel marks the set ready within the call that queues the event.
+    v.pronto = ::epoll_create1(EPOLL_CLOEXEC);
+    struct epoll_event quer{};
+    quer.events = EPOLLIN;
+    if (v.pronto < 0 || ::epoll_ctl(v.pronto, EPOLL_CTL_ADD, v.fd, &quer) != 0) return false;
+    // The folder `v.pasta`, watched for `eventos`; its watch in `watch`.
+    int watch = -1;
+    auto observa = [&](uint32_t eventos) {
+        watch = n.observa(v.fd, v.pasta.c_str(), eventos);
         return watch >= 0 && SistemaConfiavel(v.pasta.c_str());
     };
-    auto guarda = [&](int watch, std::string_view nome) {
+    auto guarda = [&](std::string_view nome) {
         v.vigiados.push_back({watch, static_cast<uint32_t>(v.nomes.size()),
                               static_cast<uint32_t>(nome.size())});
         v.nomes.append(nome);
     };
-    int watch;
     v.pasta.assign("/");
     v.resto.assign(caminho + 1);
-    if (!observa(watch)) return false;
-    guarda(watch, {});
+    if (!observa(EventosSi)) return false;
+    guarda({});
     int ligacoes = 0;
     for (;;) {
         const size_t inicio = v.resto.find_first_not_of('/');
@@ -232,40 +250,46 @@ bool FazVigias(Vigia& v, const char* caminho, bool conteudo) {
         const std::string_view nome = std::string_view(v.resto).substr(inicio, fim - inicio);
         if (fim == std::string::npos) {  // the file itself, in the folder reached
             if (nome == "." || nome == "..") return false;
-            if (conteudo && n.observa(v.fd, v.pasta.c_str(), EventosPasta | EventosConteudo) != watch)
+            if (!observa(EventosSi | EventosNomes | EventosArquivo | (conteudo ? EventosConteudo : 0)))
                 return false;
-            guarda(watch, nome);
+            guarda(nome);
             return true;
         }
         if (nome == "." || nome == "..") {
             // The folder reached has no link in its path: its parent is the path cut.
             if (nome == ".." && v.pasta.size() > 1) v.pasta.resize(std::max<size_t>(v.pasta.rfind('/'), 1));
             v.resto.erase(0, fim);
-            if (!observa(watch)) return false;
+            if (!observa(EventosSi | IN_DONT_FOLLOW)) return false;
             continue;
         }
-        guarda(watch, nome);
         const size_t antes = v.pasta.size();
         if (antes > 1) v.pasta += '/';
         v.pasta.append(nome);
-        v.resto.erase(0, fim);
         struct stat st;
         if (::lstat(v.pasta.c_str(), &st) != 0) return false;
         if (S_ISLNK(st.st_mode)) {
+            // The link's own name is watched in its folder before the link is read.
             if (++ligacoes > 40) return false;
+            v.pasta.resize(antes);
+            if (!observa(EventosSi | EventosNomes | IN_DONT_FOLLOW)) return false;
+            guarda(nome);
+            v.pasta += '/';
+            v.pasta.append(nome);
             v.alvo.resize(PATH_MAX);
             const ssize_t r = ::readlink(v.pasta.c_str(), v.alvo.data(), v.alvo.size());
             if (r <= 0 || static_cast<size_t>(r) >= v.alvo.size()) return false;
             v.alvo.resize(static_cast<size_t>(r));
+            v.resto.erase(0, fim);
             v.resto.insert(0, 1, '/');
             v.resto.insert(0, v.alvo);
             v.pasta.resize(v.alvo[0] == '/' ? 1 : antes);  // where the link is read from
-            if (!observa(watch)) return false;
-            guarda(watch, {});
+            if (!observa(EventosSi | IN_DONT_FOLLOW)) return false;
             continue;
         }
-        if (!S_ISDIR(st.st_mode) || !observa(watch)) return false;
-        guarda(watch, {});
+        v.resto.erase(0, fim);
+        // A folder that became a link since it was looked at is refused, not followed.
+        if (!S_ISDIR(st.st_mode) || !observa(EventosSi | IN_DONT_FOLLOW)) return false;
+        guarda({});
     }
 }
 #endif
@@ -290,12 +314,18 @@ void Arma(Vigia& v, const char* caminho, bool conteudo) {
     }
 }
 
-// Whether no watched entry has changed since the watches were made. The events are read
-// (a read that finds none is the only call of a check); an event of another name of a
-// watched folder is of no concern; an overflowed queue, a watch gone or more events than
-// a full queue holds count as a change.
+// Whether no watched entry has changed since the watches were made. While no event waits,
+// asking the epoll set is the only call of a check. Events waiting are read: an event of
+// another name of a watched folder is of no concern; an overflowed queue, a watch gone or
+// more events than a full queue holds count as a change.
 bool NadaMudou(Vigia& v) {
 #if defined(__linux__)
+    struct epoll_event pronto;
+    int r;
+    while ((r = ::epoll_wait(v.pronto, &pronto, 1, 0)) < 0 && errno == EINTR) {
+    }
+    if (r == 0) return true;
+    if (r < 0) return false;
     alignas(struct inotify_event) char bloco[16384];
     for (int leituras = 0; leituras < 64; ++leituras) {
         const ssize_t n = ::read(v.fd, bloco, sizeof bloco);
