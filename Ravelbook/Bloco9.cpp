@@ -109,6 +109,7 @@ void VerificacoesFinais() {
 }
 
 int32_t Grava9900() {
+    ZeraUltimo();
     if (!VerificaInicio()) return -1;
     EstadoSPED& e = Estado();
     e.ListaErros.clear();
