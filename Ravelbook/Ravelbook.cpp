@@ -125,11 +125,11 @@ RAVELBOOK_API void RAVELBOOK_CALL DefineTratadorMensagem(RavelbookTratadorMensag
 }
 
 RAVELBOOK_API const char* RAVELBOOK_CALL ErrosDoRegistro(void) {
-    return rb::Ultimo().erros.c_str();
+    return Protegido([] { return rb::Ultimo().erros.c_str(); }, "");
 }
 
 RAVELBOOK_API const char* RAVELBOOK_CALL ObservacoesDoRegistro(void) {
-    return rb::Ultimo().observacoes.c_str();
+    return Protegido([] { return rb::Ultimo().observacoes.c_str(); }, "");
 }
 
 RAVELBOOK_API void RAVELBOOK_CALL RemoveAlfaInvalid(char** resultado, const char* texto) {

@@ -43,7 +43,11 @@
  *    thread waits for the record call of a worker to end. The lines go to SPED.txt in the
  *    order the calls took the lock, so record calls of one book from several threads
  *    must still come in layout order for the book to be valid, and the most recent record
- *    of a type (above) is the most recent of any thread. The lock is recursive: a
+ *    of a type (above) is the most recent of any thread. So are the texts of
+ *    ErrosDoRegistro and ObservacoesDoRegistro: they belong to the most recent record
+ *    call of any thread, and another thread's record call replaces them; a host that
+ *    wants the reasons of its own call from several threads keeps its threads' record
+ *    calls and these two in one section of its own. The lock is recursive: a
  *    message handler may call back into the library from inside the call that shows the
  *    message. While a message is shown (the default handler waits for the user), the
  *    other threads' calls wait too.
