@@ -17,9 +17,19 @@
 #include <unistd.h>
 #include <vector>
 #if defined(__linux__)
+#include <poll.h>
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
+#if __has_include(<linux/io_uring.h>) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#include <atomic>
+#include <cstring>
+#include <linux/io_uring.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#define RAVELBOOK_ANEL 1
+#endif
 #endif
 #if __has_include(<sys/sysmacros.h>)
 #include <sys/sysmacros.h>  // makedev, major and minor on Linux
@@ -118,12 +128,31 @@ struct Vigia {
         uint32_t inicio, tamanho;  // in `nomes`; tamanho 0 for no name
     };
     int fd = -1;          // the notifications
-    int pronto = -1;      // an epoll set of that one descriptor: asking it costs least
+    int pronto = -1;      // an epoll set of that one descriptor: asking it costs one call
     bool armada = false;  // the watches stand and can be trusted
     uint32_t espera = 0;  // checks before making the watches is tried again after a failure
+    unsigned geracao = 0;  // of the process that made them (a forked child makes its own)
     std::vector<Nome> vigiados;
     std::string nomes;
     std::string pasta, alvo, resto;  // buffers of the walk, kept between arms
+#if defined(RAVELBOOK_ANEL)
+    // A poll of `fd` registered in an io_uring: the kernel posts its completion in a ring
+    // shared with the process, so while the ring holds none no event waits, and looking
+    // costs no call at all.
+    struct Anel {
+        int fd = -1;
+        void* aneis = nullptr;  // the submission ring (and the completion ring, when one mapping)
+        size_t tamanhoAneis = 0;
+        void* cq = nullptr;  // the completion ring, when mapped apart
+        size_t tamanhoCq = 0;
+        void* sqes = nullptr;
+        size_t tamanhoSqes = 0;
+        unsigned *sqCauda = nullptr, *sqMascara = nullptr, *sqLista = nullptr;
+        unsigned *cqCabeca = nullptr, *cqCauda = nullptr;
+        bool pendente = false;  // a poll is registered and has not completed
+    } anel;
+    const void* dono = nullptr;  // the thread that registered the poll (its marker)
+#endif
 };
 
 namespace {
@@ -184,7 +213,10 @@ int ObservaPasta(int, const char*, uint32_t) { return -1; }
 Vigia* livres[4];
 size_t nLivres = 0;
 
+void FechaAnel(Vigia& v);
+
 void Desarma(Vigia& v) {
+    FechaAnel(v);
     if (v.fd >= 0) ::close(v.fd);
     if (v.pronto >= 0) ::close(v.pronto);
     v.fd = v.pronto = -1;
@@ -208,6 +240,108 @@ Vigia* NovaVigia() {
     if (nLivres > 0) return livres[--nLivres];
     return new (std::nothrow) Vigia;
 }
+
+// The process generation: a forked child counts one more, so that it makes watches of its
+// own instead of reading the events of its parent's descriptors.
+std::atomic<unsigned> geracaoProcesso{0};
+void NovoProcesso() { geracaoProcesso.fetch_add(1, std::memory_order_relaxed); }
+
+#if defined(RAVELBOOK_ANEL)
+// The poll's completion is posted by kernel work that runs in the thread that registered
+// it, when that thread next leaves the kernel: within any system call of its own, so a
+// change made by this thread, or by anyone this thread learnt of through a system call (a
+// wait, a read of a pipe, the join of a thread), is in the ring when this thread looks.
+// The ring is looked at only from that thread, and made only while the process runs that
+// one thread; any other thread asks the epoll set.
+thread_local char marcaThread;
+bool semAnel = false;  // the kernel refused io_uring: it is not asked again
+
+int IniciaAnel(unsigned entradas, void* parametros) {
+    return static_cast<int>(::syscall(__NR_io_uring_setup, entradas, parametros));
+}
+
+// Whether the process runs one thread only (field 20 of /proc/self/stat).
+bool UmaThread() {
+    const int fd = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char b[1024];
+    const ssize_t n = ::read(fd, b, sizeof b - 1);
+    ::close(fd);
+    if (n <= 0) return false;
+    b[n] = '\0';
+    const char* p = std::strrchr(b, ')');  // the program's name may hold anything
+    if (!p) return false;
+    for (int campo = 2; *++p;)
+        if (*p == ' ' && ++campo == 20) return std::strtol(p + 1, nullptr, 10) == 1;
+    return false;
+}
+
+// Registers a poll of the notifications' descriptor (one call, after every completion).
+bool SubmetePoll(Vigia& v) {
+    Vigia::Anel& a = v.anel;
+    const unsigned cauda = *a.sqCauda;
+    const unsigned i = cauda & *a.sqMascara;
+    io_uring_sqe& e = static_cast<io_uring_sqe*>(a.sqes)[i];
+    std::memset(&e, 0, sizeof e);
+    e.opcode = IORING_OP_POLL_ADD;
+    e.fd = v.fd;
+    e.poll32_events = POLLIN;
+    a.sqLista[i] = i;
+    std::atomic_ref<unsigned>(*a.sqCauda).store(cauda + 1, std::memory_order_release);
+    long r;
+    while ((r = ::syscall(__NR_io_uring_enter, a.fd, 1, 0, 0, nullptr, 0)) < 0 && errno == EINTR) {
+    }
+    a.pendente = r == 1;
+    return a.pendente;
+}
+
+void* Mapeia(int fd, size_t tamanho, off_t parte) {
+    void* p = ::mmap(nullptr, tamanho, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, parte);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+bool AbreAnel(Vigia& v) {
+    Vigia::Anel& a = v.anel;
+    io_uring_params p{};
+    a.fd = posix::Notificacoes().iniciaAnel(2, &p);
+    if (a.fd < 0) {
+        semAnel = errno == ENOSYS || errno == EPERM || errno == EACCES;
+        return false;
+    }
+    size_t sq = p.sq_off.array + p.sq_entries * sizeof(unsigned);
+    size_t cq = p.cq_off.cqes + p.cq_entries * sizeof(io_uring_cqe);
+    const bool unico = p.features & IORING_FEAT_SINGLE_MMAP;
+    if (unico) sq = cq = std::max(sq, cq);
+    if (!(a.aneis = Mapeia(a.fd, sq, IORING_OFF_SQ_RING))) return false;
+    a.tamanhoAneis = sq;
+    if (!unico) {
+        if (!(a.cq = Mapeia(a.fd, cq, IORING_OFF_CQ_RING))) return false;
+        a.tamanhoCq = cq;
+    }
+    a.tamanhoSqes = p.sq_entries * sizeof(io_uring_sqe);
+    if (!(a.sqes = Mapeia(a.fd, a.tamanhoSqes, IORING_OFF_SQES))) return false;
+    char* s = static_cast<char*>(a.aneis);
+    char* c = static_cast<char*>(unico ? a.aneis : a.cq);
+    a.sqCauda = reinterpret_cast<unsigned*>(s + p.sq_off.tail);
+    a.sqMascara = reinterpret_cast<unsigned*>(s + p.sq_off.ring_mask);
+    a.sqLista = reinterpret_cast<unsigned*>(s + p.sq_off.array);
+    a.cqCabeca = reinterpret_cast<unsigned*>(c + p.cq_off.head);
+    a.cqCauda = reinterpret_cast<unsigned*>(c + p.cq_off.tail);
+    return SubmetePoll(v);
+}
+
+void FechaAnel(Vigia& v) {
+    Vigia::Anel& a = v.anel;
+    if (a.sqes) ::munmap(a.sqes, a.tamanhoSqes);
+    if (a.cq) ::munmap(a.cq, a.tamanhoCq);
+    if (a.aneis) ::munmap(a.aneis, a.tamanhoAneis);
+    if (a.fd >= 0) ::close(a.fd);  // takes the registered poll with it
+    a = Vigia::Anel{};
+    v.dono = nullptr;
+}
+#else
+void FechaAnel(Vigia&) {}
+#endif
 
 // A failure to make the watches is tried again after this many checks of the path.
 constexpr uint32_t EsperaAposFalha = 1024;
@@ -303,7 +437,17 @@ void Arma(Vigia& v, const char* caminho, bool conteudo) {
         return;
     }
 #if defined(__linux__)
-    v.armada = FazVigias(v, caminho, conteudo);
+    static const bool registrado = ::pthread_atfork(nullptr, nullptr, NovoProcesso) == 0;
+    v.armada = registrado && FazVigias(v, caminho, conteudo);
+    v.geracao = geracaoProcesso.load(std::memory_order_relaxed);
+#if defined(RAVELBOOK_ANEL)
+    if (v.armada && !semAnel && UmaThread()) {
+        if (AbreAnel(v))
+            v.dono = &marcaThread;
+        else
+            FechaAnel(v);
+    }
+#endif
 #else
     (void)caminho;
     (void)conteudo;
@@ -314,18 +458,11 @@ void Arma(Vigia& v, const char* caminho, bool conteudo) {
     }
 }
 
-// Whether no watched entry has changed since the watches were made. While no event waits,
-// asking the epoll set is the only call of a check. Events waiting are read: an event of
-// another name of a watched folder is of no concern; an overflowed queue, a watch gone or
-// more events than a full queue holds count as a change.
-bool NadaMudou(Vigia& v) {
 #if defined(__linux__)
-    struct epoll_event pronto;
-    int r;
-    while ((r = ::epoll_wait(v.pronto, &pronto, 1, 0)) < 0 && errno == EINTR) {
-    }
-    if (r == 0) return true;
-    if (r < 0) return false;
+// Reads the events that wait: an event of another name of a watched folder is of no
+// concern; an overflowed queue, a watch gone or more events than a full queue holds count
+// as a change.
+bool SoEventosAlheios(Vigia& v) {
     alignas(struct inotify_event) char bloco[16384];
     for (int leituras = 0; leituras < 64; ++leituras) {
         const ssize_t n = ::read(v.fd, bloco, sizeof bloco);
@@ -344,6 +481,33 @@ bool NadaMudou(Vigia& v) {
         }
     }
     return false;
+}
+#endif
+
+// Whether no watched entry has changed since the watches were made. While no event waits,
+// the thread that made the watches finds the poll's completion ring empty (no call at
+// all), any other thread asks the epoll set (one call). Events waiting are read.
+bool NadaMudou(Vigia& v) {
+#if defined(__linux__)
+    if (v.geracao != geracaoProcesso.load(std::memory_order_relaxed)) return false;
+#if defined(RAVELBOOK_ANEL)
+    if (v.dono == &marcaThread) {
+        Vigia::Anel& a = v.anel;
+        const unsigned cauda = std::atomic_ref<unsigned>(*a.cqCauda).load(std::memory_order_acquire);
+        if (a.pendente && cauda == *a.cqCabeca) return true;
+        // The poll completed (events wait, or it was cancelled): the events are read, and
+        // the poll registered again before the path is trusted once more.
+        std::atomic_ref<unsigned>(*a.cqCabeca).store(cauda, std::memory_order_release);
+        a.pendente = false;
+        return SoEventosAlheios(v) && SubmetePoll(v);
+    }
+#endif
+    struct epoll_event pronto;
+    int r;
+    while ((r = ::epoll_wait(v.pronto, &pronto, 1, 0)) < 0 && errno == EINTR) {
+    }
+    if (r == 0) return true;
+    return r > 0 && SoEventosAlheios(v);
 #else
     (void)v;
     return false;
@@ -503,7 +667,12 @@ void LiberaTexto(void* bloco) { std::free(bloco); }
 }  // namespace
 
 posix::ChamadasNotificacao& posix::Notificacoes() {
-    static ChamadasNotificacao tabela{IniciaNotificacoes, ObservaPasta};
+#if defined(RAVELBOOK_ANEL)
+    static ChamadasNotificacao tabela{IniciaNotificacoes, ObservaPasta, IniciaAnel};
+#else
+    static ChamadasNotificacao tabela{IniciaNotificacoes, ObservaPasta,
+                                      [](unsigned, void*) { return -1; }};
+#endif
     return tabela;
 }
 

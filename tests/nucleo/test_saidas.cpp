@@ -2,15 +2,20 @@
 // them, or the folders that lead to them, between two calls: the next line then goes to the
 // file that the path names at that moment, created anew when there is none, as it did when
 // every line opened its file. Change notifications of the folders tell the library when to
-// look the path up again; with notifications unavailable, short of watches or overflowed,
-// the outcome is the same.
+// look the path up again, seen in an io_uring's completion ring or asked of an epoll set;
+// with the ring unavailable, notifications unavailable, short of watches or overflowed, or
+// with the change made by another thread, the outcome is the same.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apoio/Ambiente.h"
@@ -101,6 +106,7 @@ struct Condicao {
     const char* nome;
     void (*prepara)();             // before the run opens
     void (*antes)(const std::string& pasta);  // right before the host's action
+    bool outraThread = false;      // the host's action is made by another thread
 };
 
 plataforma::posix::ChamadasNotificacao& Reais() {
@@ -144,7 +150,23 @@ const Condicao condicoes[] = {
      },
      [](const std::string&) {}},
     {"QueueOverflowed", [] {}, Inunda},
+    {"RingUnavailable",  // the epoll set is asked at every write
+     [] {
+         plataforma::posix::Notificacoes().iniciaAnel = [](unsigned, void*) {
+             errno = ENOMEM;
+             return -1;
+         };
+     },
+     [](const std::string&) {}},
+    {"ChangedByAnotherThread", [] {}, [](const std::string&) {}, true},
 };
+
+// The host's action, in this thread or in another one that ends before the next call.
+void Faz(const Condicao& c, void (*faz)(const std::string&), const std::string& caminho) {
+    if (!c.outraThread) return faz(caminho);
+    std::thread outra(faz, caminho);
+    outra.join();
+}
 
 class Saidas : public teste::AmbienteAberto, public ::testing::WithParamInterface<Condicao> {
 protected:
@@ -183,7 +205,7 @@ TEST_P(Saidas, FileChangedByTheHostBetweenCallsIsOpenedAgain) {
             ASSERT_EQ(primeiro, uma + uma);
 
             GetParam().antes(saida);
-            a.faz(caminho);
+            Faz(GetParam(), a.faz, caminho);
             ASSERT_EQ(s.chamada(), s.resultado);
 
             const std::string antes = a.antes ? a.antes : primeiro + "host\r\n";
@@ -240,7 +262,7 @@ TEST_P(Saidas, ReferenceFileChangedByTheHostIsReadAgain) {
     for (const auto& p : passos) {
         SCOPED_TRACE(p.nome);
         GetParam().antes(entrada);
-        p.faz(arquivo);
+        Faz(GetParam(), p.faz, arquivo);
         EXPECT_EQ(vCod_Municipio("3550308|"), p.sp);
         EXPECT_EQ(vCod_Municipio("4106902|"), p.curitiba);
         EXPECT_EQ(vCod_Municipio("3550308|"), p.sp);
@@ -260,6 +282,30 @@ TEST_F(Saida, RecreatedFileHoldsTheLine) {
     fs::remove(saida + "/SPED.txt");
     ASSERT_EQ(RegistroI250("1.2", "CC", "5,00", "C", "", "", "Outro", ""), 0);
     EXPECT_EQ(Sped(), teste::Linhas({"|I250|1.2|CC|5,00|C|||Outro||"}));
+}
+
+// A child forked by the host during the run has the run and its open files, but makes
+// watches of its own: the parent's are not its to read.
+TEST_F(Saida, ForkedChildWatchesForItself) {
+    ASSERT_EQ(Escrito(), 0);
+    ASSERT_EQ(Escrito(), 0);  // the parent's watches are made
+    const std::string linha = teste::Linhas({"|I250|1.1||10,00|D|||Hist||"});
+    const std::string caminho = saida + "/SPED.txt";
+    fflush(nullptr);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        fs::rename(caminho, caminho + ".pai");
+        const bool ok = Escrito() == 0 && LeArquivo(caminho) == linha;
+        ::_exit(ok ? 0 : 1);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    // The parent sees the child's changes as any host's.
+    ASSERT_EQ(Escrito(), 0);
+    EXPECT_EQ(LeArquivo(caminho), linha + linha);
+    EXPECT_EQ(LeArquivo(caminho + ".pai"), linha + linha);
 }
 
 // The folders watched are those that looking the path up goes through, a link followed to
