@@ -166,10 +166,9 @@ namespace {
 constexpr uint32_t EventosSi = IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR | IN_MASK_ADD;
 constexpr uint32_t EventosNomes = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR |
                                   IN_MASK_ADD;
-// In the output folder, the file's attributes too (a host that takes the write permission
-// away); in a reference file's folder, its content's changes too (never in an output file's
-// folder: the library's own lines would wake the watch).
-constexpr uint32_t EventosArquivo = IN_ATTRIB;
+// In a reference file's folder, its content's changes too. Never in an output file's folder,
+// nor its files' attributes: a folder watched for events of its files makes the kernel look
+// at the watch at every write of any file in it, the library's own lines included.
 constexpr uint32_t EventosConteudo = IN_MODIFY | IN_CLOSE_WRITE;
 
 int IniciaNotificacoes() { return ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }
@@ -384,7 +383,7 @@ bool FazVigias(Vigia& v, const char* caminho, bool conteudo) {
         const std::string_view nome = std::string_view(v.resto).substr(inicio, fim - inicio);
         if (fim == std::string::npos) {  // the file itself, in the folder reached
             if (nome == "." || nome == "..") return false;
-            if (!observa(EventosSi | EventosNomes | EventosArquivo | (conteudo ? EventosConteudo : 0)))
+            if (!observa(EventosSi | EventosNomes | (conteudo ? EventosConteudo : 0)))
                 return false;
             guarda(nome);
             return true;
