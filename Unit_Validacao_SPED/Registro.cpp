@@ -47,12 +47,10 @@ void Registro::erro(std::string_view mensagem, std::string_view valor) {
     m += valor;
 }
 
-void Registro::Formata(size_t i, std::string_view recebido, std::string_view passado,
-                       std::string& linha) {
+void Registro::Formata(size_t i, std::string_view recebido, std::string& linha) {
     const Campo& c = d.campos[i];
     Valor& v = valores_[i];
     v.recebido = recebido;
-    v.passado = passado;
     v.inicio = static_cast<uint32_t>(linha.size());
     linha_ = &linha;
     formatados_ = i + 1;
@@ -267,7 +265,10 @@ int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
         linha += '|';
     }
 
-    Registro r(d);
+    Registro r(d, true, argumentos);
+    // Numeric cleaning keeps the comma only, so "5000.00" would be written as 500000: the
+    // amounts written with a decimal point, one bit per field.
+    uint32_t comPonto = 0;
     for (size_t i = 0; i < d.campos.size(); ++i) {
         std::string_view passado;
         if (d.calculo) {
@@ -281,7 +282,8 @@ int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
             ConverteDataSPED(passado, buf.datas[i]);
             recebido = buf.datas[i];
         }
-        r.Formata(i, recebido, passado, linha);
+        if (d.campos[i].tipo == Tipo::Valor && PontoDecimal(passado)) comPonto |= 1u << i;
+        r.Formata(i, recebido, linha);
     }
     if (!d.marcaFinal.empty()) {
         linha += d.marcaFinal;
@@ -292,11 +294,8 @@ int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
     if (info.Ocorrencia == "1" && info.QtdOK > 0) e.ListaErros.emplace_back(d.unico);
     if (const int pai = PaiRecusa[d.indice]; pai && e.TabelaRegistros[pai].UltimoRejeitado)
         r.erro("-P   Registro pai rejeitado: ", e.TabelaRegistros[pai].Codigo);
-    // Numeric cleaning keeps the comma only, so "5000.00" would be written as 500000.
-    for (size_t i = 0; i < d.campos.size(); ++i) {
-        if (d.campos[i].tipo == Tipo::Valor && PontoDecimal(r.passado(i)))
-            r.erro("-V   Valor com ponto decimal (use vírgula): ", r.passado(i));
-    }
+    for (size_t i = 0; comPonto >> i; ++i)
+        if (comPonto >> i & 1) r.erro("-V   Valor com ponto decimal (use vírgula): ", r.passado(i));
     if (d.teste) d.teste(r);
     if (!e.ListaObs.empty()) ++info.QtdObs;
 

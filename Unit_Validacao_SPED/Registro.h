@@ -69,7 +69,9 @@ public:
     // The formatted value without its separator.
     std::string_view texto(size_t i) const { return SemUltimo(valor(i)); }
     // The text of field i as the host passed it (a date before its conversion).
-    std::string_view passado(size_t i) const { return valores_[i].passado; }
+    std::string_view passado(size_t i) const {
+        return i < argumentos_.size() ? Arg(argumentos_[i]) : valores_[i].recebido;
+    }
     // Adds an error: the message followed by the given formatted value, if any.
     void erro(std::string_view mensagem, std::string_view valor = {});
 
@@ -79,23 +81,21 @@ public:
     const Descricao& d;
 
     // Pipeline internals, also used by record 9900, which writes several lines per call.
-    // Formats field i of the description from the text received (`passado` is the host's
-    // text when the pipeline converted it), appending the formatted value to `linha`.
-    explicit Registro(const Descricao& descricao, bool cabecalho = true)
-        : d(descricao), cabecalho_(cabecalho) {}
-    void Formata(size_t i, std::string_view recebido, std::string& linha) {
-        Formata(i, recebido, recebido, linha);
-    }
-    void Formata(size_t i, std::string_view recebido, std::string_view passado,
-                 std::string& linha);
+    // Formats field i of the description from the text received, appending the formatted
+    // value to `linha`. `argumentos` are the host's texts, when the call has them.
+    explicit Registro(const Descricao& descricao, bool cabecalho = true,
+                      std::span<const char* const> argumentos = {})
+        : d(descricao), argumentos_(argumentos), cabecalho_(cabecalho) {}
+    void Formata(size_t i, std::string_view recebido, std::string& linha);
 
 private:
     struct Valor {
-        std::string_view recebido, passado;
+        std::string_view recebido;
         uint32_t inicio = 0, fim = 0;
     };
     static constexpr size_t MaxCampos = 16;
     Valor valores_[MaxCampos];
+    std::span<const char* const> argumentos_;
     const std::string* linha_ = nullptr;
     size_t formatados_ = 0;
     bool cabecalho_ = true;

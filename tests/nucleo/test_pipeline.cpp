@@ -31,6 +31,17 @@ static_assert(DescricaoCoerente(Teste));
 constexpr Descricao Unico{.codigo = "I001", .campos = CamposTeste, .largura = 12,
                           .unico = "-1   Só um", .teste = TestaTeste};
 
+// Two amounts and a mandatory text on the entry of I001 (marked "1").
+constexpr Campo CamposValor[] = {
+    {"V1", Tipo::Valor, 255, "Valor 1:"},
+    {"A", Tipo::Alfa, 3, "Alfa:"},
+    {"V2", Tipo::Valor, 255, "Valor 2:"},
+};
+void TestaValor(Registro& r) { verifica::Preenchido(r, 1, "-2   Alfa Obrigatório"); }
+constexpr Descricao UnicoComValores{.codigo = "I001", .campos = CamposValor, .largura = 12,
+                                    .unico = "-1   Só um", .teste = TestaValor};
+static_assert(DescricaoCoerente(UnicoComValores));
+
 class Pipeline : public teste::AmbienteAberto {
 protected:
     void SetUp() override {
@@ -103,6 +114,17 @@ TEST_F(Pipeline, RejectedRecordListsErrorsThenObservations) {
     EXPECT_EQ(Info("I012").QtdOK, 0);
 }
 
+// The amount errors follow the single-occurrence error and come before the record's own
+// tests, in field order, each with the value as the host passed it.
+TEST_F(Pipeline, AmountErrorsFollowTheSingleOccurrenceError) {
+    ASSERT_EQ(Grava(UnicoComValores, "1,00", "X", "2"), 0);
+    EXPECT_EQ(Grava(UnicoComValores, " 1.00", "", "-2.5\t"), -1);
+    EXPECT_EQ(teste::ErrosDoUltimoBloco(Erro()), (std::vector<std::string>{
+        "-1   Só um", "-V   Valor com ponto decimal (use vírgula):  1.00",
+        "-V   Valor com ponto decimal (use vírgula): -2.5\t", "-2   Alfa Obrigatório"}));
+    EXPECT_EQ(Sped(), Linhas({"|I001|1,00|X|2|"}));
+}
+
 TEST_F(Pipeline, SingleOccurrenceCountsOnlyWrittenLines) {
     EXPECT_EQ(Grava(Unico, " ", "", ""), -1);  // rejected: does not block the next one
     EXPECT_EQ(Grava(Unico, "X", "", "31/12/2008"), 0);
@@ -166,6 +188,43 @@ TEST(Tabela, LookupAndOrderingCheck) {
     EXPECT_FALSE(QuebraSequencia(44));
     EXPECT_FALSE(QuebraSequencia(45));
     PreencheTabela();
+}
+
+// The regional settings are read once, when the run opens (as the host program reads them
+// at its start): a change of the system's settings during the run reaches neither its dates
+// nor the percentages of its log.txt.
+class RegionalDaExecucao : public teste::Ambiente {
+protected:
+    void SetUp() override {
+        original_ = plataforma::Sistema();
+        Ambiente::SetUp();
+        leituras = 0;
+    }
+    void TearDown() override {
+        Ambiente::TearDown();
+        plataforma::Sistema() = original_;
+    }
+    static inline int leituras = 0;
+    plataforma::Operacoes original_;
+};
+
+TEST_F(RegionalDaExecucao, ReadOnceWhenTheRunOpens) {
+    plataforma::Sistema().regional = [] {
+        ++leituras;
+        return plataforma::Regional{};
+    };
+    Abre();
+    EXPECT_EQ(RegistroI150("01/01/2023", "31/12/2023"), 0);
+    plataforma::Sistema().regional = [] {
+        ++leituras;
+        return plataforma::Regional{{'M', 'D', 'Y'}, '-', '.', ','};
+    };
+    EXPECT_EQ(RegistroI150("01/01/2024", "31/12/2024"), 0);
+    EXPECT_EQ(RegistroI150("12-31-2024", "31/12/2024"), -1);
+    Finaliza_SPED();
+    EXPECT_EQ(leituras, 1);
+    EXPECT_EQ(Sped(), Linhas({"|I150|01012023|31122023|", "|I150|01012024|31122024|"}));
+    EXPECT_NE(Log().find("Registro I150\t2\t0\t1\t33,33%\t3\r\n"), std::string::npos) << Log();
 }
 
 TEST(Percentual, UsesTheRegionalSeparatorsAndRoundsHalfUp) {
