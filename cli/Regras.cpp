@@ -24,6 +24,8 @@ constexpr size_t Nenhum = static_cast<size_t>(-1);
 
 std::string Num(size_t n) { return Decimal(static_cast<long long>(n)); }
 std::string Txt(std::string_view v) { return std::string(v); }
+// A value quoted in a text: an empty one shows as "".
+std::string Mostra(std::string_view v) { return v.empty() ? std::string("\"\"") : std::string(v); }
 
 // Index of a code in the layout-ordered table; Nenhum outside it.
 size_t Indice(std::string_view codigo) {
@@ -939,20 +941,20 @@ void Regras::Estado::Fim() {
         auto n = Numero(t.informado->valor);
         if (!n || static_cast<size_t>(*n) != tem)
             achados.ErroFinal(t.informado->linha, t.codigo, t.campo, "",
-                              Txt(t.codigo) + " informa " + t.informado->valor + " linhas; " +
+                              Txt(t.codigo) + " informa " + Mostra(t.informado->valor) + " linhas; " +
                                   (t.bloco ? "o bloco " + std::string(1, t.bloco) : std::string("o arquivo")) + " tem " + Num(tem));
     }
     for (auto [termo, q] : {std::pair{"I030", &qtdLinI030}, std::pair{"J900", &qtdLinJ900}})
         if (q->linha && q->valor != Num(linhas))
             achados.ErroFinal(q->linha, termo, "QTD_LIN", "",
-                              "QTD_LIN do " + Txt(termo) + " é " + q->valor + "; o arquivo tem " + Num(linhas) + " linhas");
+                              "QTD_LIN do " + Txt(termo) + " é " + Mostra(q->valor) + "; o arquivo tem " + Num(linhas) + " linhas");
     for (const auto& [tipo, q] : contagens9900) {
         size_t i = Indice(tipo);
         size_t tem = i != Nenhum ? vezes[i] : desconhecidos.contains(tipo) ? desconhecidos.find(tipo)->second : 0;
         auto n = Numero(q.valor);
         if (!n || static_cast<size_t>(*n) != tem)
             achados.ErroFinal(q.linha, "9900", "QTD_REG_BLC", "",
-                              "9900 informa " + q.valor + " linhas " + tipo + "; o arquivo tem " + Num(tem));
+                              "9900 informa " + Mostra(q.valor) + " linhas " + tipo + "; o arquivo tem " + Num(tem));
     }
     if (vezes[i9900])
         for (size_t i = 0; i < vezes.size(); ++i)

@@ -353,6 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
         Dano{"FileCount", false, "|9999|", "|9999|272|", "linha 271 9999 QTD_LIN: erro: 9999 informa 272 linhas; o arquivo tem 271"},
         Dano{"OpeningTermCount", false, "|I030|", "|I030|TERMO DE ABERTURA|1|Di\xE1rio Geral|270|" + N + "|35212345679|23456789000195|24112008||S\xE3o Paulo|",
              "linha 13 I030 QTD_LIN: erro: QTD_LIN do I030 é 270; o arquivo tem 271 linhas"},
+        Dano{"ClosingTermCountEmpty", false, "|J900|", "|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|" + N + "||01122008|31122008|",
+             "linha 221 J900 QTD_LIN: erro: QTD_LIN do J900 é \"\"; o arquivo tem 271 linhas"},
         Dano{"ClosingTermName", false, "|J900|", "|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|Ravel S.A.|271|01122008|31122008|",
              "linha 221 J900 NOME: erro: NOME do J900 (Ravel S.A.) difere de NOME do 0000 (" + N + ", linha 1)"},
         Dano{"ClosingTermBook", false, "|J900|", "|J900|TERMO DE ENCERRAMENTO|2|Di\xE1rio Geral|" + N + "|271|01122008|31122008|",
