@@ -215,10 +215,8 @@ std::string Acompanha::Novo() {
 namespace {
 
 bool progressoNaTela = false;
-bool silencioso = false;
 
 void RAVELBOOK_CALL MostraMensagem(const char* texto) {
-    if (silencioso) return;
     Progresso::Apaga();
     Escreve(stderr, texto ? std::string_view(texto) : std::string_view());
     Escreve(stderr, "\n");
@@ -239,7 +237,6 @@ void Aviso(std::string_view texto) {
 }
 
 void InstalaTratador() { DefineTratadorMensagem(&MostraMensagem); }
-void Silencia(bool s) { silencioso = s; }
 
 // Scripts of a few thousand lines run in a blink; the line shows only beyond that.
 constexpr size_t LinhasParaProgresso = 5000;
