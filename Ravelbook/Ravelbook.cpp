@@ -72,6 +72,7 @@ int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
         e.ListaObs.emplace_back(observacao);
     }
 
+    e.Regional = sistema.regional();
     e.Iniciado = true;
     if (!e.ListaObs.empty()) GravaErros(nullptr);
     ZeraUltimo();  // the start observations are no record's
