@@ -641,8 +641,7 @@ bool Substitui(ArquivoSaida& saida, const char* caminho, std::span<const Inserca
     if (!ok) ::DeleteFileA(nome.c_str());
     // The writer goes on with the file at the path, the new one or, after a failure, the
     // old one; should it not open now, the next write opens the path again.
-    LARGE_INTEGER fimArquivo;
-    if (saida.handle == -1) (void)Prepara(saida, caminho, fimArquivo);
+    if (saida.handle == -1) (void)Prepara(saida, caminho);
     return ok;
 }
 
