@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <new>
 #include <string>
@@ -16,6 +17,33 @@
 namespace plataforma {
 
 const char SeparadorCaminho = '\\';
+
+// A recursive lock from a slim reader/writer lock, which needs no initialisation at load
+// (the MinGW runtime of the 32-bit build has no std::recursive_mutex). Only the thread that
+// holds the lock writes `dono` and `profundidade`; another thread may read `dono` at any
+// time and never sees its own id there.
+namespace {
+SRWLOCK trava = SRWLOCK_INIT;
+std::atomic<DWORD> dono{0};
+unsigned profundidade = 0;
+}  // namespace
+
+void Tranca() {
+    const DWORD eu = ::GetCurrentThreadId();
+    if (dono.load(std::memory_order_relaxed) == eu) {
+        ++profundidade;
+        return;
+    }
+    ::AcquireSRWLockExclusive(&trava);
+    dono.store(eu, std::memory_order_relaxed);
+    profundidade = 1;
+}
+
+void Destranca() {
+    if (--profundidade > 0) return;
+    dono.store(0, std::memory_order_relaxed);
+    ::ReleaseSRWLockExclusive(&trava);
+}
 
 namespace {
 
@@ -417,6 +445,9 @@ bool Versao(const char* caminho, VersaoArquivo& v) {
     return true;
 }
 
+// The version is asked at every look-up of a reference file.
+bool Inalterado(ArquivoSaida&, const char*) { return false; }
+
 // Modal for the whole calling thread's windows, with the OK button only.
 void Mensagem(const char* texto) {
     ::MessageBoxA(nullptr, texto, "Ravelbook", MB_OK | MB_TASKMODAL);
@@ -649,8 +680,8 @@ bool Substitui(ArquivoSaida& saida, const char* caminho, std::span<const Inserca
 
 Operacoes& Sistema() {
     static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta,
-                            Fecha,           Duravel,       LeArquivo,     Versao,       Mensagem,
-                            RegionalUsuario, AnoAtual,      AlocaTexto,    LiberaTexto,
+                            Fecha,           Duravel,       LeArquivo,     Versao,       Inalterado,
+                            Mensagem,        RegionalUsuario, AnoAtual,    AlocaTexto,   LiberaTexto,
                             LeAberto,        Substitui};
     return tabela;
 }

@@ -23,10 +23,13 @@
 
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "apoio/Ambiente.h"
+#include "apoio/Livro.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using teste::ConfereLivro;
+using teste::ConfereTermos;
 using teste::LeArquivo;
 using teste::Mensagens;
 using Lista = std::vector<std::string>;
@@ -67,46 +70,6 @@ const Passo Livro[] = {
     {"9990", Registro9990},
     {"9999", Registro9999},
 };
-
-// Every line whole and of a known form, and every computed count equal to what the file
-// holds: the block totals, each 9900 count line, 9990, 9999 and the terms' line counts.
-void ConfereLivro(const std::string& sped) {
-    ASSERT_TRUE(sped.ends_with("\r\n")) << "partial line at the end of the file";
-    std::vector<std::string> linhas;
-    for (size_t p = 0; p < sped.size();) {
-        size_t fim = sped.find("\r\n", p);
-        linhas.push_back(sped.substr(p, fim - p));
-        p = fim + 2;
-    }
-    std::map<std::string, int> porTipo;
-    std::map<char, int> porBloco;
-    for (const std::string& l : linhas) {
-        ASSERT_TRUE(l.size() >= 7 && l[0] == '|' && l[5] == '|' && l.back() == '|' &&
-                    l.find_first_of("\r\n") == std::string::npos)
-            << "malformed line: " << l;
-        ++porTipo[l.substr(1, 4)];
-        ++porBloco[l[1]];
-    }
-    std::set<std::string> contados;
-    for (const std::string& l : linhas) {
-        const std::string codigo = l.substr(1, 4), resto = l.substr(6, l.size() - 7);
-        if (codigo == "9900") {
-            const std::string tipo = resto.substr(0, resto.find('|'));
-            EXPECT_EQ(resto.substr(tipo.size() + 1), std::to_string(porTipo[tipo])) << l;
-            EXPECT_TRUE(contados.insert(tipo).second) << "counted twice: " << tipo;
-        } else if (codigo == "0990" || codigo == "I990" || codigo == "J990" || codigo == "9990") {
-            EXPECT_EQ(resto, std::to_string(porBloco[codigo[0]])) << l;
-        } else if (codigo == "9999") {
-            EXPECT_EQ(resto, std::to_string(linhas.size())) << l;
-        } else if (codigo == "I030" || codigo == "J900") {
-            // |I030|TERMO DE ABERTURA|NUM_ORD|NAT_LIVR|QTD_LIN|...; J900 has NOME before it.
-            size_t p = 6;
-            for (int campo = codigo == "I030" ? 3 : 4; campo > 0; --campo) p = l.find('|', p) + 1;
-            EXPECT_EQ(l.substr(p, l.find('|', p) - p), std::to_string(linhas.size())) << l;
-        }
-    }
-    EXPECT_EQ(contados.size(), porTipo.size()) << "types without a count line";
-}
 
 // Every entry below the folder, relative to it; folders end with "/".
 std::set<std::string> Arvore(const std::string& raiz) {
@@ -293,6 +256,7 @@ TEST_P(Falhas, FaultedCallLeavesNoTraceAndTheBookStillAddsUp) {
     }
     EXPECT_TRUE(Mensagens::Lista().empty());
     ConfereLivro(Sped());
+    ConfereTermos(Sped());
     // Nothing in erro.txt but what the fault produced: no observation, no final check.
     EXPECT_EQ(Erro(), erroAntes);
     Finaliza_SPED();
@@ -326,6 +290,7 @@ TEST_F(FalhasDeArquivo, ErrorFileReplacedByAFolderCostsOnlyTheBlock) {
     for (size_t i = 2; i < std::size(Livro); ++i) EXPECT_EQ(Livro[i].chama(), 0) << Livro[i].codigo;
     EXPECT_TRUE(Mensagens::Lista().empty());
     ConfereLivro(Sped());
+    ConfereTermos(Sped());
 }
 
 // Without its folder the statistics cannot be written; the run closes all the same.
@@ -403,6 +368,7 @@ TEST_F(Durabilidade, FinishedRunFlushesEachFileAfterItsLastWrite) {
         EXPECT_FALSE(Descargas()[i].conteudo.empty());
     }
     ConfereLivro(Sped());
+    ConfereTermos(Sped());
 }
 
 // A flush that fails is reported like a failed write of that file, and costs nothing else:
@@ -567,6 +533,7 @@ TEST_F(SomenteLeitura, FolderRefusesNewFilesButNotLinesOfAnOpenOne) {
     const std::string sped = Sped();
     EXPECT_NE(sped.find("\r\n|I001|0|\r\n"), std::string::npos);
     ConfereLivro(sped);
+    ConfereTermos(sped);
     EXPECT_FALSE(teste::Existe(saida + "/erro.txt"));
     EXPECT_FALSE(teste::Existe(saida + "/log.txt"));
 }
@@ -609,6 +576,7 @@ TEST_F(SomenteLeitura, BookRewriteRefusedLeavesThePreviousBook) {
                               "  " + falha, "  " + Falha(saida + "/erro.txt"), "SPED.txt como antes",
                               "nada criado", "9999 -> 0", "mensagens: 0"}));
     ConfereLivro(Sped());
+    ConfereTermos(Sped());
     EXPECT_EQ(Rejeitados(Log(), "9999"), "1");
 }
 
