@@ -155,11 +155,11 @@ void GravaErros(const Registro* log) {
     LimpaListas();
 }
 
-int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
+int32_t Executa(const Descricao& d, int indice, std::span<const char* const> argumentos) {
     if (!VerificaInicio()) return -1;
     EstadoSPED& e = Estado();
     LimpaListas();
-    InfoRegistro& info = e.TabelaRegistros[d.indice];
+    InfoRegistro& info = e.TabelaRegistros[indice];
     Buffers& buf = Buf();
     std::string& linha = buf.linha;
     linha.clear();
@@ -178,7 +178,7 @@ int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
             buf.calculado = Decimal(d.calculo());
             recebido = buf.calculado;
         } else {
-            recebido = Arg(i < argumentos.size() ? argumentos[i] : nullptr);
+            recebido = Arg(argumentos[i]);
         }
         if (d.campos[i].tipo == Tipo::Data) {
             ConverteDataSPED(recebido, buf.datas[i]);
@@ -191,9 +191,9 @@ int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
         linha += '|';
     }
 
-    if (QuebraSequencia(d.indice + 1)) e.ListaObs.emplace_back(ObsQuebra);
-    if (info.Ocorrencia == "1" && info.QtdOK > 0) e.ListaErros.emplace_back(d.unico);
-    if (d.teste) d.teste(r);
+    if (QuebraSequencia(indice + 1)) e.ListaObs.emplace_back(ObsQuebra);
+    if (d.ocorrencia == Ocorrencia::Uma && info.QtdOK > 0) e.ListaErros.emplace_back(d.unico);
+    if (d.regras) d.regras(r);
     if (!e.ListaObs.empty()) ++info.QtdObs;
 
     if (!e.ListaErros.empty()) {

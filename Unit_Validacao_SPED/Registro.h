@@ -1,64 +1,23 @@
-// Record descriptions and the one pipeline that turns a record call into a line of
-// SPED.txt or an error block in erro.txt.
+// The one pipeline that turns a record call into a line of SPED.txt or an error block in
+// erro.txt, following the record's description (Descricao.h).
 //
-// A record is data: its code, its fields in parameter order (kind, maximum length, echo
-// label), the width its labels are padded to, its single-occurrence message and a small
-// function with its own tests. The pipeline runs the run check, formatting with echo
-// lines, the ordering check, the single-occurrence rule, the tests, the counters and the
-// writers. Echo lines are built only when something is written to erro.txt, so a clean
-// record costs the formatting of its fields and one write.
+// The pipeline runs the run check, formatting with echo lines, the ordering check, the
+// single-occurrence rule, the record's rules, the counters and the writers. Echo lines
+// are built only when something is written to erro.txt, so a clean record costs the
+// formatting of its fields and one write.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "Unit_Validacao_SPED/Descricao.h"
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "Unit_Validacao_SPED/Limpeza.h"
 
 namespace rb {
-
-enum class Tipo : uint8_t {
-    Alfa,   // left-trimmed, forbidden characters removed
-    Num,    // digits and commas only
-    Data,   // regional date converted to DDMMAAAA, then numeric of 8
-    Bruto,  // taken as passed (only line breaks are left out), no separator, no echo
-};
-
-// Alphanumeric fields without a maximum length.
-constexpr uint32_t SemLimite = UINT32_MAX;
-
-struct Campo {
-    std::string_view nome;
-    Tipo tipo;
-    uint32_t max;
-    std::string_view rotulo;  // without its trailing blanks
-    uint8_t largura = 0;      // the record's width when 0
-};
-
-enum class Cabecalho : uint8_t {
-    ComBranco,  // " REGISTRO 0150"
-    SemBranco,  // "REGISTRO 0990": the closing records of blocks 0, I and J
-    Nenhum,     // 9999 echoes its count only
-};
-
-class Registro;
-using Teste = void (*)(Registro&);
-using Calculo = int32_t (*)();
-
-struct Descricao {
-    std::string_view codigo;
-    std::span<const Campo> campos;
-    uint8_t largura = 0;
-    std::string_view unico;        // the "-1" message of a record marked "1"
-    Teste teste = nullptr;
-    std::string_view literal;      // a field the library writes right after the code
-    std::string_view marcaFinal;   // a field the library writes after the host's fields
-    Cabecalho cabecalho = Cabecalho::ComBranco;
-    Calculo calculo = nullptr;     // computes the value of the record's only field
-    int indice = IndiceFixo(codigo);
-};
 
 // What a record's tests see while it runs.
 class Registro {
@@ -94,14 +53,24 @@ private:
     bool cabecalho_ = true;
 };
 
-// Runs the pipeline for one call; `argumentos` holds one text per field of the
-// description (a null pointer is the empty text). 0 when the line was written.
-int32_t Executa(const Descricao& d, std::span<const char* const> argumentos);
+// Runs the pipeline for one call of d counted in entry `indice` of TabelaRegistros;
+// `argumentos` holds one text per host-supplied field of the description (a null pointer
+// is the empty text). 0 when the line was written.
+int32_t Executa(const Descricao& d, int indice, std::span<const char* const> argumentos);
 
-template <typename... Args>
-int32_t Grava(const Descricao& d, Args... args) {
-    const char* const lista[] = {args..., nullptr};
-    return Executa(d, std::span<const char* const>(lista, sizeof...(Args)));
+// The call of an export: the build refuses a description outside the table, one that
+// breaks its own rules, and an export that passes more or fewer texts than the record
+// has host-supplied fields.
+template <const Descricao& D, typename... Textos>
+int32_t Grava(Textos... textos) {
+    static_assert(DescricaoCoerente(D), "the description breaks its own rules");
+    static_assert(NaTabela(D), "the description is not in the record table, or its parent follows it");
+    static_assert(sizeof...(Textos) == D.camposDoHost(),
+                  "the export passes a different number of texts than the record has fields");
+    static_assert((std::is_same_v<Textos, const char*> && ...), "every field is a text");
+    constexpr int indice = IndiceDe(D);
+    const char* const lista[] = {textos..., nullptr};
+    return Executa(D, indice, std::span<const char* const>(lista, sizeof...(Textos)));
 }
 
 // The writers. ListaLog is the record being processed (null when none).
@@ -118,23 +87,5 @@ bool Acrescenta(plataforma::ArquivoSaida& saida, const std::string& caminho,
 // Shared between the pipeline and record 9900: the over-length and ordering observations.
 inline constexpr std::string_view ObsQuebra =
     "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros.";
-
-}  // namespace rb
-
-namespace rb {
-
-// What the build checks of every description: labels fit their width, numeric maximums
-// fit the formatter's byte, a computed record has exactly one field.
-constexpr bool DescricaoCoerente(const Descricao& d) {
-    if (d.codigo.size() != 4 || d.indice == 0 || d.campos.size() > 16) return false;
-    if (d.calculo && d.campos.size() != 1) return false;
-    for (const Campo& c : d.campos) {
-        if (c.rotulo.size() > (c.largura ? c.largura : d.largura)) return false;
-        if (c.tipo != Tipo::Alfa && c.tipo != Tipo::Bruto && (c.max == 0 || c.max > 255))
-            return false;
-        if (c.tipo == Tipo::Data && c.max != 8) return false;
-    }
-    return true;
-}
 
 }  // namespace rb

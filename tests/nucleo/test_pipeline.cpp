@@ -19,17 +19,25 @@ constexpr Campo CamposTeste[] = {
     {"N", Tipo::Num, 2, "Num:"},
     {"D", Tipo::Data, 8, "Data:", 14},
 };
-void TestaTeste(Registro& r) {
+void RegrasDoTeste(Registro& r) {
     verifica::Preenchido(r, 0, "-2   Alfa Obrigatório");
     verifica::DataSPED(r, 2, "-3   Data Inválida : ");
 }
 constexpr Descricao Teste{.codigo = "I012", .campos = CamposTeste, .largura = 12,
-                          .teste = TestaTeste};
+                          .regras = RegrasDoTeste};
 static_assert(DescricaoCoerente(Teste));
 
-// The same fields on the entry of I001, which is marked "1".
-constexpr Descricao Unico{.codigo = "I001", .campos = CamposTeste, .largura = 12,
-                          .unico = "-1   Só um", .teste = TestaTeste};
+// The same fields on the entry of I001, marked "1".
+constexpr Descricao Unico{.codigo = "I001", .ocorrencia = Ocorrencia::Uma, .campos = CamposTeste,
+                          .largura = 12, .unico = "-1   Só um", .regras = RegrasDoTeste};
+static_assert(DescricaoCoerente(Unico));
+
+// The tests' records are outside the table: each runs on the entry of its code.
+template <typename... Textos>
+int32_t Grava(const Descricao& d, Textos... textos) {
+    const char* const lista[] = {textos...};
+    return Executa(d, IndiceRegistro(d.codigo), lista);
+}
 
 class Pipeline : public teste::AmbienteAberto {
 protected:
@@ -139,7 +147,7 @@ TEST(Tabela, LookupAndOrderingCheck) {
     EXPECT_EQ(IndiceRegistro("9999"), 44);
     for (const char* fora : {"i050", "0151", ""}) EXPECT_EQ(IndiceRegistro(fora), 0) << fora;
     int obrigatorios = 0;
-    for (const InfoRegistro& e : Estado().TabelaRegistros) obrigatorios += e.Obrigatorio;
+    for (int i = 0; i <= NumRegistros; ++i) obrigatorios += DescricaoDe(i).obrigatorio;
     EXPECT_EQ(obrigatorios, 11);
     EXPECT_FALSE(QuebraSequencia(0));
     Estado().TabelaRegistros[44].QtdOK = 1;

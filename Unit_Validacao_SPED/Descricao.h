@@ -1,0 +1,88 @@
+// What a record type is: its place in the layout, its rules and its fields, all of it on
+// one constexpr description that the one pipeline reads.
+//
+// A record is data: its code, how often it may occur and under which parent, whether the
+// file must hold it, its fields in parameter order (kind, maximum length, echo label), the
+// width its labels are padded to, its single-occurrence message and a small function with
+// its own rules. The descriptions live in the block sources of Ravelbook/; the record
+// table (TabelaRegistros.h) lists them in layout order.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace rb {
+
+enum class Tipo : uint8_t {
+    Alfa,   // left-trimmed, forbidden characters removed
+    Num,    // digits and commas only
+    Data,   // regional date converted to DDMMAAAA, then numeric of 8
+    Bruto,  // taken as passed (only line breaks are left out), no separator, no echo
+};
+
+// Alphanumeric fields without a maximum length.
+constexpr uint32_t SemLimite = UINT32_MAX;
+
+struct Campo {
+    std::string_view nome;
+    Tipo tipo;
+    uint32_t max;
+    std::string_view rotulo;  // without its trailing blanks
+    uint8_t largura = 0;      // the record's width when 0
+};
+
+enum class Cabecalho : uint8_t {
+    ComBranco,  // " REGISTRO 0150"
+    SemBranco,  // "REGISTRO 0990": the closing records of blocks 0, I and J
+    Nenhum,     // 9999 echoes its count only
+};
+
+// The layout's occurrence mark.
+enum class Ocorrencia : uint8_t {
+    Uma,     // "1": once per file; a second written line is refused with the "-1" message
+    Varias,  // "V": any number
+    PorPai,  // "1:N": any number under each parent record
+};
+
+class Registro;
+using Regras = void (*)(Registro&);
+using Calculo = int32_t (*)();
+
+struct Descricao {
+    std::string_view codigo;
+    Ocorrencia ocorrencia = Ocorrencia::Varias;
+    bool obrigatorio = false;      // the file must hold at least one line of this type
+    const Descricao* pai = nullptr;  // the parent type in the layout's hierarchy
+    std::span<const Campo> campos;
+    uint8_t largura = 0;
+    std::string_view unico;        // the "-1" message of a record marked "1"
+    Regras regras = nullptr;
+    std::string_view literal;      // a field the library writes right after the code
+    std::string_view marcaFinal;   // a field the library writes after the host's fields
+    Cabecalho cabecalho = Cabecalho::ComBranco;
+    Calculo calculo = nullptr;     // computes the value of the record's only field
+
+    // The block letter: the first character of the code.
+    constexpr char bloco() const { return codigo.empty() ? '\0' : codigo[0]; }
+    // The texts the host passes: none for a record whose value the library computes.
+    constexpr size_t camposDoHost() const { return calculo ? 0 : campos.size(); }
+};
+
+// What the build checks of every description: labels fit their width, numeric maximums
+// fit the formatter's byte, a computed record has exactly one field, and a record has its
+// single-occurrence message exactly when it may occur once.
+constexpr bool DescricaoCoerente(const Descricao& d) {
+    if (d.codigo.size() != 4 || d.campos.size() > 16) return false;
+    if (d.calculo && d.campos.size() != 1) return false;
+    if ((d.ocorrencia == Ocorrencia::Uma) != !d.unico.empty()) return false;
+    for (const Campo& c : d.campos) {
+        if (c.rotulo.size() > (c.largura ? c.largura : d.largura)) return false;
+        if (c.tipo != Tipo::Alfa && c.tipo != Tipo::Bruto && (c.max == 0 || c.max > 255))
+            return false;
+        if (c.tipo == Tipo::Data && c.max != 8) return false;
+    }
+    return true;
+}
+
+}  // namespace rb
