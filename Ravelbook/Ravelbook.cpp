@@ -79,6 +79,9 @@ int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
 void FinalizaRun() {
     EstadoSPED& e = Estado();
     if (!e.Iniciado) return;
+    // A finished book is on disk when the call returns, not only in the system's cache.
+    TornaDuravel(e.SaidaSPED, e.ArqSPED);
+    TornaDuravel(e.SaidaErro, e.ArqErro);
     GravaEstatisticas();
     e.ListaErros.clear();
     e.ListaObs.clear();

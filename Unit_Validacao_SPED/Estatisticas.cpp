@@ -47,7 +47,7 @@ void GravaEstatisticas() {
     t += "Total\t\t" + Decimal(ok) + '\t' + Decimal(obs) + '\t' + Decimal(erros) + '\t' +
          Percentual(erros, ok + erros, regional) + "%\t" + Decimal(ok + erros) + "\r\n";
     plataforma::ArquivoSaida log;
-    Acrescenta(log, e.ArqLog, t);
+    if (Acrescenta(log, e.ArqLog, t)) TornaDuravel(log, e.ArqLog);
     plataforma::Sistema().fecha(log);
     e.ListaErros.clear();
     e.ListaObs.clear();

@@ -98,12 +98,22 @@ void Registro::Eco(std::string& s) const {
     }
 }
 
+namespace {
+bool Escreveu(bool ok, const std::string& caminho) {
+    if (!ok) Mensagem("Erro ao tentar escrever no arquivo " + caminho);
+    return ok;
+}
+}  // namespace
+
 bool Acrescenta(plataforma::ArquivoSaida& saida, const std::string& caminho,
                 std::string_view dados) {
-    if (plataforma::Sistema().acrescenta(saida, caminho.c_str(), dados.data(), dados.size()))
-        return true;
-    Mensagem("Erro ao tentar escrever no arquivo " + caminho);
-    return false;
+    return Escreveu(
+        plataforma::Sistema().acrescenta(saida, caminho.c_str(), dados.data(), dados.size()),
+        caminho);
+}
+
+bool TornaDuravel(plataforma::ArquivoSaida& saida, const std::string& caminho) {
+    return Escreveu(plataforma::Sistema().duravel(saida, caminho.c_str()), caminho);
 }
 
 namespace {

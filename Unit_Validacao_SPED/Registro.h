@@ -84,6 +84,9 @@ void GravaErros(const Registro* log);
 bool Acrescenta(plataforma::ArquivoSaida& saida, const std::string& caminho,
                 std::string_view dados);
 
+// Makes what went to the output file durable, showing the same message when that fails.
+bool TornaDuravel(plataforma::ArquivoSaida& saida, const std::string& caminho);
+
 // Shared between the pipeline and record 9900: the over-length and ordering observations.
 inline constexpr std::string_view ObsQuebra =
     "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros.";

@@ -55,6 +55,10 @@ struct Operacoes {
     // handle while the path still names the same file.
     bool (*acrescenta)(ArquivoSaida& saida, const char* caminho, const char* dados, size_t n);
     void (*fecha)(ArquivoSaida& saida);
+    // Makes what was written through the kept-open file durable before returning: its data
+    // and, where the system needs it, the entry in its folder (the folder of `caminho`).
+    // true when there is nothing to do.
+    bool (*duravel)(ArquivoSaida& saida, const char* caminho);
     // Reads a whole file; false when it cannot be opened or read.
     bool (*leArquivo)(const char* caminho, std::string& conteudo);
     // The version of the file at the path; false when there is none.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -121,6 +122,33 @@ bool Acrescenta(ArquivoSaida& saida, const char* caminho, const char* dados, siz
     return true;
 }
 
+// A sync that the file system cannot do (EINVAL: it offers none) leaves nothing to do.
+bool Sincroniza(int fd, bool pasta) {
+    for (;;) {
+        if ((pasta ? ::fsync(fd) : ::fdatasync(fd)) == 0) return true;
+        if (errno != EINTR) return errno == EINVAL;
+    }
+}
+
+// The file's data (fdatasync also writes the size that reaching the data needs), then its
+// folder: a file created during the run is reachable after a crash only once the folder's
+// entry for it is on disk too. A folder that is gone took the file with it: the host removed
+// the book, nothing is left to keep.
+bool Duravel(ArquivoSaida& saida, const char* caminho) {
+    if (saida.handle < 0) return true;
+    if (!Sincroniza(static_cast<int>(saida.handle), false)) return false;
+    std::string_view c(caminho);
+    const size_t barra = c.rfind('/');
+    const std::string pasta = barra == std::string_view::npos ? std::string(".")
+                              : barra == 0                    ? std::string("/")
+                                                              : std::string(c.substr(0, barra));
+    int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    const bool ok = Sincroniza(fd, true);
+    ::close(fd);
+    return ok;
+}
+
 bool LeArquivo(const char* caminho, std::string& conteudo) {
     conteudo.clear();
     int fd = ::open(caminho, O_RDONLY | O_CLOEXEC);
@@ -177,9 +205,9 @@ void LiberaTexto(void* bloco) { std::free(bloco); }
 }  // namespace
 
 Operacoes& Sistema() {
-    static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta, Fecha,
-                            LeArquivo,       Versao,        Mensagem,     RegionalBrasil,
-                            AnoAtual,        AlocaTexto,    LiberaTexto};
+    static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta,
+                            Fecha,           Duravel,       LeArquivo,     Versao,       Mensagem,
+                            RegionalBrasil,  AnoAtual,      AlocaTexto,    LiberaTexto};
     return tabela;
 }
 

@@ -287,6 +287,9 @@ bool Acrescenta(ArquivoSaida& saida, const char* caminho, const char* dados, siz
     return false;
 }
 
+// Nothing is flushed on this side yet: the files are left to the system's cache.
+bool Duravel(ArquivoSaida&, const char*) { return true; }
+
 bool LeArquivo(const char* caminho, std::string& conteudo) {
     conteudo.clear();
     HANDLE h = ::CreateFileA(caminho, GENERIC_READ, CompartilhaTudo, nullptr, OPEN_EXISTING,
@@ -417,9 +420,9 @@ void LiberaTexto(void* bloco) {
 }  // namespace
 
 Operacoes& Sistema() {
-    static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta, Fecha,
-                            LeArquivo,       Versao,        Mensagem,     RegionalUsuario,
-                            AnoAtual,        AlocaTexto,    LiberaTexto};
+    static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta,
+                            Fecha,           Duravel,       LeArquivo,     Versao,       Mensagem,
+                            RegionalUsuario, AnoAtual,      AlocaTexto,    LiberaTexto};
     return tabela;
 }
 

@@ -319,6 +319,103 @@ TEST_F(FalhasDeArquivo, StatisticsWithoutTheFolderAreReportedAndTheRunCloses) {
     EXPECT_EQ(Mensagens::Lista(), Lista{"-0   Função Inicia_SPED não chamada"});
 }
 
+// ---- A finished book made durable ----------------------------------------------------------
+
+// The flushes Finaliza_SPED asks of the platform: which path, whether the file was still
+// open, and what the path held at that moment (all of the run's output must be in it).
+struct Descarga {
+    std::string caminho;
+    bool aberto;
+    std::string conteudo;
+};
+std::vector<Descarga>& Descargas() {
+    static std::vector<Descarga> d;
+    return d;
+}
+std::string& CaminhoQueFalha() {
+    static std::string c;
+    return c;
+}
+auto& DuravelReal() {
+    static decltype(plataforma::Operacoes::duravel) f = nullptr;
+    return f;
+}
+
+class Durabilidade : public teste::AmbienteAberto {
+protected:
+    void SetUp() override {
+        original_ = plataforma::Sistema();
+        Descargas().clear();
+        CaminhoQueFalha().clear();
+        DuravelReal() = original_.duravel;
+        plataforma::Sistema().duravel = [](plataforma::ArquivoSaida& s, const char* caminho) {
+            Descargas().push_back({caminho, s.handle >= 0, LeArquivo(caminho)});
+            return DuravelReal()(s, caminho) && CaminhoQueFalha() != caminho;
+        };
+        AmbienteAberto::SetUp();
+    }
+    void TearDown() override {
+        AmbienteAberto::TearDown();
+        plataforma::Sistema() = original_;
+    }
+    // A book with one rejected record, so that all three files are written.
+    void Escreve() {
+        for (const Passo& p : Livro) ASSERT_EQ(p.chama(), 0) << p.codigo;
+        ASSERT_EQ(Registro0001("0"), -1);  // single occurrence
+    }
+    plataforma::Operacoes original_;
+};
+
+// Each output file is flushed once, through its open file, after its last byte went out:
+// SPED.txt and erro.txt, then log.txt once the statistics are in it.
+TEST_F(Durabilidade, FinishedRunFlushesEachFileAfterItsLastWrite) {
+    Escreve();
+    Finaliza_SPED();
+    EXPECT_TRUE(Mensagens::Lista().empty());
+    const std::string nomes[] = {"SPED.txt", "erro.txt", "log.txt"};
+    ASSERT_EQ(Descargas().size(), std::size(nomes));
+    for (size_t i = 0; i < std::size(nomes); ++i) {
+        SCOPED_TRACE(nomes[i]);
+        EXPECT_EQ(Descargas()[i].caminho, saida + "/" + nomes[i]);
+        EXPECT_TRUE(Descargas()[i].aberto);
+        EXPECT_EQ(Descargas()[i].conteudo, LeArquivo(saida + "/" + nomes[i]));
+        EXPECT_FALSE(Descargas()[i].conteudo.empty());
+    }
+    ConfereLivro(Sped());
+}
+
+// A flush that fails is reported like a failed write of that file, and costs nothing else:
+// the other files are flushed, the statistics written, the run closed.
+TEST_F(Durabilidade, FailedFlushIsReportedAndTheRunStillCloses) {
+    for (const char* nome : {"SPED.txt", "erro.txt", "log.txt"}) {
+        SCOPED_TRACE(nome);
+        Reinicia();
+        CaminhoQueFalha() = saida + "/" + nome;
+        Escreve();
+        const std::string sped = Sped();
+        Finaliza_SPED();
+        EXPECT_EQ(Mensagens::Lista(), Lista{Falha(CaminhoQueFalha())});
+        EXPECT_EQ(Descargas().size(), 3u);
+        EXPECT_EQ(Sped(), sped);
+        EXPECT_EQ(Rejeitados(Log(), "0001"), "1");
+        Mensagens::Limpa();
+        EXPECT_EQ(Registro0001("0"), -1);
+        EXPECT_EQ(Mensagens::Lista(), Lista{"-0   Função Inicia_SPED não chamada"});
+        Descargas().clear();
+    }
+}
+
+// Nothing written to a file, nothing to flush: a run without rejections has no erro.txt
+// and makes none.
+TEST_F(Durabilidade, FileNeverWrittenIsNotCreated) {
+    for (const Passo& p : Livro) ASSERT_EQ(p.chama(), 0) << p.codigo;
+    Finaliza_SPED();
+    EXPECT_TRUE(Mensagens::Lista().empty());
+    EXPECT_FALSE(fs::exists(saida + "/erro.txt"));
+    ASSERT_EQ(Descargas().size(), 3u);
+    EXPECT_FALSE(Descargas()[1].aberto);
+}
+
 // A start refused because an old output entry cannot be deleted touches no file, as every
 // refused start: the folder named erro.txt is found before SPED.txt goes, and the host
 // keeps its previous book.
