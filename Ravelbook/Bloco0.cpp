@@ -143,7 +143,7 @@ constexpr Campo campos[] = {
 constexpr Descricao registro::R0990{.codigo = "0990", .ocorrencia = Ocorrencia::Uma,
     .obrigatorio = true, .pai = &registro::R0000, .campos = r0990::campos, .largura = 41,
     .unico = "-1   Só deve haver 1(um) Registro0990 no arquivo do SPED : Função Registro0990 chamada mais de 1(uma) vez",
-    .cabecalho = Cabecalho::SemBranco, .calculo = [] { return TotalBloco('0'); }};
+    .cabecalho = Cabecalho::SemBranco, .calculo = Calculo::LinhasDoBloco};
 
 }  // namespace rb
 

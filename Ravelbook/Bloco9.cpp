@@ -28,9 +28,6 @@ constexpr Campo campos[] = {
 constexpr Descricao registro::R9900{.codigo = "9900", .ocorrencia = Ocorrencia::Varias,
     .obrigatorio = true, .pai = &registro::R9001, .campos = r9900::campos, .largura = 56};
 
-// Every line of the file is counted once in a written counter, except the 9999 line (not
-// yet written when 9990 and 9999 count) and one line of each 9900 call (its own line is
-// one more than its counter): hence the 2 added below.
 namespace r9990 {
 constexpr Campo campos[] = {
     {"QTD_LIN_9", Tipo::Num, 255, "Quantidade total de linhas do Bloco 9:"},
@@ -39,22 +36,17 @@ constexpr Campo campos[] = {
 constexpr Descricao registro::R9990{.codigo = "9990", .ocorrencia = Ocorrencia::Uma,
     .obrigatorio = true, .pai = &registro::R0000, .campos = r9990::campos, .largura = 38,
     .unico = "-1   Só deve haver 1(um) Registro9990 no arquivo do SPED : Função Registro9990 chamada mais de 1(uma) vez",
-    .calculo = [] { return TotalBloco('9') + 2; }};
+    .calculo = Calculo::LinhasDoBloco9};
 
 namespace r9999 {
 constexpr Campo campos[] = {
     {"QTD_LIN", Tipo::Num, 255, "Quantidade total de linhas do arquivo digital:"},
 };
-int32_t LinhasArquivo() {
-    int32_t total = 2;
-    for (const InfoRegistro& e : Estado().TabelaRegistros) total += e.QtdOK;
-    return total;
-}
 }  // namespace r9999
 constexpr Descricao registro::R9999{.codigo = "9999", .ocorrencia = Ocorrencia::Uma,
     .obrigatorio = true, .campos = r9999::campos, .largura = 46,
     .unico = "-1   Só deve haver 1(um) Registro9999 no arquivo do SPED : Função Registro9999 chamada mais de 1(uma) vez",
-    .cabecalho = Cabecalho::Nenhum, .calculo = r9999::LinhasArquivo};
+    .cabecalho = Cabecalho::Nenhum, .calculo = Calculo::LinhasDoArquivo};
 
 namespace {
 
@@ -105,8 +97,8 @@ void VerificacoesFinais() {
 }
 
 int32_t Grava9900() {
-    static_assert(DescricaoCoerente(registro::R9900) && NaTabela(registro::R9900));
-    constexpr int indice = IndiceDe(registro::R9900);
+    static_assert(DescricaoCoerente(registro::R9900));
+    constexpr int indice = IndiceDe<registro::R9900>;
     const Descricao& d = registro::R9900;
     if (!VerificaInicio()) return -1;
     EstadoSPED& e = Estado();

@@ -373,7 +373,7 @@ constexpr Campo campos[] = {
 constexpr Descricao registro::RI990{.codigo = "I990", .ocorrencia = Ocorrencia::Uma,
     .obrigatorio = true, .pai = &registro::R0000, .campos = rI990::campos, .largura = 38,
     .unico = "-1   Só deve haver 1(um) RegistroI990 no arquivo do SPED : Função RegistroI990 chamada mais de 1(uma) vez",
-    .cabecalho = Cabecalho::SemBranco, .calculo = [] { return TotalBloco('I'); }};
+    .cabecalho = Cabecalho::SemBranco, .calculo = Calculo::LinhasDoBloco};
 
 }  // namespace rb
 

@@ -145,7 +145,7 @@ constexpr Campo campos[] = {
 constexpr Descricao registro::RJ990{.codigo = "J990", .ocorrencia = Ocorrencia::Uma,
     .obrigatorio = true, .pai = &registro::R0000, .campos = rJ990::campos, .largura = 38,
     .unico = "-1   Só deve haver 1(um) RegistroJ990 no arquivo do SPED : Função RegistroJ990 chamada mais de 1(uma) vez",
-    .cabecalho = Cabecalho::SemBranco, .calculo = [] { return TotalBloco('J'); }};
+    .cabecalho = Cabecalho::SemBranco, .calculo = Calculo::LinhasDoBloco};
 
 }  // namespace rb
 

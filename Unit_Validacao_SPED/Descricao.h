@@ -45,9 +45,18 @@ enum class Ocorrencia : uint8_t {
     PorPai,  // "1:N": any number under each parent record
 };
 
+// A value that the library computes from the written counters instead of taking it from
+// the host: the closing records' line counts, their one field.
+enum class Calculo : uint8_t {
+    Nenhum,
+    LinhasDoBloco,    // the closing line itself plus the block's written lines
+    LinhasDoBloco9,   // the same, plus the 9999 line not yet written and the one line of
+                      // each 9900 call that its counter leaves out
+    LinhasDoArquivo,  // every written line plus the same two
+};
+
 class Registro;
 using Regras = void (*)(Registro&);
-using Calculo = int32_t (*)();
 
 struct Descricao {
     std::string_view codigo;
@@ -61,12 +70,14 @@ struct Descricao {
     std::string_view literal;      // a field the library writes right after the code
     std::string_view marcaFinal;   // a field the library writes after the host's fields
     Cabecalho cabecalho = Cabecalho::ComBranco;
-    Calculo calculo = nullptr;     // computes the value of the record's only field
+    Calculo calculo = Calculo::Nenhum;
 
     // The block letter: the first character of the code.
     constexpr char bloco() const { return codigo.empty() ? '\0' : codigo[0]; }
     // The texts the host passes: none for a record whose value the library computes.
-    constexpr size_t camposDoHost() const { return calculo ? 0 : campos.size(); }
+    constexpr size_t camposDoHost() const {
+        return calculo == Calculo::Nenhum ? campos.size() : 0;
+    }
 };
 
 // What the build checks of every description: labels fit their width, numeric maximums
@@ -74,7 +85,7 @@ struct Descricao {
 // single-occurrence message exactly when it may occur once.
 constexpr bool DescricaoCoerente(const Descricao& d) {
     if (d.codigo.size() != 4 || d.campos.size() > 16) return false;
-    if (d.calculo && d.campos.size() != 1) return false;
+    if (d.calculo != Calculo::Nenhum && d.campos.size() != 1) return false;
     if ((d.ocorrencia == Ocorrencia::Uma) != !d.unico.empty()) return false;
     for (const Campo& c : d.campos) {
         if (c.rotulo.size() > (c.largura ? c.largura : d.largura)) return false;

@@ -32,6 +32,23 @@ void AcrescentaRotulo(std::string& s, const Descricao& d, const Campo& c) {
     if (c.rotulo.size() < Largura(d, c)) s.append(Largura(d, c) - c.rotulo.size(), ' ');
 }
 
+// Every line of the file is counted once in a written counter, except the 9999 line (not
+// yet written when 9990 and 9999 count) and one line of each 9900 call (its own line is
+// one more than its counter): hence the 2 of block 9 and of the file.
+int32_t Calcula(Calculo calculo, char bloco) {
+    switch (calculo) {
+        case Calculo::LinhasDoBloco: return TotalBloco(bloco);
+        case Calculo::LinhasDoBloco9: return TotalBloco(bloco) + 2;
+        case Calculo::LinhasDoArquivo: {
+            int32_t total = 2;
+            for (const InfoRegistro& e : Estado().TabelaRegistros) total += e.QtdOK;
+            return total;
+        }
+        case Calculo::Nenhum: break;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string_view Registro::valor(size_t i) const {
@@ -184,8 +201,8 @@ int32_t Executa(const Descricao& d, int indice, std::span<const char* const> arg
     Registro r(d);
     for (size_t i = 0; i < d.campos.size(); ++i) {
         std::string_view recebido;
-        if (d.calculo) {
-            buf.calculado = Decimal(d.calculo());
+        if (d.calculo != Calculo::Nenhum) {
+            buf.calculado = Decimal(Calcula(d.calculo, d.bloco()));
             recebido = buf.calculado;
         } else {
             recebido = Arg(argumentos[i]);

@@ -64,13 +64,12 @@ int32_t Executa(const Descricao& d, int indice, std::span<const char* const> arg
 template <const Descricao& D, typename... Textos>
 int32_t Grava(Textos... textos) {
     static_assert(DescricaoCoerente(D), "the description breaks its own rules");
-    static_assert(NaTabela(D), "the description is not in the record table, or its parent follows it");
+    static_assert(IndiceDe<D> != 0, "the description is not in the record table");
     static_assert(sizeof...(Textos) == D.camposDoHost(),
                   "the export passes a different number of texts than the record has fields");
     static_assert((std::is_same_v<Textos, const char*> && ...), "every field is a text");
-    constexpr int indice = IndiceDe(D);
     const char* const lista[] = {textos..., nullptr};
-    return Executa(D, indice, std::span<const char* const>(lista, sizeof...(Textos)));
+    return Executa(D, IndiceDe<D>, std::span<const char* const>(lista, sizeof...(Textos)));
 }
 
 // The writers. ListaLog is the record being processed (null when none).

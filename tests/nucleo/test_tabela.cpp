@@ -56,7 +56,11 @@ TEST_P(Entrada, FollowsTheLayout) {
     EXPECT_EQ(Marca(d.ocorrencia), l.ocorrencia);
     EXPECT_EQ(d.obrigatorio, l.obrigatorio);
     EXPECT_EQ(d.pai ? d.pai->codigo : "", std::string_view(l.pai));
-    EXPECT_EQ(IndiceDe(d), indice);
+    EXPECT_EQ(Descricoes[indice - 1], &d);
+    // The parent comes before its children.
+    if (d.pai) {
+        EXPECT_LT(IndiceRegistro(d.pai->codigo), indice);
+    }
     EXPECT_EQ(IndiceRegistro(l.codigo), indice);
 }
 
