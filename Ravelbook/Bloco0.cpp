@@ -126,13 +126,17 @@ constexpr Campo campos[] = {
     {"DT_INI_REL", Tipo::Data, 8, "Data do início do relacionamento:"},
     {"DT_FIN_REL", Tipo::Data, 8, "Data do término do relacionamento:"},
 };
+// The end date is filled only once the relationship has ended: an ongoing one leaves it
+// empty (or blank), and it is then neither tested nor written. A date that was given must
+// be a real one.
 void Regras(Registro& r) {
     DataSPED(r, DT_INI_REL, "-2   Data Inicial Inválida (DDMMAAAA) : ");
-    DataSPED(r, DT_FIN_REL, "-3   Data Final Inválida (DDMMAAAA) : ");
+    if (!Apara(r.passado(DT_FIN_REL)).empty())
+        DataSPED(r, DT_FIN_REL, "-3   Data Final Inválida (DDMMAAAA) : ");
 }
 }  // namespace r0180
 constexpr Descricao registro::R0180{.codigo = "0180", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::R0150, .campos = r0180::campos, .largura = 62, .regras = r0180::Regras};
+    .pai = &registro::R0150, .dependeDoPai = true, .campos = r0180::campos, .largura = 62, .regras = r0180::Regras};
 
 // ---- 0990: close of block 0, its line count computed --------------------------------
 namespace r0990 {

@@ -64,7 +64,7 @@ constexpr Campo campos[] = {
 };
 }  // namespace rI015
 constexpr Descricao registro::RI015{.codigo = "I015", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::RI012, .campos = rI015::campos, .largura = 95};
+    .pai = &registro::RI012, .dependeDoPai = true, .campos = rI015::campos, .largura = 95};
 
 // ---- I020: definition of an additional field -----------------------------------------
 // The data type is free text: not restricted to N or C.
@@ -142,7 +142,7 @@ constexpr Campo campos[] = {
 };
 }  // namespace rI051
 constexpr Descricao registro::RI051{.codigo = "I051", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::RI050, .campos = rI051::campos, .largura = 99};
+    .pai = &registro::RI050, .dependeDoPai = true, .campos = rI051::campos, .largura = 99};
 
 // ---- I052: aggregation code of the preceding I050 for the statements of block J ------
 namespace rI052 {
@@ -152,7 +152,7 @@ constexpr Campo campos[] = {
 };
 }  // namespace rI052
 constexpr Descricao registro::RI052{.codigo = "I052", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::RI050, .campos = rI052::campos, .largura = 104};
+    .pai = &registro::RI050, .dependeDoPai = true, .campos = rI052::campos, .largura = 104};
 
 // ---- I075: a standard history ---------------------------------------------------------
 namespace rI075 {
@@ -200,21 +200,22 @@ constexpr Campo campos[] = {
 };
 }  // namespace rI151
 constexpr Descricao registro::RI151{.codigo = "I151", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::RI150, .campos = rI151::campos, .largura = 99};
+    .pai = &registro::RI150, .dependeDoPai = true, .campos = rI151::campos, .largura = 99};
 
 // ---- I155: balance of one account and cost centre in the period ----------------------
-// Amounts keep only digits and the decimal comma; the side of a balance travels in its
-// own indicator. The balances are not reconciled with the debits and credits.
+// Amounts keep only digits and the decimal comma (one written with a decimal point is
+// refused); the side of a balance travels in its own indicator, so a leading "-" is
+// dropped. The balances are not reconciled with the debits and credits.
 namespace rI155 {
 enum { COD_CTA, COD_CCUS, VL_SLD_INI, IND_DC_INI, VL_DEB, VL_CRED, VL_SLD_FIN, IND_DC_FIN };
 constexpr Campo campos[] = {
     {"COD_CTA", Tipo::Alfa, 255, "Código da conta analítica:"},
     {"COD_CCUS", Tipo::Alfa, 255, "Código do centro de custos:"},
-    {"VL_SLD_INI", Tipo::Num, 255, "Valor do saldo inicial do período:"},
+    {"VL_SLD_INI", Tipo::Valor, 255, "Valor do saldo inicial do período:"},
     {"IND_DC_INI", Tipo::Alfa, 1, "Indicador da situação do saldo inicial:D - Devedor;C - Credor:"},
-    {"VL_DEB", Tipo::Num, 255, "Valor total dos débitos no período:"},
-    {"VL_CRED", Tipo::Num, 255, "Valor total dos créditos no período:"},
-    {"VL_SLD_FIN", Tipo::Num, 255, "Valor do saldo final do período:"},
+    {"VL_DEB", Tipo::Valor, 255, "Valor total dos débitos no período:"},
+    {"VL_CRED", Tipo::Valor, 255, "Valor total dos créditos no período:"},
+    {"VL_SLD_FIN", Tipo::Valor, 255, "Valor do saldo final do período:"},
     {"IND_DC_FIN", Tipo::Alfa, 1, "Indicador da situação do saldo final:D - Devedor;C - Credor:"},
 };
 void Regras(Registro& r) {
@@ -223,7 +224,7 @@ void Regras(Registro& r) {
 }
 }  // namespace rI155
 constexpr Descricao registro::RI155{.codigo = "I155", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::RI150, .campos = rI155::campos, .largura = 63, .regras = rI155::Regras};
+    .pai = &registro::RI150, .dependeDoPai = true, .campos = rI155::campos, .largura = 63, .regras = rI155::Regras};
 
 // ---- I200: a journal entry -----------------------------------------------------------
 // The entry number's label is padded two columns wider than the others. Uniqueness of
@@ -233,7 +234,7 @@ enum { NUM_LCTO, DT_LCTO, VL_LCTO, IND_LCTO };
 constexpr Campo campos[] = {
     {"NUM_LCTO", Tipo::Alfa, 255, "Número ou Código de identificação única do lançamento contábil:", 104},
     {"DT_LCTO", Tipo::Data, 8, "Data do lançamento:"},
-    {"VL_LCTO", Tipo::Num, 255, "Valor do lançamento:"},
+    {"VL_LCTO", Tipo::Valor, 255, "Valor do lançamento:"},
     {"IND_LCTO", Tipo::Alfa, 1, "Indic. tipo lançamento: N - Lançamento normal; E - Lançamento de encerramento de contas de resultado:"},
 };
 void Regras(Registro& r) {
@@ -252,7 +253,7 @@ enum { COD_CTA, COD_CCUS, VL_DC, IND_DC, NUM_ARQ, COD_HIST_PAD, HIST, COD_PART }
 constexpr Campo campos[] = {
     {"COD_CTA", Tipo::Alfa, 255, "Código da conta analítica debitada/creditada:"},
     {"COD_CCUS", Tipo::Alfa, 255, "Código do centro de custos:"},
-    {"VL_DC", Tipo::Num, 255, "Valor da partida:"},
+    {"VL_DC", Tipo::Valor, 255, "Valor da partida:"},
     {"IND_DC", Tipo::Alfa, 1, "Indicador da natureza da partida: D - Débito;C - Crédito:"},
     {"NUM_ARQ", Tipo::Alfa, 255, "Número, Código ou caminho de localização dos documentos arquivados:"},
     {"COD_HIST_PAD", Tipo::Alfa, 255, "Código do histórico padrão, conforme tabela I075:"},
@@ -264,7 +265,7 @@ void Regras(Registro& r) {
 }
 }  // namespace rI250
 constexpr Descricao registro::RI250{.codigo = "I250", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::RI200, .campos = rI250::campos, .largura = 100, .regras = rI250::Regras};
+    .pai = &registro::RI200, .dependeDoPai = true, .campos = rI250::campos, .largura = 100, .regras = rI250::Regras};
 
 // ---- I300: date of a daily trial balance ---------------------------------------------
 namespace rI300 {
@@ -281,12 +282,12 @@ namespace rI310 {
 constexpr Campo campos[] = {
     {"COD_CTA", Tipo::Alfa, 255, "Código da conta analítica debitada/creditada:"},
     {"COD_CCUS", Tipo::Alfa, 255, "Código do centro de custos:"},
-    {"VAL_DEBD", Tipo::Num, 255, "Total dos débitos do dia:"},
-    {"VAL_CREDD", Tipo::Num, 255, "Total dos créditos do dia:"},
+    {"VAL_DEBD", Tipo::Valor, 255, "Total dos débitos do dia:"},
+    {"VAL_CREDD", Tipo::Valor, 255, "Total dos créditos do dia:"},
 };
 }  // namespace rI310
 constexpr Descricao registro::RI310{.codigo = "I310", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::RI300, .campos = rI310::campos, .largura = 46};
+    .pai = &registro::RI300, .dependeDoPai = true, .campos = rI310::campos, .largura = 46};
 
 // ---- I350: date on which the result was determined -----------------------------------
 namespace rI350 {
@@ -304,7 +305,7 @@ enum { COD_CTA, COD_CCUS, VL_CTA, IND_DC };
 constexpr Campo campos[] = {
     {"COD_CTA", Tipo::Alfa, 255, "Código da conta analítica de resultado:"},
     {"COD_CCUS", Tipo::Alfa, 255, "Código do centro de custos:"},
-    {"VL_CTA", Tipo::Num, 255, "Valor do saldo final antes do lançamento de encerramento:"},
+    {"VL_CTA", Tipo::Valor, 255, "Valor do saldo final antes do lançamento de encerramento:"},
     {"IND_DC", Tipo::Alfa, 1, "Indicador da situação do saldo final:D - Devedor;C - Credor:"},
 };
 void Regras(Registro& r) {
@@ -312,7 +313,7 @@ void Regras(Registro& r) {
 }
 }  // namespace rI355
 constexpr Descricao registro::RI355{.codigo = "I355", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::RI350, .campos = rI355::campos, .largura = 66, .regras = rI355::Regras};
+    .pai = &registro::RI350, .dependeDoPai = true, .campos = rI355::campos, .largura = 66, .regras = rI355::Regras};
 
 // ---- I500: print parameters of the auxiliary book ------------------------------------
 namespace rI500 {
@@ -360,7 +361,7 @@ constexpr Campo campos[] = {
 };
 }  // namespace rI555
 constexpr Descricao registro::RI555{.codigo = "I555", .ocorrencia = Ocorrencia::Varias,
-    .pai = &registro::RI550, .campos = rI555::campos};
+    .pai = &registro::RI550, .dependeDoPai = true, .campos = rI555::campos};
 
 // ---- I990: close of block I, its line count computed ---------------------------------
 // One for the closing line itself plus every block I line written so far: rejected

@@ -54,7 +54,7 @@ constexpr Campo campos[] = {
     {"NIVEL_AGL", Tipo::Num, 255, "Nível Cód. aglutinação (mesmo conceito do plano de contas - Registro I050):"},
     {"IND_GRP_BAL", Tipo::Alfa, 1, "Indicador de grupo do balanço:1 - Ativo;2 - Passivo e Patrimônio Líquido;"},
     {"DESCR_COD_AGL", Tipo::Alfa, 255, "Descrição do Código de aglutinação:"},
-    {"VL_CTA_AGL", Tipo::Num, 255, "Vlr total Cód. aglutinação Balanço Patrimonial exerc. informado, período def. norma específica:"},
+    {"VL_CTA_AGL", Tipo::Valor, 255, "Vlr total Cód. aglutinação Balanço Patrimonial exerc. informado, período def. norma específica:"},
     {"IND_DC_BAL", Tipo::Alfa, 1, "Indicador da situação do saldo informado no campo anterior:D - Devedor;C - Credor:"},
 };
 void Regras(Registro& r) {
@@ -64,7 +64,7 @@ void Regras(Registro& r) {
 }
 }  // namespace rJ100
 constexpr Descricao registro::RJ100{.codigo = "J100", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::RJ005, .campos = rJ100::campos, .largura = 96, .regras = rJ100::Regras};
+    .pai = &registro::RJ005, .dependeDoPai = true, .campos = rJ100::campos, .largura = 96, .regras = rJ100::Regras};
 
 // ---- J150: one line of the income statement ------------------------------------------
 namespace rJ150 {
@@ -73,7 +73,7 @@ constexpr Campo campos[] = {
     {"COD_AGL", Tipo::Alfa, 255, "Código de aglutinação das contas, atribuído pelo empresário ou sociedade empresária:"},
     {"NIVEL_AGL", Tipo::Num, 255, "Nível do Código de aglutinação (mesmo conceito do plano de contas - Registro I050):"},
     {"DESCR_COD_AGL", Tipo::Alfa, 255, "Descrição do Código de aglutinação:"},
-    {"VL_CTA_AGL", Tipo::Num, 255, "Valor total do Código de aglutinação Demonstração do Resultado do Exercício período informado"},
+    {"VL_CTA_AGL", Tipo::Valor, 255, "Valor total do Código de aglutinação Demonstração do Resultado do Exercício período informado"},
     {"IND_VL", Tipo::Alfa, 1, "Indic. situação vlr informado campo anterior:"},
 };
 // Debit, revenue, positive subtotal or negative subtotal.
@@ -82,7 +82,7 @@ void Regras(Registro& r) {
 }
 }  // namespace rJ150
 constexpr Descricao registro::RJ150{.codigo = "J150", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::RJ005, .campos = rJ150::campos, .largura = 95, .regras = rJ150::Regras};
+    .pai = &registro::RJ005, .dependeDoPai = true, .campos = rJ150::campos, .largura = 95, .regras = rJ150::Regras};
 
 // ---- J800: other information of the statements, as an RTF document -------------------
 namespace rJ800 {
@@ -95,7 +95,7 @@ constexpr Campo campos[] = {
 };
 }  // namespace rJ800
 constexpr Descricao registro::RJ800{.codigo = "J800", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::RJ005, .campos = rJ800::campos, .largura = 88, .marcaFinal = "J800FIM"};
+    .pai = &registro::RJ005, .dependeDoPai = true, .campos = rJ800::campos, .largura = 88, .marcaFinal = "J800FIM"};
 
 // ---- J900: closing term of the book --------------------------------------------------
 namespace rJ900 {
@@ -134,7 +134,7 @@ constexpr Campo campos[] = {
 void Regras(Registro& r) { ValidaSePreenchido(r, IDENT_CPF, ValidaCPF, "-2   CPF Inválido : "); }
 }  // namespace rJ930
 constexpr Descricao registro::RJ930{.codigo = "J930", .ocorrencia = Ocorrencia::PorPai,
-    .pai = &registro::RJ900, .campos = rJ930::campos, .largura = 97, .regras = rJ930::Regras};
+    .pai = &registro::RJ900, .dependeDoPai = true, .campos = rJ930::campos, .largura = 97, .regras = rJ930::Regras};
 
 // ---- J990: close of block J, its line count computed --------------------------------
 namespace rJ990 {

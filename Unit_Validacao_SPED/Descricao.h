@@ -17,6 +17,7 @@ namespace rb {
 enum class Tipo : uint8_t {
     Alfa,   // left-trimmed, forbidden characters removed
     Num,    // digits and commas only
+    Valor,  // an amount: numeric, and refused when written with a decimal point
     Data,   // regional date converted to DDMMAAAA, then numeric of 8
     Bruto,  // taken as passed (only line breaks are left out), no separator, no echo
 };
@@ -63,6 +64,13 @@ struct Descricao {
     Ocorrencia ocorrencia = Ocorrencia::Varias;
     bool obrigatorio = false;      // the file must hold at least one line of this type
     const Descricao* pai = nullptr;  // the parent type in the layout's hierarchy
+    // A child line belongs to the most recent line of its parent type before it. When the
+    // host's parent was rejected, its children would land under the previous parent of
+    // that type (postings under another entry, balances under another period, a
+    // relationship under another participant), so such a child is refused as long as the
+    // most recent call of its parent type was not written. Block openings and I010 are
+    // not parents in this sense, and a child refused this way refuses nothing in turn.
+    bool dependeDoPai = false;
     std::span<const Campo> campos;
     uint8_t largura = 0;
     std::string_view unico;        // the "-1" message of a record marked "1"

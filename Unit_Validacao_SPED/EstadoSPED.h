@@ -19,6 +19,7 @@ struct InfoRegistro {
     int32_t QtdOK = 0;     // lines written to SPED.txt
     int32_t QtdErros = 0;  // records rejected to erro.txt
     int32_t QtdObs = 0;    // records (written or rejected) that carried an observation
+    bool UltimoRejeitado = false;  // the most recent call of this type was not written
 };
 
 struct EstadoSPED {

@@ -64,6 +64,19 @@ std::string_view AparaBrancos(std::string_view t) {
     return t;
 }
 
+bool PontoDecimal(std::string_view v) {
+    const size_t ponto = v.rfind('.');
+    if (ponto == std::string_view::npos || v.find(',', ponto) != std::string_view::npos)
+        return false;
+    size_t i = ponto + 1;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    const size_t digitos = i - ponto - 1;
+    if (digitos < 1 || digitos > 2) return false;
+    for (; i < v.size(); ++i)
+        if (static_cast<unsigned char>(v[i]) > 32) return false;
+    return true;
+}
+
 std::string Decimal(int64_t n) {
     std::array<char, 24> b;
     auto r = std::to_chars(b.data(), b.data() + b.size(), n);

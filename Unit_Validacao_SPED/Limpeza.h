@@ -31,6 +31,12 @@ constexpr std::string_view SemUltimo(std::string_view texto) {
 // A text argument as the exports receive it: a null pointer is the empty text.
 inline std::string_view Arg(const char* p) { return p ? std::string_view(p) : std::string_view(); }
 
+// An amount written with a decimal point ("5000.00", "1234.5", "1,234.56"): its last "."
+// stands after every "," and is followed by one or two digits and then nothing but
+// characters of code 32 or below. A dot followed by three digits is a thousands
+// separator ("1.234"), and "1.234,56" has a decimal comma.
+bool PontoDecimal(std::string_view valor);
+
 // Decimal text of an integer.
 std::string Decimal(int64_t n);
 

@@ -61,10 +61,12 @@ void Registro::erro(std::string_view mensagem, std::string_view valor) {
     m += valor;
 }
 
-void Registro::Formata(size_t i, std::string_view recebido, std::string& linha) {
+void Registro::Formata(size_t i, std::string_view recebido, std::string_view passado,
+                       std::string& linha) {
     const Campo& c = d.campos[i];
     Valor& v = valores_[i];
     v.recebido = recebido;
+    v.passado = passado;
     v.inicio = static_cast<uint32_t>(linha.size());
     linha_ = &linha;
     formatados_ = i + 1;
@@ -182,11 +184,15 @@ void GravaErros(const Registro* log) {
     LimpaListas();
 }
 
-int32_t Executa(const Descricao& d, int indice, std::span<const char* const> argumentos) {
+int32_t Executa(const Descricao& d, int indice, int indicePai,
+                std::span<const char* const> argumentos) {
     if (!VerificaInicio()) return -1;
     EstadoSPED& e = Estado();
     LimpaListas();
     InfoRegistro& info = e.TabelaRegistros[indice];
+    // Until its line is in the file, this call counts as rejected for its children; an
+    // exception on the way leaves it so too.
+    info.UltimoRejeitado = true;
     Buffers& buf = Buf();
     std::string& linha = buf.linha;
     linha.clear();
@@ -200,18 +206,19 @@ int32_t Executa(const Descricao& d, int indice, std::span<const char* const> arg
 
     Registro r(d);
     for (size_t i = 0; i < d.campos.size(); ++i) {
-        std::string_view recebido;
+        std::string_view passado;
         if (d.calculo != Calculo::Nenhum) {
             buf.calculado = Decimal(Calcula(d.calculo, d.bloco()));
-            recebido = buf.calculado;
+            passado = buf.calculado;
         } else {
-            recebido = Arg(argumentos[i]);
+            passado = Arg(argumentos[i]);
         }
+        std::string_view recebido = passado;
         if (d.campos[i].tipo == Tipo::Data) {
-            ConverteDataSPED(recebido, buf.datas[i]);
+            ConverteDataSPED(passado, buf.datas[i]);
             recebido = buf.datas[i];
         }
-        r.Formata(i, recebido, linha);
+        r.Formata(i, recebido, passado, linha);
     }
     if (!d.marcaFinal.empty()) {
         linha += d.marcaFinal;
@@ -220,6 +227,13 @@ int32_t Executa(const Descricao& d, int indice, std::span<const char* const> arg
 
     if (QuebraSequencia(indice + 1)) e.ListaObs.emplace_back(ObsQuebra);
     if (d.ocorrencia == Ocorrencia::Uma && info.QtdOK > 0) e.ListaErros.emplace_back(d.unico);
+    if (indicePai && e.TabelaRegistros[indicePai].UltimoRejeitado)
+        r.erro("-P   Registro pai rejeitado: ", DescricaoDe(indicePai).codigo);
+    // Numeric cleaning keeps the comma only, so "5000.00" would be written as 500000.
+    for (size_t i = 0; i < d.campos.size(); ++i) {
+        if (d.campos[i].tipo == Tipo::Valor && PontoDecimal(r.passado(i)))
+            r.erro("-V   Valor com ponto decimal (use vírgula): ", r.passado(i));
+    }
     if (d.regras) d.regras(r);
     if (!e.ListaObs.empty()) ++info.QtdObs;
 
@@ -235,6 +249,7 @@ int32_t Executa(const Descricao& d, int indice, std::span<const char* const> arg
         ++info.QtdErros;
         return -1;
     }
+    info.UltimoRejeitado = false;
     ++info.QtdOK;
     return 0;
 }

@@ -26,6 +26,8 @@ public:
     std::string_view valor(size_t i) const;
     // The formatted value without its separator.
     std::string_view texto(size_t i) const { return SemUltimo(valor(i)); }
+    // The text of field i as the host passed it (a date before its conversion).
+    std::string_view passado(size_t i) const { return valores_[i].passado; }
     // Adds an error: the message followed by the given formatted value, if any.
     void erro(std::string_view mensagem, std::string_view valor = {});
 
@@ -35,15 +37,19 @@ public:
     const Descricao& d;
 
     // Pipeline internals, also used by record 9900, which writes several lines per call.
-    // Formats field i of the description from the text received, appending the formatted
-    // value to `linha`.
+    // Formats field i of the description from the text received (`passado` is the host's
+    // text when the pipeline converted it), appending the formatted value to `linha`.
     explicit Registro(const Descricao& descricao, bool cabecalho = true)
         : d(descricao), cabecalho_(cabecalho) {}
-    void Formata(size_t i, std::string_view recebido, std::string& linha);
+    void Formata(size_t i, std::string_view recebido, std::string& linha) {
+        Formata(i, recebido, recebido, linha);
+    }
+    void Formata(size_t i, std::string_view recebido, std::string_view passado,
+                 std::string& linha);
 
 private:
     struct Valor {
-        std::string_view recebido;
+        std::string_view recebido, passado;
         uint32_t inicio = 0, fim = 0;
     };
     static constexpr size_t MaxCampos = 16;
@@ -54,9 +60,22 @@ private:
 };
 
 // Runs the pipeline for one call of d counted in entry `indice` of TabelaRegistros;
+// `indicePai` is the entry of the parent whose rejection refuses it, 0 for none;
 // `argumentos` holds one text per host-supplied field of the description (a null pointer
 // is the empty text). 0 when the line was written.
-int32_t Executa(const Descricao& d, int indice, std::span<const char* const> argumentos);
+int32_t Executa(const Descricao& d, int indice, int indicePai,
+                std::span<const char* const> argumentos);
+
+// The entry of D's parent when D is refused with it, 0 otherwise.
+template <const Descricao& D>
+constexpr int IndicePaiRecusa() {
+    if constexpr (D.dependeDoPai) {
+        static_assert(!D.pai->dependeDoPai, "a parent of the rule is never itself a refused child");
+        return IndiceDe<*D.pai>;
+    } else {
+        return 0;
+    }
+}
 
 // The call of an export: the build refuses a description outside the table, one that
 // breaks its own rules, and an export that passes more or fewer texts than the record
@@ -69,7 +88,7 @@ int32_t Grava(Textos... textos) {
                   "the export passes a different number of texts than the record has fields");
     static_assert((std::is_same_v<Textos, const char*> && ...), "every field is a text");
     const char* const lista[] = {textos..., nullptr};
-    return Executa(D, IndiceDe<D>, std::span<const char* const>(lista, sizeof...(Textos)));
+    return Executa(D, IndiceDe<D>, IndicePaiRecusa<D>(), std::span<const char* const>(lista, sizeof...(Textos)));
 }
 
 // The writers. ListaLog is the record being processed (null when none).

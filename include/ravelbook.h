@@ -16,6 +16,26 @@
  *    On Linux the blocks come from malloc; on Windows from the host runtime's shared
  *    memory manager (borlndmm.dll) when it is loaded in the process, otherwise from the
  *    process heap (GetProcessHeap), one allocator for the whole process.
+ *  - Amounts are written with a decimal comma ("1.234,56" or "1234,56"). Numeric fields
+ *    keep only digits and commas, so a "." or a leading "-" is dropped (the side of an
+ *    amount travels in its own D/C indicator). In the amount fields VL_SLD_INI, VL_DEB,
+ *    VL_CRED, VL_SLD_FIN (I155), VL_LCTO (I200), VL_DC (I250), VAL_DEBD, VAL_CREDD (I310),
+ *    VL_CTA (I355) and VL_CTA_AGL (J100, J150), a value whose last "." comes after every
+ *    "," and is followed by one or two digits and then only characters of code 32 or
+ *    below (blanks, tabs) or nothing ("5000.00", "1234.5", "1,234.56") is refused: the
+ *    record is rejected (-1) with the error "-V   Valor com ponto decimal (use vírgula): "
+ *    and the value as passed, one per field. A "." followed by three digits is a
+ *    thousands separator ("1.234" is 1234).
+ *  - A child record belongs to the most recent record of its parent type. While the most
+ *    recent call of the parent type in the run was rejected, the child is rejected too,
+ *    with the error "-P   Registro pai rejeitado: " and the parent's code; the next
+ *    written parent lifts this. The pairs (child: parent) are, and only these: 0180: 0150,
+ *    I015: I012, I051 and I052: I050, I151 and I155: I150, I250: I200, I310: I300,
+ *    I355: I350, I555: I550, J100, J150 and J800: J005, J930: J900. A child whose parent
+ *    type was not called in the run is not affected, block openings are not parents here,
+ *    and a child refused this way refuses nothing in turn.
+ *  - A rejected record's errors in erro.txt: its single-occurrence error (-1), the parent
+ *    error (-P), the amount errors (-V) in field order, then its own tests (-2 onwards).
  *  - One run at a time per loaded library, one call at a time, from one thread.
  *  - Output files: DIR_SAIDA/SPED.txt, DIR_SAIDA/erro.txt, DIR_SAIDA/log.txt, CR LF line
  *    ends. Reference files in DIR_ENTRADA: cfop.res, municipio.res, ncm.res, pais.res.
@@ -138,6 +158,8 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0020(const char *IND_DEC, const cha
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0150(const char *COD_PART, const char *NOME,
     const char *COD_PAIS, const char *CNPJ, const char *CPF, const char *NIT, const char *UF,
     const char *IE, const char *IE_ST, const char *COD_MUN, const char *IM, const char *SUFRAMA);
+/* An ongoing relationship leaves DT_FIN_REL empty (or blank): it is then not tested and is
+ * written empty ("|0180|03|01012010||"); an end date that is given must be a real date. */
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0180(const char *COD_REL, const char *DT_INI_REL,
     const char *DT_FIN_REL);
 /* Writes the block 0 line count computed from the lines written so far. */

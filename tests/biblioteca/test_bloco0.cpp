@@ -102,7 +102,8 @@ TEST_F(Bloco0, IdentificationRecords) {
         {[] { return std::to_string(Registro0020("2", "", "RJ", "", teste::MunicipioRJ, "", "")); }, -1,
          "-6   Indicador de Descentralização Inválido : 2|"},
         {[] { return std::to_string(Registro0180("01", "01/01/2008", "31/12/2007")); }, 0, "|0180|01|01012008|31122007|"},
-        {[] { return std::to_string(Registro0180("01", "01/01/2008", "")); }, -1,
+        {[] { return std::to_string(Registro0180("01", "01/01/2008", "")); }, 0, "|0180|01|01012008||"},
+        {[] { return std::to_string(Registro0180("01", "01/01/2008", "31/12")); }, -1,
          "-3   Data Final Inválida (DDMMAAAA) : |"},
     };
     for (const Caso& c : casos) {
@@ -168,15 +169,19 @@ TEST_F(Bloco0, BlockCloseCountsWrittenLinesOnly) {
     for (const char* p : {"P1", "P2", "P3"})
         ASSERT_EQ(Registro0150(p, "Nome", "01058", "", "", "", "SP", "", "", teste::MunicipioSP, "", ""), 0);
     ASSERT_EQ(Registro0150("P4", "", "01058", "", "", "", "SP", "", "", teste::MunicipioSP, "", ""), -1);
+    // Relationships of the rejected participant: refused with it.
+    ASSERT_EQ(Registro0180("01", "01/01/2008", "31/12/2008"), -1);
+    ASSERT_EQ(Registro0180("02", "01/01/2008", "31/12/2008"), -1);
+    ASSERT_EQ(Registro0150("P5", "Nome", "01058", "", "", "", "SP", "", "", teste::MunicipioSP, "", ""), 0);
     ASSERT_EQ(Registro0180("01", "01/01/2008", "31/12/2008"), 0);
     ASSERT_EQ(Registro0180("02", "01/01/2008", "31/12/2008"), 0);
     EXPECT_EQ(Registro0990(), 0);
-    EXPECT_NE(Sped().find("\r\n|0990|9|\r\n"), std::string::npos);
+    EXPECT_NE(Sped().find("\r\n|0990|10|\r\n"), std::string::npos);
     EXPECT_EQ(Registro0990(), -1);
     EXPECT_NE(Erro().find(Linhas({
         "",
         "REGISTRO 0990",
-        "\tQuantidade total de linhas do Bloco 0:   \t10 -> 10|",
+        "\tQuantidade total de linhas do Bloco 0:   \t11 -> 11|",
         "",
         "\tErro(s) do Registro:",
         "\t  -1   Só deve haver 1(um) Registro0990 no arquivo do SPED : Função Registro0990 chamada mais de 1(uma) vez"})),

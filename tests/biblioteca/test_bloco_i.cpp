@@ -142,7 +142,7 @@ const CasoLinha CasosLinha[] = {
      "|I150|31122008|01012008|", false},
     {"I151", [] { return RegistroI151("MIIB assinatura"); }, "|I151|MIIB assinatura|", false},
     {"I155ValoresSemSinalNemPonto",
-     [] { return RegistroI155("1.1.01", "", "-12,50", "D", "1.000,00", "12.50", "0,00", "C"); },
+     [] { return RegistroI155("1.1.01", "", "-12,50", "D", "1.000,00", "1.250", "0,00", "C"); },
      "|I155|1.1.01||12,50|D|1000,00|1250|0,00|C|", false},
     {"I200", [] { return RegistroI200("L-0001", "15/03/2008", "1.500,00", "N"); },
      "|I200|L-0001|15032008|1500,00|N|", false},

@@ -98,6 +98,9 @@ std::vector<Passo> Livro() {
 }
 
 // Records that the second variant slips in between the book's own: each is rejected.
+// The participant slipped in before step 5 leaves the relationship of that step under a
+// rejected participant: it is refused with it.
+constexpr size_t FilhoDoRejeitado = 5;
 std::vector<std::pair<size_t, std::function<int32_t()>>> Rejeitados() {
     return {
         {5, [] { return Registro0150("X", "", "01058", "", "", "", "SP", "", "", "3550308", "", ""); }},
@@ -142,17 +145,23 @@ protected:
         for (size_t i = 0; i < livro.size(); ++i) {
             while (comRejeitados && r < rejeitados.size() && rejeitados[r].first == i)
                 EXPECT_EQ(rejeitados[r++].second(), -1) << "rejeitado antes do passo " << i;
-            EXPECT_EQ(livro[i].chamada(), 0) << livro[i].linha;
+            EXPECT_EQ(livro[i].chamada(), comRejeitados && i == FilhoDoRejeitado ? -1 : 0)
+                << livro[i].linha;
         }
         EXPECT_EQ(Registro9900(), 0);
         EXPECT_EQ(Registro9990(), 0);
         EXPECT_EQ(Registro9999(), 0);
     }
-    static std::string Esperado() {
+    // The variant's book lacks the refused relationship, one line of block 0 and of the file.
+    static std::string Esperado(bool comRejeitados = false) {
         std::vector<std::string> linhas;
-        for (const Passo& p : Livro()) linhas.push_back(p.linha);
+        auto livro = Livro();
+        for (size_t i = 0; i < livro.size(); ++i) {
+            if (comRejeitados && i == FilhoDoRejeitado) continue;
+            linhas.push_back(comRejeitados && livro[i].linha == "|0990|9|" ? "|0990|8|" : livro[i].linha);
+        }
         const char* contagens[] = {
-            "0000|1", "0001|1", "0007|1", "0020|1", "0150|2", "0180|2", "0990|1", "I001|1",
+            "0000|1", "0001|1", "0007|1", "0020|1", "0150|2", comRejeitados ? "0180|1" : "0180|2", "0990|1", "I001|1",
             "I010|1", "I012|1", "I015|1", "I020|1", "I030|1", "I050|4", "I051|4", "I052|4",
             "I075|1", "I100|1", "I150|1", "I151|1", "I155|2", "I200|1", "I250|2", "I300|1",
             "I310|1", "I350|1", "I355|1", "I500|1", "I510|2", "I550|1", "I555|1", "I990|1",
@@ -160,7 +169,7 @@ protected:
             "9001|1", "9900|44", "9990|1", "9999|1"};
         for (const char* c : contagens) linhas.push_back(std::string("|9900|") + c + "|");
         linhas.push_back("|9990|47|");
-        linhas.push_back("|9999|102|");
+        linhas.push_back(comRejeitados ? "|9999|101|" : "|9999|102|");
         return Linhas(linhas);
     }
 };
@@ -201,15 +210,17 @@ TEST_F(LivroCompleto, EveryLineAndEveryCountAgreesWithTheFile) {
 
 TEST_F(LivroCompleto, RejectedRecordsAreCountedNowhere) {
     Escreve(true);
-    EXPECT_EQ(Sped(), Esperado());
+    EXPECT_EQ(Sped(), Esperado(true));
     const std::string erro = Erro();
-    EXPECT_EQ(erro.find("Deve haver"), std::string::npos);
+    EXPECT_EQ(teste::ErrosDoUltimoBloco(erro), std::vector<std::string>{
+        "-0Deve haver 1 ou mais Registros0180 para cada Registro0150 - Total de Registros0150 = 2 - Total de Registros0180 = 1"});
     EXPECT_EQ(erro.find("obrigatório :"), std::string::npos);
     Finaliza_SPED();
     const std::string log = Log();
-    for (const char* linha : {"Registro 0150\t2\t0\t1\t33,33%\t3", "Registro I010\t1\t0\t1\t50,00%\t2",
+    for (const char* linha : {"Registro 0150\t2\t0\t1\t33,33%\t3", "Registro 0180\t1\t0\t1\t50,00%\t2",
+                              "Registro I010\t1\t0\t1\t50,00%\t2",
                               "Registro I155\t2\t0\t1\t33,33%\t3", "Registro I250\t2\t0\t1\t33,33%\t3",
-                              "Registro J930\t2\t0\t1\t33,33%\t3", "Total\t\t101\t0\t5\t4,72%\t106"})
+                              "Registro J930\t2\t0\t1\t33,33%\t3", "Total\t\t100\t0\t6\t5,66%\t106"})
         EXPECT_NE(log.find(std::string(linha) + "\r\n"), std::string::npos) << linha << "\n" << log;
 }
 

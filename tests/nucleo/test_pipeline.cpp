@@ -36,7 +36,7 @@ static_assert(DescricaoCoerente(Unico));
 template <typename... Textos>
 int32_t Grava(const Descricao& d, Textos... textos) {
     const char* const lista[] = {textos...};
-    return Executa(d, IndiceRegistro(d.codigo), lista);
+    return Executa(d, IndiceRegistro(d.codigo), 0, lista);
 }
 
 class Pipeline : public teste::AmbienteAberto {
@@ -48,6 +48,15 @@ protected:
     void TearDown() override {
         plataforma::Sistema() = original_;
         AmbienteAberto::TearDown();
+    }
+    // Every write to SPED.txt fails from now on; erro.txt is written as usual.
+    void FalhaSped() {
+        plataforma::Sistema().acrescenta = [](plataforma::ArquivoSaida& s, const char* caminho,
+                                              const char* dados, size_t n) {
+            if (std::string_view(caminho).ends_with("SPED.txt")) return false;
+            return teste::OriginalAcrescenta()(s, caminho, dados, n);
+        };
+        teste::OriginalAcrescenta() = original_.acrescenta;
     }
     const InfoRegistro& Info(std::string_view codigo) {
         return Estado().TabelaRegistros[IndiceRegistro(codigo)];
@@ -110,12 +119,7 @@ TEST_F(Pipeline, SingleOccurrenceCountsOnlyWrittenLines) {
 }
 
 TEST_F(Pipeline, FailedLineWriteRejectsTheRecordAndKeepsItsObservations) {
-    plataforma::Sistema().acrescenta = [](plataforma::ArquivoSaida& s, const char* caminho,
-                                          const char* dados, size_t n) {
-        if (std::string_view(caminho).ends_with("SPED.txt")) return false;
-        return teste::OriginalAcrescenta()(s, caminho, dados, n);
-    };
-    teste::OriginalAcrescenta() = original_.acrescenta;
+    FalhaSped();
     EXPECT_EQ(Grava(Teste, "XYZW", "", "31/12/2008"), -1);
     EXPECT_EQ(teste::Mensagens::Lista(),
               std::vector<std::string>{"Erro ao tentar escrever no arquivo " + saida + "/SPED.txt"});
@@ -127,6 +131,20 @@ TEST_F(Pipeline, FailedLineWriteRejectsTheRecordAndKeepsItsObservations) {
     plataforma::Sistema().acrescenta = original_.acrescenta;
     EXPECT_EQ(Grava(Teste, "X", "", "31/12/2008"), 0);
     EXPECT_EQ(Sped(), Linhas({"|I012|X||31122008|"}));
+}
+
+// A parent whose line could not be written is not in the file: its children are refused
+// as under any rejected parent, until a parent line is written.
+TEST_F(Pipeline, ChildrenOfAParentWhoseLineFailedAreRefused) {
+    ASSERT_EQ(RegistroI550("a|"), 0);
+    FalhaSped();
+    EXPECT_EQ(RegistroI550("b|"), -1);
+    plataforma::Sistema().acrescenta = original_.acrescenta;
+    EXPECT_EQ(RegistroI555("total b|"), -1);
+    EXPECT_EQ(teste::ErrosDoUltimoBloco(Erro()), std::vector<std::string>{"-P   Registro pai rejeitado: I550"});
+    EXPECT_EQ(RegistroI550("c|"), 0);
+    EXPECT_EQ(RegistroI555("total c|"), 0);
+    EXPECT_EQ(Sped(), Linhas({"|I550|a|", "|I550|c|", "|I555|total c|"}));
 }
 
 TEST_F(Pipeline, OldOutputFileThatCannotBeDeletedKeepsTheRunClosed) {

@@ -1,6 +1,7 @@
 // The record table against the layout: every type in layout order with its occurrence
-// mark, mandatory flag and parent in the hierarchy, written out here as the layout gives
-// them so that a description that drifts from the layout fails by name.
+// mark, mandatory flag, parent in the hierarchy and refusal with a rejected parent,
+// written out here as the layout gives them so that a description that drifts from the
+// layout fails by name.
 #include <gtest/gtest.h>
 
 #include "Unit_Validacao_SPED/EstadoSPED.h"
@@ -36,6 +37,14 @@ constexpr Linha Leiaute[] = {
 };
 static_assert(std::size(Leiaute) == NumRegistros);
 
+// The children refused while the most recent call of their parent type was not written.
+bool DependeDoPai(std::string_view codigo) {
+    for (std::string_view c : {"0180", "I015", "I051", "I052", "I151", "I155", "I250", "I310",
+                               "I355", "I555", "J100", "J150", "J800", "J930"})
+        if (c == codigo) return true;
+    return false;
+}
+
 std::string Marca(Ocorrencia o) {
     switch (o) {
         case Ocorrencia::Uma: return "1";
@@ -56,6 +65,7 @@ TEST_P(Entrada, FollowsTheLayout) {
     EXPECT_EQ(Marca(d.ocorrencia), l.ocorrencia);
     EXPECT_EQ(d.obrigatorio, l.obrigatorio);
     EXPECT_EQ(d.pai ? d.pai->codigo : "", std::string_view(l.pai));
+    EXPECT_EQ(d.dependeDoPai, DependeDoPai(l.codigo));
     EXPECT_EQ(Descricoes[indice - 1], &d);
     // The parent comes before its children.
     if (d.pai) {

@@ -1,0 +1,241 @@
+// Three host mistakes or situations that must never leave a wrong book behind a result of
+// 0: an amount written with a decimal point, the children of a rejected record, and a
+// relationship that has not ended yet.
+#include <string>
+#include <vector>
+
+#include "apoio/Ambiente.h"
+
+namespace {
+
+using teste::Linhas;
+using Chamada = int32_t (*)();
+
+const std::string ErroPai = "-P   Registro pai rejeitado: ";
+const std::string ErroPonto = "-V   Valor com ponto decimal (use vírgula): ";
+
+class Regras : public teste::AmbienteAberto {
+protected:
+    std::vector<std::string> Erros() const { return teste::ErrosDoUltimoBloco(Erro()); }
+    // The call is rejected with exactly these errors and leaves SPED.txt as it was.
+    void Rejeita(int32_t resultado, const std::vector<std::string>& erros, const std::string& antes) {
+        EXPECT_EQ(resultado, -1);
+        EXPECT_EQ(Erros(), erros);
+        EXPECT_EQ(Sped(), antes);
+    }
+};
+
+// ---- Amounts with a decimal point ------------------------------------------------------
+
+struct CasoValor {
+    const char* valor;
+    const char* escrito;  // null: refused
+};
+const CasoValor CasosValor[] = {
+    {"5000.00", nullptr},       {"1234.5", nullptr},        {"1,234.56", nullptr},
+    {"1.234.56", nullptr},      {"-5000.00", nullptr},      {"5000.00 ", nullptr},
+    {".5", nullptr},            {"5000.00\t ", nullptr},
+    {"1.234,56", "1234,56"},    {"1.234", "1234"},          {"1.234.567", "1234567"},
+    {"1234.567", "1234567"},    {"5000,00", "5000,00"},     {"-5000,00", "5000,00"},
+    {"5000", "5000"},           {"", ""},                   {"5000.", "5000"},
+    {"5.000.00x", "500000"},
+};
+
+void PrintTo(const CasoValor& c, std::ostream* os) { *os << '"' << c.valor << '"'; }
+
+class ValorComPonto : public Regras, public ::testing::WithParamInterface<CasoValor> {};
+
+TEST_P(ValorComPonto, PostingAmount) {
+    const CasoValor& c = GetParam();
+    int32_t r = RegistroI250("1.01", "", c.valor, "D", "NF 1.50", "", "", "");
+    if (c.escrito) {
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(Sped(), Linhas({"|I250|1.01||" + std::string(c.escrito) + "|D|NF 1.50||||"}));
+    } else {
+        Rejeita(r, {ErroPonto + c.valor}, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Valores, ValorComPonto, ::testing::ValuesIn(CasosValor),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+// Every amount field of the layout, and only those: each refused field gives its own error.
+TEST_F(Regras, EveryAmountFieldRefusesADecimalPoint) {
+    struct Caso {
+        Chamada chamada;
+        std::vector<std::string> erros;
+    } casos[] = {
+        {[] { return RegistroI155("1", "", "1.00", "D", "2.00", "3.00", "4.00", "D"); },
+         {ErroPonto + "1.00", ErroPonto + "2.00", ErroPonto + "3.00", ErroPonto + "4.00"}},
+        {[] { return RegistroI155("1", "", "0,00", "D", "0,00", "3.5", "0,00", "D"); }, {ErroPonto + "3.5"}},
+        {[] { return RegistroI200("1", "15/01/2008", "10.50", "N"); }, {ErroPonto + "10.50"}},
+        {[] { return RegistroI250("1", "", "10.50", "D", "", "", "", ""); }, {ErroPonto + "10.50"}},
+        {[] { return RegistroI310("1", "", "1.10", "2.20"); }, {ErroPonto + "1.10", ErroPonto + "2.20"}},
+        {[] { return RegistroI355("3", "", "7.70", "C"); }, {ErroPonto + "7.70"}},
+        {[] { return RegistroJ100("1", "1", "1", "ATIVO", "8.80", "D"); }, {ErroPonto + "8.80"}},
+        {[] { return RegistroJ150("3", "1", "RECEITA", "9.90", "R"); }, {ErroPonto + "9.90"}},
+    };
+    for (const Caso& c : casos) {
+        Rejeita(c.chamada(), c.erros, "");
+        Reinicia();
+    }
+    // Numeric fields that are not amounts, identifiers and dates keep their cleaning.
+    EXPECT_EQ(RegistroJ100("1.01", "1.5", "1", "ATIVO", "8,80", "D"), 0);
+    EXPECT_EQ(RegistroI030("1", "Diário", "10.50", "Empresa", "", "11.222.333/0001-81", "01/03/2000", "", "Rio"), 0);
+    EXPECT_EQ(Sped(), Linhas({"|J100|1.01|15|1|ATIVO|8,80|D|",
+                              "|I030|TERMO DE ABERTURA|1|Diário|1050|Empresa||11222333000181|01032000||Rio|"}));
+}
+
+// The amount errors come after the record's single-occurrence and parent errors and
+// before its own tests, in field order.
+TEST_F(Regras, AmountErrorsComeBeforeTheRecordsOwnTests) {
+    Rejeita(RegistroI155("1", "", "1.00", "x", "0,00", "0,00", "2.00", "y"),
+            {ErroPonto + "1.00", ErroPonto + "2.00",
+             "-2   Indicador da Situação do Saldo Inicial Inválido : x|",
+             "-3   Indicador da Situação do Saldo Final Inválido : y|"}, "");
+    ASSERT_EQ(RegistroI200("1", "31/02/2008", "1,00", "N"), -1);
+    Rejeita(RegistroI250("1", "", "1.00", "X", "", "", "", ""),
+            {ErroPai + "I200", ErroPonto + "1.00", "-2   Indicador da Natureza da Partida Inválido : X|"}, "");
+}
+
+TEST(Limpadores, NumericCleanerStillDropsEveryPoint) {
+    char* r = nullptr;
+    RemoveNumInvalid(&r, "5000.00");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(std::string(r), "500000");
+    LiberaTexto(r);
+}
+
+// ---- Children of a rejected record -----------------------------------------------------
+
+TEST_F(Regras, PostingsOfARejectedEntryAreRefused) {
+    ASSERT_EQ(RegistroI200("1", "15/01/2008", "100,00", "N"), 0);
+    ASSERT_EQ(RegistroI250("1.01", "", "100,00", "D", "", "", "", ""), 0);
+    const std::string antes = Sped();
+    EXPECT_EQ(RegistroI200("2", "31/02/2008", "50,00", "N"), -1);
+    Rejeita(RegistroI250("1.01", "", "50,00", "D", "", "", "", ""), {ErroPai + "I200"}, antes);
+    Rejeita(RegistroI250("3.01", "", "50,00", "C", "", "", "", ""), {ErroPai + "I200"}, antes);
+    EXPECT_EQ(RegistroI200("3", "16/01/2008", "70,00", "N"), 0);
+    EXPECT_EQ(RegistroI250("1.01", "", "70,00", "D", "", "", "", ""), 0);
+    EXPECT_EQ(Sped(), antes + Linhas({"|I200|3|16012008|70,00|N|", "|I250|1.01||70,00|D|||||"}));
+
+    // The refused posting ran its whole pipeline: echo lines in erro.txt, counted as rejected.
+    const std::string erro = Erro();
+    EXPECT_NE(erro.find(Linhas({"", " REGISTRO I250"})), std::string::npos);
+    EXPECT_NE(erro.find("\t3.01 -> 3.01|\r\n"), std::string::npos);
+    Finaliza_SPED();
+    EXPECT_NE(Log().find("Registro I250\t2\t0\t2\t50,00%\t4\r\n"), std::string::npos) << Log();
+}
+
+TEST_F(Regras, BalancesOfARejectedPeriodAreRefused) {
+    ASSERT_EQ(RegistroI150("", "31/01/2008"), -1);
+    Rejeita(RegistroI151("MIIB"), {ErroPai + "I150"}, "");
+    Rejeita(RegistroI155("1.01", "", "0,00", "D", "1,00", "0,00", "1,00", "D"), {ErroPai + "I150"}, "");
+    ASSERT_EQ(RegistroI150("01/01/2008", "31/01/2008"), 0);
+    EXPECT_EQ(RegistroI155("1.01", "", "0,00", "D", "1,00", "0,00", "1,00", "D"), 0);
+}
+
+// Each pair of the rule: the child is written while its parent type was never called,
+// refused after a rejected parent, written again once a parent is written.
+TEST_F(Regras, EveryPairOfTheRule) {
+    struct Par {
+        const char* pai;
+        Chamada paiRejeitado, paiEscrito, filho;
+    } pares[] = {
+        {"0150", [] { return Registro0150("P", "", "01058", "", "", "", "SP", "", "", "3550308", "", ""); },
+         [] { return Registro0150("P", "Nome", "01058", "", "", "", "SP", "", "", "3550308", "", ""); },
+         [] { return Registro0180("03", "01/01/2008", "31/12/2008"); }},
+        {"I012", [] { return RegistroI012("1", "Razão", "5", ""); }, [] { return RegistroI012("1", "Razão", "0", ""); },
+         [] { return RegistroI015("1.01"); }},
+        {"I050", [] { return RegistroI050("", "01", "A", "1", "1", "", "Caixa"); },
+         [] { return RegistroI050("01/01/2008", "01", "A", "1", "1", "", "Caixa"); },
+         [] { return RegistroI051("10", "", "1.01"); }},
+        {"I050", [] { return RegistroI050("", "01", "A", "1", "1", "", "Caixa"); },
+         [] { return RegistroI050("01/01/2008", "01", "A", "1", "1", "", "Caixa"); },
+         [] { return RegistroI052("", "1"); }},
+        {"I150", [] { return RegistroI150("", ""); }, [] { return RegistroI150("01/01/2008", "31/01/2008"); },
+         [] { return RegistroI151("MIIB"); }},
+        {"I150", [] { return RegistroI150("", ""); }, [] { return RegistroI150("01/01/2008", "31/01/2008"); },
+         [] { return RegistroI155("1", "", "0", "D", "0", "0", "0", "D"); }},
+        {"I200", [] { return RegistroI200("1", "", "1", "N"); }, [] { return RegistroI200("1", "02/01/2008", "1", "N"); },
+         [] { return RegistroI250("1", "", "1", "D", "", "", "", ""); }},
+        {"I300", [] { return RegistroI300(""); }, [] { return RegistroI300("02/01/2008"); },
+         [] { return RegistroI310("1", "", "1", "1"); }},
+        {"I350", [] { return RegistroI350(""); }, [] { return RegistroI350("31/12/2008"); },
+         [] { return RegistroI355("3", "", "1", "C"); }},
+        {"J005", [] { return RegistroJ005("", "31/12/2008", "1", "x"); },
+         [] { return RegistroJ005("01/01/2008", "31/12/2008", "1", "x"); },
+         [] { return RegistroJ100("1", "1", "1", "ATIVO", "1", "D"); }},
+        {"J005", [] { return RegistroJ005("", "31/12/2008", "1", "x"); },
+         [] { return RegistroJ005("01/01/2008", "31/12/2008", "1", "x"); },
+         [] { return RegistroJ150("3", "1", "RECEITA", "1", "R"); }},
+        {"J005", [] { return RegistroJ005("", "31/12/2008", "1", "x"); },
+         [] { return RegistroJ005("01/01/2008", "31/12/2008", "1", "x"); },
+         [] { return RegistroJ800("{\\rtf1}"); }},
+        {"J900", [] { return RegistroJ900("1", "Diário", "Empresa", "10", "", "31/12/2008"); },
+         [] { return RegistroJ900("1", "Diário", "Empresa", "10", "01/01/2008", "31/12/2008"); },
+         [] { return RegistroJ930("Ana", "", "Contador", "900", ""); }},
+    };
+    for (const Par& p : pares) {
+        SCOPED_TRACE(p.pai);
+        EXPECT_EQ(p.filho(), 0);
+        ASSERT_EQ(p.paiRejeitado(), -1);
+        const std::string antes = Sped();
+        Rejeita(p.filho(), {ErroPai + p.pai}, antes);
+        Rejeita(p.filho(), {ErroPai + p.pai}, antes);
+        ASSERT_EQ(p.paiEscrito(), 0);
+        EXPECT_EQ(p.filho(), 0);
+        Reinicia();
+    }
+}
+
+// The rule knows its pairs only: a rejected block opening or a parent of another pair
+// refuses nothing, and a refused child is no rejected parent.
+TEST_F(Regras, OnlyThePairsOfTheRule) {
+    ASSERT_EQ(RegistroI001("5"), -1);
+    EXPECT_EQ(RegistroI010("G", "1.00"), 0);
+    ASSERT_EQ(RegistroJ001("5"), -1);
+    EXPECT_EQ(RegistroJ005("01/01/2008", "31/12/2008", "1", "x"), 0);
+    ASSERT_EQ(RegistroJ005("", "31/12/2008", "1", "x"), -1);
+    EXPECT_EQ(RegistroJ900("1", "Diário", "Empresa", "10", "01/01/2008", "31/12/2008"), 0);
+    EXPECT_EQ(RegistroJ930("Ana", "", "Contador", "900", ""), 0);  // its parent here is J900
+    ASSERT_EQ(RegistroI200("1", "", "1", "N"), -1);
+    ASSERT_EQ(RegistroI250("1", "", "1", "D", "", "", "", ""), -1);
+    EXPECT_EQ(RegistroI300("02/01/2008"), 0);
+    EXPECT_EQ(RegistroI310("1", "", "1", "1"), 0);
+    // A new run forgets the rejected parents of the last one.
+    Reinicia();
+    EXPECT_EQ(RegistroI250("1", "", "1", "D", "", "", "", ""), 0);
+}
+
+// ---- A relationship that has not ended -------------------------------------------------
+
+TEST_F(Regras, RelationshipEndDateMayBeEmpty) {
+    struct Caso {
+        const char* fim;
+        const char* linhaOuErro;
+    } casos[] = {
+        {"", "|0180|03|01012010||"},
+        {nullptr, "|0180|03|01012010||"},
+        {"   ", "|0180|03|01012010||"},
+        {" \t ", "|0180|03|01012010||"},
+        {"31/12/2010", "|0180|03|01012010|31122010|"},
+        {"31/02/2010", "-3   Data Final Inválida (DDMMAAAA) : |"},
+        {"em aberto", "-3   Data Final Inválida (DDMMAAAA) : |"},
+        {" x ", "-3   Data Final Inválida (DDMMAAAA) : |"},
+    };
+    for (const Caso& c : casos) {
+        const std::string esperado = c.linhaOuErro;
+        if (esperado.starts_with("|")) {
+            EXPECT_EQ(Registro0180("03", "01/01/2010", c.fim), 0) << esperado;
+            EXPECT_EQ(Sped(), Linhas({esperado}));
+        } else {
+            Rejeita(Registro0180("03", "01/01/2010", c.fim), {esperado}, "");
+        }
+        Reinicia();
+    }
+    // The start date is still required.
+    Rejeita(Registro0180("03", "", ""), {"-2   Data Inicial Inválida (DDMMAAAA) : |"}, "");
+}
+
+}  // namespace
