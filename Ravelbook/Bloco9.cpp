@@ -100,6 +100,7 @@ int32_t Grava9900() {
     static_assert(DescricaoCoerente(registro::R9900));
     constexpr int indice = IndiceDe<registro::R9900>;
     const Descricao& d = registro::R9900;
+    ZeraUltimo();
     if (!VerificaInicio()) return -1;
     EstadoSPED& e = Estado();
     e.ListaErros.clear();

@@ -1,5 +1,5 @@
 // The run lifecycle exports (Inicia_SPED, Finaliza_SPED, Info_Versao), the text cleaners
-// and the two host-support exports.
+// and the host-support exports.
 #include "Ravelbook/Exporta.h"
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "Unit_Validacao_SPED/Estatisticas.h"
@@ -12,6 +12,7 @@ namespace {
 
 int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
     EstadoSPED& e = Estado();
+    ZeraUltimo();
     if (e.Iniciado) return -1;
     e.ListaErros.clear();
     e.ListaObs.clear();
@@ -59,7 +60,7 @@ int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
     };
     auto recusa = [&](const std::string& caminho) {
         e.ListaObs.clear();
-        Mensagem("Erro ao tentar escrever no arquivo " + caminho);
+        Mensagem(std::string(MsgEscrita) + caminho);
         return -1;
     };
     for (const auto& [caminho, observacao] : antigos)
@@ -72,11 +73,13 @@ int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
 
     e.Iniciado = true;
     if (!e.ListaObs.empty()) GravaErros(nullptr);
+    ZeraUltimo();  // the start observations are no record's
     PreencheTabela();
     return 0;
 }
 
 void FinalizaRun() {
+    ZeraUltimo();
     EstadoSPED& e = Estado();
     if (!e.Iniciado) return;
     // A finished book is on disk when the call returns, not only in the system's cache.
@@ -112,6 +115,14 @@ RAVELBOOK_API void RAVELBOOK_CALL LiberaTexto(char* texto) { rb::LiberaTextoCont
 
 RAVELBOOK_API void RAVELBOOK_CALL DefineTratadorMensagem(RavelbookTratadorMensagem tratador) {
     rb::DefineTratador(tratador);
+}
+
+RAVELBOOK_API const char* RAVELBOOK_CALL ErrosDoRegistro(void) {
+    return rb::Ultimo().erros.c_str();
+}
+
+RAVELBOOK_API const char* RAVELBOOK_CALL ObservacoesDoRegistro(void) {
+    return rb::Ultimo().observacoes.c_str();
 }
 
 RAVELBOOK_API void RAVELBOOK_CALL RemoveAlfaInvalid(char** resultado, const char* texto) {

@@ -119,7 +119,7 @@ void Registro::Eco(std::string& s) const {
 
 namespace {
 bool Escreveu(bool ok, const std::string& caminho) {
-    if (!ok) Mensagem("Erro ao tentar escrever no arquivo " + caminho);
+    if (!ok) Mensagem(std::string(MsgEscrita) + caminho);
     return ok;
 }
 }  // namespace
@@ -133,6 +133,41 @@ bool Acrescenta(plataforma::ArquivoSaida& saida, const std::string& caminho,
 
 bool TornaDuravel(plataforma::ArquivoSaida& saida, const std::string& caminho) {
     return Escreveu(plataforma::Sistema().duravel(saida, caminho.c_str()), caminho);
+}
+
+namespace {
+
+UltimoRegistro& UltimoMutavel() {
+    static UltimoRegistro u = [] {
+        UltimoRegistro r;
+        r.erros.reserve(1024);
+        r.observacoes.reserve(1024);
+        return r;
+    }();
+    return u;
+}
+
+void Guarda(std::string& destino, const std::vector<std::string>& lista) {
+    for (const std::string& item : lista) {
+        destino += item;
+        destino += CRLF;
+    }
+}
+
+// Before a writer clears the lists, the host's copy of them.
+void GuardaListas() {
+    UltimoRegistro& u = UltimoMutavel();
+    Guarda(u.erros, Estado().ListaErros);
+    Guarda(u.observacoes, Estado().ListaObs);
+}
+
+}  // namespace
+
+const UltimoRegistro& Ultimo() { return UltimoMutavel(); }
+
+void ZeraUltimo() {
+    UltimoMutavel().erros.clear();
+    UltimoMutavel().observacoes.clear();
 }
 
 namespace {
@@ -173,6 +208,14 @@ bool GravaLinhaSPED(std::string_view linha, const Registro* log) {
     EstadoSPED& e = Estado();
     bool gravou = Acrescenta(e.SaidaSPED, e.ArqSPED, linha);
     if (!e.ListaObs.empty()) GravaBloco(log);
+    GuardaListas();
+    // The line not written rejects the record: the host reads why in its errors.
+    if (!gravou) {
+        std::string& erros = UltimoMutavel().erros;
+        erros += MsgEscrita;
+        erros += e.ArqSPED;
+        erros += CRLF;
+    }
     LimpaListas();
     return gravou;
 }
@@ -181,11 +224,13 @@ void GravaErros(const Registro* log) {
     if (!VerificaInicio()) return;
     EstadoSPED& e = Estado();
     if (!e.ListaErros.empty() || !e.ListaObs.empty()) GravaBloco(log);
+    GuardaListas();
     LimpaListas();
 }
 
 int32_t Executa(const Descricao& d, int indice, int indicePai,
                 std::span<const char* const> argumentos) {
+    ZeraUltimo();
     if (!VerificaInicio()) return -1;
     EstadoSPED& e = Estado();
     LimpaListas();

@@ -97,13 +97,25 @@ int32_t Grava(Textos... textos) {
 bool GravaLinhaSPED(std::string_view linha, const Registro* log);
 void GravaErros(const Registro* log);
 
-// Appends whole text to the output file, showing "Erro ao tentar escrever no arquivo "
-// and the path when that fails.
+// What a host is shown when an output file cannot be written, followed by its path.
+inline constexpr std::string_view MsgEscrita = "Erro ao tentar escrever no arquivo ";
+
+// Appends whole text to the output file, showing MsgEscrita and the path when that fails.
 bool Acrescenta(plataforma::ArquivoSaida& saida, const std::string& caminho,
                 std::string_view dados);
 
 // Makes what went to the output file durable, showing the same message when that fails.
 bool TornaDuravel(plataforma::ArquivoSaida& saida, const std::string& caminho);
+
+// The errors and the observations of the most recent record call, each followed by CR LF,
+// for the host to read (ErrosDoRegistro, ObservacoesDoRegistro). The writers that end a
+// record append its lists; a record call starts them empty, and so do Inicia_SPED and
+// Finaliza_SPED. The buffers keep their capacity, so reading them never allocates.
+struct UltimoRegistro {
+    std::string erros, observacoes;
+};
+const UltimoRegistro& Ultimo();
+void ZeraUltimo();
 
 // Shared between the pipeline and record 9900: the over-length and ordering observations.
 inline constexpr std::string_view ObsQuebra =

@@ -368,6 +368,7 @@ struct Livro {
     }
 };
 Livro livro;
+int32_t ultimoResultado = 0;  // of the last record call
 
 uint64_t Tamanho(const std::string& caminho) {
     struct stat st;
@@ -587,6 +588,7 @@ void ChamaRegistro(Leitor& in, const Exportacao& e) {
     size_t m0 = mensagens;
     uint64_t erro0 = Tamanho(pastas.erro);
     int32_t r = e.chama(a);
+    ultimoResultado = r;
     rastro.back() += " = " + std::to_string(r);
     CONFERE(r == 0 || r == -1, "result other than 0/-1");
     std::vector<std::string> novas = LinhasNovas();
@@ -700,8 +702,46 @@ void Host(Leitor& in) {
     LinhasNovas();
 }
 
+// The texts of ErrosDoRegistro and ObservacoesDoRegistro: never null, each message ended by
+// CR LF (a message that quotes a value as the host passed it may hold line breaks of its
+// own, as erro.txt does). Empty outside a run; a record written holds no error (but 9999
+// may hold its final checks), a record rejected in an open run at least one.
+std::string Motivo(const char* texto, const char* nome) {
+    CONFERE(texto != nullptr, std::string(nome) + " is a null pointer");
+    std::string s(texto);
+    if (!s.empty()) CONFERE(s.ends_with("\r\n"), std::string(nome) + " without CR LF at the end");
+    return s;
+}
+
+void ConfereMotivos(int op, int32_t resultado, const std::string& erros0, const std::string& obs0) {
+    const std::string erros = Motivo(ErrosDoRegistro(), "ErrosDoRegistro");
+    const std::string obs = Motivo(ObservacoesDoRegistro(), "ObservacoesDoRegistro");
+    if (op < NumRegistros) {
+        if (!livro.aberto || resultado == 0) {
+            if (!livro.aberto || std::string_view(Registros[op].codigo) != "9999")
+                CONFERE(erros.empty(), "errors after a record written or outside a run");
+            if (!livro.aberto) CONFERE(obs.empty(), "observations outside a run");
+        } else {
+            CONFERE(!erros.empty(), "record rejected without an error to read");
+        }
+    } else if (op == OpInicia || op == OpFinaliza) {
+        CONFERE(erros.empty() && obs.empty(), "errors or observations after Inicia/Finaliza");
+    } else {
+        CONFERE(erros == erros0 && obs == obs0, "a call other than a record changed its errors");
+    }
+}
+
+void UmaOperacao(Leitor& in, int op);
+
 void Uma(Leitor& in) {
     const int op = in.Byte() % NumOperacoes;
+    const std::string erros0 = ErrosDoRegistro(), obs0 = ObservacoesDoRegistro();
+    ultimoResultado = 0;
+    UmaOperacao(in, op);
+    ConfereMotivos(op, ultimoResultado, erros0, obs0);
+}
+
+void UmaOperacao(Leitor& in, int op) {
     if (op < NumRegistros) return ChamaRegistro(in, Registros[op]);
     switch (op) {
         case OpInicia: return Inicia(in, false);

@@ -96,6 +96,21 @@ RAVELBOOK_API void RAVELBOOK_CALL LiberaTexto(char *texto);
 typedef void (RAVELBOOK_CALL *RavelbookTratadorMensagem)(const char *texto);
 RAVELBOOK_API void RAVELBOOK_CALL DefineTratadorMensagem(RavelbookTratadorMensagem tratador);
 
+/* Why the most recent record call (Registro0000 ... Registro9999) was rejected: its error
+ * messages, each as erro.txt shows it after "\t  " and followed by CR LF; for Registro9999
+ * the messages of the final checks follow its own. A line that could not be written gives
+ * "Erro ao tentar escrever no arquivo " and the path of SPED.txt. The empty text after a
+ * record without errors, before the first record call of a run, outside a run and after
+ * Inicia_SPED or Finaliza_SPED; validators, cleaners and date helpers leave it as it was.
+ * Never NULL; Windows-1252, NUL-terminated, owned by the library and valid until the next
+ * record call, Inicia_SPED or Finaliza_SPED: copy it to keep it. Do not release it. */
+RAVELBOOK_API const char *RAVELBOOK_CALL ErrosDoRegistro(void);
+
+/* The observations of the most recent record call (over-long values cut, ordering breaks,
+ * ...), written or rejected, in the same form and under the same rules as ErrosDoRegistro;
+ * an observation's own leading tab is kept. */
+RAVELBOOK_API const char *RAVELBOOK_CALL ObservacoesDoRegistro(void);
+
 /* ---- Text cleaners (need no run) ---------------------------------------------------- */
 
 /* *resultado receives the text without control characters (0x00-0x1F), "!" and "|".

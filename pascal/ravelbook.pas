@@ -52,6 +52,12 @@ function Info_Versao: LongInt; {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}; exte
 procedure LiberaTexto(texto: PAnsiChar); {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}; external RavelbookBiblioteca;
 { nil restores the default (a message box on Windows, standard error on Linux). }
 procedure DefineTratadorMensagem(tratador: TRavelbookTratadorMensagem); {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}; external RavelbookBiblioteca;
+{ The errors and the observations of the most recent record call, one per line, each
+  ended by CR LF; '' when there were none, outside a run and after Inicia_SPED and
+  Finaliza_SPED. The text belongs to the library and lasts until the next record call,
+  Inicia_SPED or Finaliza_SPED: copy it (AnsiString(ErrosDoRegistro)), never release it. }
+function ErrosDoRegistro: PAnsiChar; {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}; external RavelbookBiblioteca;
+function ObservacoesDoRegistro: PAnsiChar; {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}; external RavelbookBiblioteca;
 
 { ---- Text cleaners ---------------------------------------------------------------- }
 

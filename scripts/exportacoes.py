@@ -61,9 +61,9 @@ def exportacoes():
     """Every export of include/ravelbook.h, in the header's order."""
     texto = sem_comentarios_c(le("include/ravelbook.h"))
     lista = []
-    for m in re.finditer(r"RAVELBOOK_API\s+(\w+)\s+RAVELBOOK_CALL\s+(\w+)\s*\((.*?)\)\s*;",
+    for m in re.finditer(r"RAVELBOOK_API\s+([\w\s*]+?)\s*RAVELBOOK_CALL\s+(\w+)\s*\((.*?)\)\s*;",
                          texto, flags=re.S):
-        resultado, nome, args = m.group(1), m.group(2), m.group(3).strip()
+        resultado, nome, args = normaliza_tipo(m.group(1)), m.group(2), m.group(3).strip()
         parametros = [] if args in ("", "void") else [parametro_c(a) for a in args.split(",")]
         lista.append(Exportacao(nome, resultado, parametros))
     return lista
@@ -118,7 +118,8 @@ def confere_lista_publicada(c, nomes):
 
 
 # The Pascal types of the C ones, a parameter passed by reference for a pointer to a text.
-PASCAL_RESULTADO = {"int32_t": "LongInt", "bool": "Boolean", "double": "Double"}
+PASCAL_RESULTADO = {"int32_t": "LongInt", "bool": "Boolean", "double": "Double",
+                    "const char*": "PAnsiChar"}
 PASCAL_PARAMETRO = {"const char*": ("", "PAnsiChar"), "char*": ("", "PAnsiChar"),
                     "char**": ("var", "PAnsiChar"),
                     "RavelbookTratadorMensagem": ("", "TRavelbookTratadorMensagem")}
@@ -194,8 +195,8 @@ def confere_cenario_windows(c, lista):
     onde = "tests/windows/cenario.h"
     texto = le(onde).replace("\\\n", " ")
     bloco = texto.split("#define RB_EXPORTACOES(X)", 1)[1].split("\n", 1)[0]
-    achados = {m.group(2): (m.group(1), m.group(3).strip())
-               for m in re.finditer(r"X\((\w+),\s*(\w+),\s*\((.*?)\)\)", bloco)}
+    achados = {m.group(2): (normaliza_tipo(m.group(1)), m.group(3).strip())
+               for m in re.finditer(r"X\(([\w\s*]+?),\s*(\w+),\s*\((.*?)\)\)", bloco)}
     c.mesmos_nomes(onde, [e.nome for e in lista], list(achados))
     for e in lista:
         if e.nome not in achados:

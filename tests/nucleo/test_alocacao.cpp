@@ -87,8 +87,13 @@ namespace {
 
 // One participant with its country and municipality looked up in the reference files, one
 // balance, one journal entry of four postings: the records a large book repeats. Values
-// vary with i so that lengths and contents change from call to call. The number of
-// records not written comes back.
+// vary with i so that lengths and contents change from call to call. After each call the
+// host asks for the record's errors and observations, as a host that reports them does. The
+// number of records not written, or written with something to say, comes back.
+int Falhou(int32_t resultado) {
+    return resultado != 0 || *ErrosDoRegistro() != '\0' || *ObservacoesDoRegistro() != '\0';
+}
+
 int Livro(int vezes, int parte) {
     static const char* const contas[] = {"1.1.01", "2.01.003.0004", "3.1", "4.2.02.0100"};
     static const char* const valores[] = {"1.500,00", "12,5", "987654321,99", "0,01"};
@@ -101,22 +106,22 @@ int Livro(int vezes, int parte) {
         const bool par = k % 2 == 0;
         switch (parte) {
             case 0:  // a person in Rio de Janeiro, then a company in Sao Paulo
-                falhas += Registro0150(contas[k], "Participante", par ? "1058" : "01058",
+                falhas += Falhou(Registro0150(contas[k], "Participante", par ? "1058" : "01058",
                                        par ? "" : "11222333000181", par ? "11144477735" : "", "",
                                        par ? "rj" : "SP", "", "",
-                                       par ? teste::MunicipioRJ : teste::MunicipioSP, "", "") != 0;
+                                       par ? teste::MunicipioRJ : teste::MunicipioSP, "", ""));
                 break;
             case 1:
-                falhas += RegistroI155(contas[k], par ? "CC01" : "", valores[k], "D",
+                falhas += Falhou(RegistroI155(contas[k], par ? "CC01" : "", valores[k], "D",
                                        valores[(k + 1) % 4], valores[(k + 2) % 4],
-                                       valores[(k + 3) % 4], "C") != 0;
+                                       valores[(k + 3) % 4], "C"));
                 break;
             case 2:
-                falhas += RegistroI200(contas[k], datas[k], valores[k], k == 3 ? "E" : "N") != 0;
+                falhas += Falhou(RegistroI200(contas[k], datas[k], valores[k], k == 3 ? "E" : "N"));
                 for (int j = 0; j < 4; ++j)
-                    falhas += RegistroI250(contas[(k + j) % 4], "", valores[j], j < 2 ? "D" : "C",
+                    falhas += Falhou(RegistroI250(contas[(k + j) % 4], "", valores[j], j < 2 ? "D" : "C",
                                            j ? "NF 123" : "", "H01", historicos[j],
-                                           j == 1 ? "P1" : "") != 0;
+                                           j == 1 ? "P1" : ""));
                 break;
         }
     }

@@ -34,6 +34,12 @@ begin
   WriteLn(pergunta, ' = [', resposta, ']');
 end;
 
+{ A text of the library with its line ends shown as " / ", for one line of the output. }
+function Linhas(texto: PAnsiChar): AnsiString;
+begin
+  Result := StringReplace(AnsiString(texto), #13#10, ' / ', [rfReplaceAll]);
+end;
+
 const
   Empresa = 'Papelaria Exemplo Ltda';
   CNPJ = '23456789000195';
@@ -51,6 +57,7 @@ begin
   Mostra('Info_Versao', Info_Versao);
   { Before a run: the run check's message, through the host's handler. }
   Mostra('Registro0001 sem execucao', Registro0001('0'));
+  Mostra('ErrosDoRegistro sem execucao', Linhas(ErrosDoRegistro));
   Mostra('mensagens', Mensagens);
 
   { Validators and helpers that need no run. }
@@ -96,9 +103,12 @@ begin
     '245678912103', '3550308', '', ''));
   Mostra('Registro0001', Registro0001('0'));
   Mostra('Registro0001 de novo', Registro0001('0'));
+  Mostra('ErrosDoRegistro', Linhas(ErrosDoRegistro));
+  Mostra('ObservacoesDoRegistro', Linhas(ObservacoesDoRegistro));
   Mostra('Registro0990', Registro0990);
   Mostra('RegistroI001', RegistroI001('0'));
   Mostra('RegistroI010', RegistroI010('G', '1.00'));
+  Mostra('ErrosDoRegistro', Linhas(ErrosDoRegistro));
   Mostra('RegistroI030', RegistroI030('1', 'Diario Geral', '44', Empresa, '35212345679', CNPJ,
     '24/11/2008', '', 'Sao Paulo'));
   Mostra('RegistroI050 grupo', RegistroI050('01/12/2008', '01', 'S', '1', '1', '', 'ATIVO'));
@@ -115,12 +125,16 @@ begin
   Mostra('RegistroJ900', RegistroJ900('1', 'Diario Geral', Empresa, '44', '01/12/2008', '31/12/2008'));
   Mostra('RegistroJ930', RegistroJ930('Otavio Lima', '34567891228', 'Contador', '900', '1SP234567/O-3'));
   Mostra('RegistroJ930 CPF errado', RegistroJ930('Otavio Lima', '34567891220', 'Contador', '900', ''));
+  Mostra('vCPF 34567891220|', vCPF('34567891220|'));
+  Mostra('ErrosDoRegistro depois de vCPF', Linhas(ErrosDoRegistro));
   Mostra('RegistroJ990', RegistroJ990);
   Mostra('Registro9001', Registro9001('0'));
   Mostra('Registro9900', Registro9900);
   Mostra('Registro9990', Registro9990);
   Mostra('Registro9999', Registro9999);
+  Mostra('ErrosDoRegistro', Linhas(ErrosDoRegistro));
   Finaliza_SPED;
+  Mostra('ErrosDoRegistro depois de Finaliza_SPED', Linhas(ErrosDoRegistro));
   Mostra('mensagens', Mensagens);
   DefineTratadorMensagem(nil);
 end.

@@ -36,6 +36,8 @@ typedef void(RB_STDCALL* Tratador)(const char* texto);
     X(int32_t, Info_Versao, ())                                                               \
     X(void, LiberaTexto, (char*))                                                             \
     X(void, DefineTratadorMensagem, (Tratador))                                               \
+    X(const char*, ErrosDoRegistro, ())                                                       \
+    X(const char*, ObservacoesDoRegistro, ())                                                 \
     X(void, RemoveAlfaInvalid, (char**, const char*))                                         \
     X(void, RemoveNumInvalid, (char**, const char*))                                          \
     X(bool, vIND_DEC, (const char*))                                                          \
@@ -210,12 +212,14 @@ public:
         a.DefineTratadorMensagem(&Captura);
         Inteiro("Info_Versao", a.Info_Versao());
         Inteiro("Registro0001 sem execucao", a.Registro0001(T("0")));
+        Motivos("Registro0001 sem execucao");
         Finaliza("Finaliza_SPED sem execucao");
         Auxiliares();
 
         // First book: an old SPED.txt is replaced, every record is written.
         Escreve("saida/SPED.txt", "velho\r\n");
         const bool abriu = Inteiro("Inicia_SPED", a.Inicia_SPED(T("saida"), T("entrada"))) == 0;
+        Motivos("Inicia_SPED");
         Inteiro("Inicia_SPED aberta", a.Inicia_SPED(T("saida"), T("entrada")));
         Booleano("vCod_Municipio 3550308|", a.vCod_Municipio(T("3550308|")));
         Booleano("vCod_Municipio 1234567|", a.vCod_Municipio(T("1234567|")));
@@ -261,6 +265,18 @@ private:
     void Finaliza(std::string_view nome) {
         a.Finaliza_SPED();
         t += std::string(nome) + "\r\n";
+        Motivos(nome);
+    }
+    // What the host reads after a call: the last record's errors and observations, noted
+    // when there are any (the library never hands back a null pointer).
+    void Motivos(std::string_view depois) {
+        for (auto [nome, texto] : {std::pair{"erros", a.ErrosDoRegistro()},
+                                   std::pair{"observacoes", a.ObservacoesDoRegistro()}}) {
+            if (!texto)
+                t += std::string(depois) + ": " + nome + " nulo\r\n";
+            else if (*texto)
+                t += std::string(depois) + ": " + nome + " [" + texto + "]\r\n";
+        }
     }
     // Copies the book's files to resultado/ under the variant's letter; a missing file is
     // noted in the transcript.
@@ -327,7 +343,10 @@ private:
     // The whole book of a small bakery, from 0000 to 9999.
     void Livro(bool variante) {
         namespace fs = std::filesystem;
-        auto R = [&](const char* nome, int32_t r) { Inteiro(nome, r); };
+        auto R = [&](const char* nome, int32_t r) {
+            Inteiro(nome, r);
+            Motivos(nome);
+        };
         R("0000", a.Registro0000(T("01/01/2008"), T("31/12/2008"), T("Padaria Exemplo Ltda"), T("11.222.333/0001-81"), T("SP"), T("110042490114"), T("3550308"), T("12345"), T("")));
         R("0001", a.Registro0001(T("0")));
         R("0007", a.Registro0007(T("00"), T("ABC123")));
@@ -341,7 +360,7 @@ private:
         R("0990", a.Registro0990());
         if (variante) fs::rename("saida/SPED.txt", "saida/SPED-bloco0.txt");  // a new SPED.txt follows
 
-        R("I001", a.RegistroI001(T("0")));
+        R("I001", a.RegistroI001(T(variante ? "01" : "0")));  // "01": cut, with an observation
         R("I010", a.RegistroI010(T("G"), T("1.00")));
         if (variante) R("I010 rejeitado", a.RegistroI010(T("G"), T("1.00")));
         R("I012", a.RegistroI012(T("2"), T("Livro Razão Auxiliar"), T("0"), T("ABCDEF0123456789")));
@@ -365,8 +384,14 @@ private:
         R("I150", a.RegistroI150(T("01/01/2008"), T("31/12/2008")));
         R("I151", a.RegistroI151(T("MIIB0zCCATw")));
         R("I155", a.RegistroI155(T("1.01"), T("CC01"), T("0,00"), T("D"), T("1.500,00"), T("0,00"), T("1.500,00"), T("D")));
-        if (variante)
+        if (variante) {
             R("I155 rejeitado", a.RegistroI155(T("1.01"), T("CC01"), T("0,00"), T("d"), T("0"), T("0"), T("0"), T("D")));
+            // Validators and helpers are no record call: the rejection stays to be read.
+            Booleano("vCNPJ depois de I155", a.vCNPJ(T("1|")));
+            Booleano("vCod_Municipio depois de I155", a.vCod_Municipio(T("1|")));
+            Booleano("IsSPEDDate depois de I155", a.IsSPEDDate(T("1|")));
+            Motivos("validadores depois de I155");
+        }
         R("I155", a.RegistroI155(T("3.01"), T("CC01"), T("0,00"), T("C"), T("0,00"), T("1.500,00"), T("1.500,00"), T("C")));
         R("I200", a.RegistroI200(T("1"), T("15/01/2008"), T("1.500,00"), T("N")));
         R("I250", a.RegistroI250(T("1.01"), T("CC01"), T("1.500,00"), T("D"), T("NF 1"), T("001"), T("Venda à vista"), T("C001")));

@@ -424,7 +424,12 @@ void FalhasDeInicio(const cenario::Api& api) {
     m = Mensagens([&] { r = api.Registro0001("0"); });
     Igual(r, -1, "Registro0001 com SPED.txt impossivel de escrever: a linha nao gravada rejeita o registro");
     Igual(m, Mensagem("Erro ao tentar escrever no arquivo falhas\\saida\\SPED.txt"), "mensagem de escrita");
+    Igual(std::string(api.ErrosDoRegistro()),
+          std::string("Erro ao tentar escrever no arquivo falhas\\saida\\SPED.txt\r\n"),
+          "ErrosDoRegistro depois da escrita falha");
+    Igual(std::string(api.ObservacoesDoRegistro()), std::string(), "ObservacoesDoRegistro depois da escrita falha");
     api.Finaliza_SPED();
+    Igual(std::string(api.ErrosDoRegistro()), std::string(), "ErrosDoRegistro depois de Finaliza_SPED");
 }
 
 // ---- Output files kept open: the host moves folders between calls -------------------
