@@ -1,0 +1,38 @@
+"""Ravelbook from Python: write the ECD digital accounting book (layout "LECD") and check
+its values with the library's own rules.
+
+    import datetime, decimal, ravelbook
+
+    with ravelbook.Livro("saida", "entrada") as livro:
+        livro.r0000(DT_INI=datetime.date(2008, 12, 1), DT_FIN=datetime.date(2008, 12, 31),
+                    NOME="Padaria Ravel Ltda", CNPJ="23456789000195", UF="SP",
+                    COD_MUN="3550308")
+        ...
+        livro.i250(COD_CTA="1.01", VL_DC=decimal.Decimal("150.00"), IND_DC="D", HIST="Venda")
+        ...
+        livro.r9999()
+
+The library is the one named by RAVELBOOK_BIBLIOTECA, else one in this package's folder,
+else the installed libravelbook.so.1; importing the package loads it.
+"""
+
+from ._registros import REGISTROS, Campo, Registro
+from .erros import (AvisoRavelbook, BibliotecaNaoEncontrada, ErroRavelbook, InicioRecusado,
+                    LivroFechado, LivroJaAberto, RegistroRejeitado, TipoRecusado, ValorRecusado)
+from .livro import Livro
+from .resultado import Resultado
+from .validadores import (cnpj_valido, cod_ent_ref_valido, cod_nat_valido, cpf_valido,
+                          data_sped, data_sped_valida, ind_dad_valido, ind_dec_valido,
+                          ind_esc_valido, ind_mov_valido, ind_sit_esp_valido,
+                          inscricao_estadual_valida, limpa_alfa, limpa_num, para_data_sped,
+                          tipo_esc_valido, uf_valida, versao)
+
+__all__ = [
+    "REGISTROS", "Campo", "Registro", "Livro", "Resultado",
+    "AvisoRavelbook", "BibliotecaNaoEncontrada", "ErroRavelbook", "InicioRecusado",
+    "LivroFechado", "LivroJaAberto", "RegistroRejeitado", "TipoRecusado", "ValorRecusado",
+    "cnpj_valido", "cpf_valido", "uf_valida", "inscricao_estadual_valida",
+    "ind_dec_valido", "ind_mov_valido", "ind_sit_esp_valido", "cod_ent_ref_valido",
+    "ind_esc_valido", "cod_nat_valido", "tipo_esc_valido", "ind_dad_valido",
+    "data_sped_valida", "data_sped", "para_data_sped", "limpa_alfa", "limpa_num", "versao",
+]
