@@ -2,7 +2,8 @@
 """The library's exports, read from include/ravelbook.h, the one source of the list, and
 compared with every place that restates it: the DLL's .def file, the Linux version
 script, the published list of exports, the Pascal unit, the command-line program's record
-table, the Windows test host's declarations, the fuzz target and its seed script.
+table, the Windows test host's declarations, the fuzz target and its seed script, and the
+Python package (its generated record table and its ctypes prototypes).
 
     python3 scripts/exportacoes.py            # every check; exit 1 naming each difference
     python3 scripts/exportacoes.py --nomes    # the header's export names, one a line
@@ -237,6 +238,43 @@ def confere_fuzz(c, lista, registros_):
         c.falha("fuzz/sementes.py", "REGISTROS is not the header's record exports")
 
 
+def confere_python(c, lista, registros_):
+    """The Python package: its record table (generated from the header, checked in) and
+    the ctypes prototypes of the other exports."""
+    onde = "python/ravelbook/_registros.py"
+    texto = le(onde)
+    tabela = []
+    for m in re.finditer(r"Registro\('(\w{4})', '(\w+)', '\w+', \((.*?)\), ['\"]", texto, flags=re.S):
+        tabela.append((m.group(1), m.group(2), re.findall(r"Campo\('(\w+)'", m.group(3))))
+    if [t[0] for t in tabela] != [r.codigo for r in registros_]:
+        c.mesmos_nomes(onde, [r.codigo for r in registros_], [t[0] for t in tabela])
+        c.falha(onde, "the records are not the header's, in the header's order "
+                      "(python3 python/gera_registros.py writes them again)")
+    por_codigo = {r.codigo: r for r in registros_}
+    for codigo, exportacao, campos in tabela:
+        r = por_codigo.get(codigo)
+        if not r:
+            continue
+        if exportacao != r.nome:
+            c.falha(onde, f"{codigo} calls {exportacao}")
+        if campos != r.nomes_parametros:
+            c.falha(onde, f"{codigo}: parameters {campos}, the header's are {r.nomes_parametros}")
+    onde = "python/ravelbook/_biblioteca.py"
+    texto = le(onde)
+    prototipos = {m.group(1): m.group(2) for m in re.finditer(
+        r'^    "(\w+)": \(([^()]*?), \((.*?)\)\),$', texto, flags=re.M)}
+    contagens = {m.group(1): len([a for a in m.group(3).split(",") if a.strip()]) for m in re.finditer(
+        r'^    "(\w+)": \(([^()]*?), \((.*?)\)\),$', texto, flags=re.M)}
+    laco = re.search(r"for _nome in \((.*?)\):\n\s+_PROTOTIPOS\[_nome\] = \(ctypes.c_bool, \(ctypes.c_char_p,\)\)",
+                     texto, flags=re.S)
+    for nome in re.findall(r'"(\w+)"', laco.group(1) if laco else ""):
+        contagens[nome] = 1
+    c.mesmos_nomes(onde, [e.nome for e in lista if not e.codigo], list(contagens))
+    for e in lista:
+        if e.nome in contagens and contagens[e.nome] != len(e.parametros):
+            c.falha(onde, f"{e.nome}: {contagens[e.nome]} parameter(s), the header's has {len(e.parametros)}")
+
+
 def main():
     lista = exportacoes()
     if "--nomes" in sys.argv[1:]:
@@ -254,6 +292,7 @@ def main():
     confere_cli(c, registros_)
     confere_cenario_windows(c, lista)
     confere_fuzz(c, lista, registros_)
+    confere_python(c, lista, registros_)
     for f in c.falhas:
         print(f)
     if c.falhas:

@@ -12,7 +12,7 @@ RAIZ = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 LIDOS = ["include/ravelbook.h", "plataforma/windows/dllmain.cpp", "Ravelbook/Ravelbook.def",
          "Ravelbook/ravelbook.map", "tests/dados/exportacoes.txt", "pascal/ravelbook.pas",
          "cli/Registros.cpp", "tests/windows/cenario.h", "fuzz/alvo.cpp", "fuzz/sementes.py",
-         "scripts/exportacoes.py"]
+         "scripts/exportacoes.py", "python/ravelbook/_registros.py", "python/ravelbook/_biblioteca.py"]
 
 NOVA = "RAVELBOOK_API bool RAVELBOOK_CALL vNovo(const char *texto);\n"
 UF = "RAVELBOOK_API bool RAVELBOOK_CALL vUF(const char *texto);\n"
@@ -22,17 +22,20 @@ FALHAS = [
     ("export added to the header", "include/ravelbook.h", UF, UF + NOVA,
      ["Ravelbook/Ravelbook.def: missing vNovo", "Ravelbook/ravelbook.map: missing vNovo",
       "tests/dados/exportacoes.txt: missing vNovo", "pascal/ravelbook.pas: missing vNovo",
-      "tests/windows/cenario.h: missing vNovo", "fuzz/alvo.cpp: never calls vNovo"]),
+      "tests/windows/cenario.h: missing vNovo", "fuzz/alvo.cpp: never calls vNovo",
+      "python/ravelbook/_biblioteca.py: missing vNovo"]),
     ("record parameter renamed in the header", "include/ravelbook.h",
      "RegistroI010(const char *IND_ESC, const char *COD_VER_LC)",
      "RegistroI010(const char *IND_ESC, const char *COD_VER)",
-     ["pascal/ravelbook.pas: RegistroI010: parameters", "cli/Registros.cpp: I010: parameters"]),
+     ["pascal/ravelbook.pas: RegistroI010: parameters", "cli/Registros.cpp: I010: parameters",
+      "python/ravelbook/_registros.py: I010: parameters"]),
     ("record export added to the header", "include/ravelbook.h",
      "RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI990(void);",
      "RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI991(void);\n"
      "RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI990(void);",
      ["include/ravelbook.h: 45 record exports", "cli/Registros.cpp: missing I991",
-      "fuzz/alvo.cpp: the record exports are not the header's", "fuzz/alvo.cpp: never calls RegistroI991"]),
+      "fuzz/alvo.cpp: the record exports are not the header's", "fuzz/alvo.cpp: never calls RegistroI991",
+      "python/ravelbook/_registros.py: missing I991"]),
     ("name left out of the .def", "Ravelbook/Ravelbook.def", "  vUF\n", "",
      ["Ravelbook/Ravelbook.def: missing vUF"]),
     ("COM entry point left out of the .def", "Ravelbook/Ravelbook.def", "  DllCanUnloadNow\n", "",
@@ -66,6 +69,12 @@ FALHAS = [
      "X(bool, vUF, (const char*))", "X(bool, vUF, (char*))", ["tests/windows/cenario.h: vUF: bool (char*)"]),
     ("fuzz target without one record", "fuzz/alvo.cpp", '    Exporta<RegistroI015>("I015"),\n', "",
      ["fuzz/alvo.cpp: the record exports are not the header's"]),
+    ("Python prototype with a parameter too few", "python/ravelbook/_biblioteca.py",
+     '"vInscEst": (ctypes.c_bool, (ctypes.c_char_p, ctypes.c_char_p)),',
+     '"vInscEst": (ctypes.c_bool, (ctypes.c_char_p,)),',
+     ["python/ravelbook/_biblioteca.py: vInscEst: 1 parameter(s)"]),
+    ("Python record table out of step", "python/ravelbook/_registros.py", "Campo('COD_VER_LC'",
+     "Campo('COD_VERSAO'", ["python/ravelbook/_registros.py: I010: parameters"]),
     ("seed script's validators out of step", "fuzz/sementes.py", '"vCNPJ", "vCPF"', '"vCPF", "vCNPJ"',
      ["fuzz/sementes.py: VALIDADORES"]),
 ]
