@@ -1,6 +1,7 @@
 // Block 9: the opening 9001, the per-type counts of 9900, the block and file line counts
 // of 9990 and 9999, and the final checks of the run.
 #include "Ravelbook/Exporta.h"
+#include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/Verificacoes.h"
 
 namespace rb {
@@ -52,67 +53,52 @@ namespace {
 
 // The messages of the final checks are built by appends only: g++ 12 misreads
 // "-" + std::string as an overlapping copy (-Wrestrict) once inlined into Registro9999.
-void VerificaPaiFilho(const PaiFilho& par, int& numero) {
+void VerificaPaiFilho(const PaiFilho& par, int& numero, Lista& erros) {
     const auto& tabela = Estado().TabelaRegistros;
     const std::string_view pai = DescricaoDe(par.pai).codigo;
     const std::string_view filho = DescricaoDe(par.filho).codigo;
     int32_t qPai = tabela[par.pai].QtdOK;
     int32_t qFilho = tabela[par.filho].QtdOK;
     if (qFilho >= qPai) return;
-    std::string m = "-";
-    m += Decimal(numero);
-    m += "Deve haver 1 ou mais Registros";
-    m += filho;
-    m += " para cada Registro";
-    m += pai;
-    m += " - Total de Registros";
-    m += pai;
-    m += " = ";
-    m += Decimal(qPai);
-    m += " - Total de Registros";
-    m += filho;
-    m += " = ";
-    m += Decimal(qFilho);
-    Estado().ListaErros.push_back(std::move(m));
+    erros.Acrescenta("-", Decimal(numero), "Deve haver 1 ou mais Registros", filho,
+                     " para cada Registro", pai, " - Total de Registros", pai, " = ",
+                     Decimal(qPai), " - Total de Registros", filho, " = ", Decimal(qFilho));
     ++numero;
 }
 
-// Reported as an error block of their own; they never reject a record or change a count.
+// Reported as an error block of their own, without echo lines; they never reject a record
+// or change a count. The host reads them after 9999's own errors.
 void VerificacoesFinais() {
     EstadoSPED& e = Estado();
+    Lista erros;
     for (int i = 0; i <= NumRegistros; ++i) {
         const Descricao& d = DescricaoDe(i);
         if (d.obrigatorio && e.TabelaRegistros[i].QtdOK == 0) {
-            std::string m = "-";
-            m += Decimal(i + 1);
-            m += " Registro";
-            m += d.codigo;
-            m += " obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo";
-            e.ListaErros.push_back(std::move(m));
+            erros.Acrescenta("-", Decimal(i + 1), " Registro", d.codigo,
+                             " obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo");
         }
     }
     int numero = 0;
-    for (const PaiFilho& par : ParesPaiFilho) VerificaPaiFilho(par, numero);
-    if (!e.ListaErros.empty()) GravaErros(nullptr);
+    for (const PaiFilho& par : ParesPaiFilho) VerificaPaiFilho(par, numero, erros);
+    GravaErros({}, erros, Lista{});
+    e.UltimoRegistro.erros.Acrescenta(erros);
 }
 
 int32_t Grava9900() {
     static_assert(DescricaoCoerente(registro::R9900));
     constexpr int indice = IndiceDe<registro::R9900>;
-    const Descricao& d = registro::R9900;
     ZeraUltimo();
     if (!VerificaInicio()) return -1;
     EstadoSPED& e = Estado();
-    e.ListaErros.clear();
-    e.ListaObs.clear();
-    InfoRegistro& info = e.TabelaRegistros[indice];
+    Registro r(registro::R9900, indice);
+    InfoRegistro& info = r.info();
     const int32_t escritosAntes = info.QtdOK;
-    if (QuebraSequencia(indice + 1)) e.ListaObs.emplace_back(ObsQuebra);
-    if (!e.ListaObs.empty()) ++info.QtdObs;
+    // Before the first line, so that an observation goes to erro.txt with this call's first
+    // line and its echo lines.
+    r.ConfereOrdem();
+    r.ContaObservacao();
 
-    // The echo of the call is its header and the first count line's fields: that is what
-    // goes to erro.txt with an observation.
-    Registro primeiro(d);
+    // The echo of the call is its header and the first count line's fields.
     std::string linhaPrimeiro, qtdPrimeiro, lote, linha, qtd;
     for (int i = 0; i <= NumRegistros; ++i) {
         const InfoRegistro& tipo = e.TabelaRegistros[i];
@@ -121,16 +107,19 @@ int32_t Grava9900() {
             ++info.QtdOK;
             continue;
         }
-        bool ehPrimeiro = lote.empty();
-        std::string& l = ehPrimeiro ? linhaPrimeiro : linha;
-        std::string& q = ehPrimeiro ? qtdPrimeiro : qtd;
-        Registro outro(d, false);
-        Registro& r = ehPrimeiro ? primeiro : outro;
-        l = "|9900|";
-        q = Decimal(tipo.QtdOK);
-        r.Formata(0, DescricaoDe(i).codigo, l);
-        r.Formata(1, q, l);
-        lote += l;
+        if (lote.empty()) {
+            linhaPrimeiro = "|9900|";
+            qtdPrimeiro = Decimal(tipo.QtdOK);
+            r.Formata(0, DescricaoDe(i).codigo, DescricaoDe(i).codigo, linhaPrimeiro);
+            r.Formata(1, qtdPrimeiro, qtdPrimeiro, linhaPrimeiro);
+            lote += linhaPrimeiro;
+        } else {
+            linha = "|9900|";
+            qtd = Decimal(tipo.QtdOK);
+            r.FormataSemEco(0, DescricaoDe(i).codigo, linha);
+            r.FormataSemEco(1, qtd, linha);
+            lote += linha;
+        }
         lote += "\r\n";
         ++info.QtdOK;
     }
@@ -139,7 +128,7 @@ int32_t Grava9900() {
     ++info.QtdOK;
 
     // The lines go out as one unit: all of them or, when the write fails, none.
-    if (!GravaLinhaSPED(lote, &primeiro)) {
+    if (!r.GravaLinha(lote)) {
         info.QtdOK = escritosAntes;
         ++info.QtdErros;
         return -1;

@@ -5,6 +5,7 @@
 #include "Unit_Validacao_SPED/Estatisticas.h"
 #include "Unit_Validacao_SPED/Limpeza.h"
 #include "Unit_Validacao_SPED/Registro.h"
+#include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/TextoContado.h"
 
 namespace rb {
@@ -14,8 +15,6 @@ int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
     EstadoSPED& e = Estado();
     ZeraUltimo();
     if (e.Iniciado) return -1;
-    e.ListaErros.clear();
-    e.ListaObs.clear();
     FechaSaidas();
 
     const std::string sep(1, plataforma::SeparadorCaminho);
@@ -58,8 +57,8 @@ int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
         {&e.ArqErro, "\tO arquivo de ERRO previamente existente foi substituído pelo novo arquivo gerado."},
         {&e.ArqLog, "\tO arquivo de LOG previamente existente foi substituído pelo novo arquivo gerado."},
     };
+    Lista observacoes;
     auto recusa = [&](const std::string& caminho) {
-        e.ListaObs.clear();
         Mensagem(std::string(MsgEscrita) + caminho);
         return -1;
     };
@@ -68,12 +67,13 @@ int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
     for (const auto& [caminho, observacao] : antigos) {
         if (!sistema.entradaExiste(caminho->c_str())) continue;
         if (!sistema.apagaArquivo(caminho->c_str())) return recusa(*caminho);
-        e.ListaObs.emplace_back(observacao);
+        observacoes.Acrescenta(observacao);
     }
 
     e.Iniciado = true;
-    if (!e.ListaObs.empty()) GravaErros(nullptr);
-    ZeraUltimo();  // the start observations are no record's
+    // The start observations are no record's: a block without echo lines, and nothing for
+    // the host to read as the last record's.
+    GravaErros({}, Lista{}, observacoes);
     PreencheTabela();
     return 0;
 }
@@ -86,8 +86,6 @@ void FinalizaRun() {
     TornaDuravel(e.SaidaSPED, e.ArqSPED);
     TornaDuravel(e.SaidaErro, e.ArqErro);
     GravaEstatisticas();
-    e.ListaErros.clear();
-    e.ListaObs.clear();
     FechaSaidas();
     e.Iniciado = false;
 }
@@ -118,11 +116,11 @@ RAVELBOOK_API void RAVELBOOK_CALL DefineTratadorMensagem(RavelbookTratadorMensag
 }
 
 RAVELBOOK_API const char* RAVELBOOK_CALL ErrosDoRegistro(void) {
-    return rb::Ultimo().erros.c_str();
+    return rb::Ultimo().erros.texto().c_str();
 }
 
 RAVELBOOK_API const char* RAVELBOOK_CALL ObservacoesDoRegistro(void) {
-    return rb::Ultimo().observacoes.c_str();
+    return rb::Ultimo().observacoes.texto().c_str();
 }
 
 RAVELBOOK_API void RAVELBOOK_CALL RemoveAlfaInvalid(char** resultado, const char* texto) {

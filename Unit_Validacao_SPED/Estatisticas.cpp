@@ -4,7 +4,7 @@
 
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "Unit_Validacao_SPED/Limpeza.h"
-#include "Unit_Validacao_SPED/Registro.h"
+#include "Unit_Validacao_SPED/Saidas.h"
 
 namespace rb {
 
@@ -49,8 +49,6 @@ void GravaEstatisticas() {
     plataforma::ArquivoSaida log;
     if (Acrescenta(log, e.ArqLog, t)) TornaDuravel(log, e.ArqLog);
     plataforma::Sistema().fecha(log);
-    e.ListaErros.clear();
-    e.ListaObs.clear();
 }
 
 }  // namespace rb

@@ -1,10 +1,10 @@
 // The one pipeline that turns a record call into a line of SPED.txt or an error block in
 // erro.txt, following the record's description (Descricao.h).
 //
-// The pipeline runs the run check, formatting with echo lines, the ordering check, the
-// single-occurrence rule, the record's rules, the counters and the writers. Echo lines
-// are built only when something is written to erro.txt, so a clean record costs the
-// formatting of its fields and one write.
+// The pipeline runs the run check (once, at entry), formatting with echo lines, the
+// ordering check, the single-occurrence rule, the record's rules, the counters and the
+// writers (Saidas.h). Echo lines are built only when something is written to erro.txt, so
+// a clean record costs the formatting of its fields and one write.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +16,18 @@
 #include "Unit_Validacao_SPED/Descricao.h"
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "Unit_Validacao_SPED/Limpeza.h"
+#include "Unit_Validacao_SPED/Lista.h"
 
 namespace rb {
 
-// What a record's tests see while it runs.
+// The record call in progress: its description and entry, the fields formatted so far
+// (its echo lines are made from them), its errors and its observations. The lists are the
+// run's buffers, taken when the call starts and handed back when it ends, so that the
+// host reads them after the call (ErrosDoRegistro, ObservacoesDoRegistro) and a record in
+// the steady state allocates nothing.
 class Registro {
 public:
+    // ---- what a record's rules see --------------------------------------------------
     // The formatted value of field i: cleaned, cut and followed by "|".
     std::string_view valor(size_t i) const;
     // The formatted value without its separator.
@@ -31,23 +37,41 @@ public:
     // Adds an error: the message followed by the given formatted value, if any.
     void erro(std::string_view mensagem, std::string_view valor = {});
 
-    // The header and echo lines of this record, each followed by CR LF.
-    void Eco(std::string& saida) const;
-
     const Descricao& d;
 
-    // Pipeline internals, also used by record 9900, which writes several lines per call.
+    // ---- the pipeline's steps -------------------------------------------------------
+    Registro(const Descricao& descricao, int indice);
+    ~Registro();
+    Registro(const Registro&) = delete;
+    Registro& operator=(const Registro&) = delete;
+
+    InfoRegistro& info() const { return Estado().TabelaRegistros[indice_]; }
+
     // Formats field i of the description from the text received (`passado` is the host's
     // text when the pipeline converted it), appending the formatted value to `linha`.
-    explicit Registro(const Descricao& descricao, bool cabecalho = true)
-        : d(descricao), cabecalho_(cabecalho) {}
-    void Formata(size_t i, std::string_view recebido, std::string& linha) {
-        Formata(i, recebido, recebido, linha);
-    }
     void Formata(size_t i, std::string_view recebido, std::string_view passado,
                  std::string& linha);
+    // The same for a field of a further line of the call (9900's count lines): cut, with
+    // its observation, but not echoed.
+    void FormataSemEco(size_t i, std::string_view recebido, std::string& linha);
+
+    // The ordering check, with its observation when a later type was already written.
+    void ConfereOrdem();
+    // The observation counter, raised when the call carries an observation.
+    void ContaObservacao();
+    bool rejeitado() const { return !listas_.erros.vazia(); }
+    // The call's lines to SPED.txt and, with observations, its block to erro.txt; false
+    // when SPED.txt could not be written, which the host then reads among the errors.
+    bool GravaLinha(std::string_view linhas);
+    // The block of a rejected call to erro.txt.
+    void GravaRejeicao();
 
 private:
+    // The header and echo lines of this call, each followed by CR LF.
+    const std::string& Eco() const;
+    // Formats one value after `linha`'s end; its observation when cut.
+    void FormataValor(const Campo& c, std::string_view recebido, std::string& linha);
+
     struct Valor {
         std::string_view recebido, passado;
         uint32_t inicio = 0, fim = 0;
@@ -56,8 +80,14 @@ private:
     Valor valores_[MaxCampos];
     const std::string* linha_ = nullptr;
     size_t formatados_ = 0;
-    bool cabecalho_ = true;
+    int indice_;
+    Listas listas_;
 };
+
+// The errors and the observations of the most recent record call, for the host to read.
+// A record call starts them empty, and so do Inicia_SPED and Finaliza_SPED.
+const Listas& Ultimo();
+void ZeraUltimo();
 
 // Runs the pipeline for one call of d counted in entry `indice` of TabelaRegistros;
 // `indicePai` is the entry of the parent whose rejection refuses it, 0 for none;
@@ -88,37 +118,8 @@ int32_t Grava(Textos... textos) {
                   "the export passes a different number of texts than the record has fields");
     static_assert((std::is_same_v<Textos, const char*> && ...), "every field is a text");
     const char* const lista[] = {textos..., nullptr};
-    return Executa(D, IndiceDe<D>, IndicePaiRecusa<D>(), std::span<const char* const>(lista, sizeof...(Textos)));
+    return Executa(D, IndiceDe<D>, IndicePaiRecusa<D>(),
+                   std::span<const char* const>(lista, sizeof...(Textos)));
 }
-
-// The writers. ListaLog is the record being processed (null when none).
-// GravaLinhaSPED appends the line (CR LF included) and then the record's observations;
-// false, with the message shown, when SPED.txt could not be written.
-bool GravaLinhaSPED(std::string_view linha, const Registro* log);
-void GravaErros(const Registro* log);
-
-// What a host is shown when an output file cannot be written, followed by its path.
-inline constexpr std::string_view MsgEscrita = "Erro ao tentar escrever no arquivo ";
-
-// Appends whole text to the output file, showing MsgEscrita and the path when that fails.
-bool Acrescenta(plataforma::ArquivoSaida& saida, const std::string& caminho,
-                std::string_view dados);
-
-// Makes what went to the output file durable, showing the same message when that fails.
-bool TornaDuravel(plataforma::ArquivoSaida& saida, const std::string& caminho);
-
-// The errors and the observations of the most recent record call, each followed by CR LF,
-// for the host to read (ErrosDoRegistro, ObservacoesDoRegistro). The writers that end a
-// record append its lists; a record call starts them empty, and so do Inicia_SPED and
-// Finaliza_SPED. The buffers keep their capacity, so reading them never allocates.
-struct UltimoRegistro {
-    std::string erros, observacoes;
-};
-const UltimoRegistro& Ultimo();
-void ZeraUltimo();
-
-// Shared between the pipeline and record 9900: the over-length and ordering observations.
-inline constexpr std::string_view ObsQuebra =
-    "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros.";
 
 }  // namespace rb

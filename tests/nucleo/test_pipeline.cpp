@@ -126,11 +126,14 @@ TEST_F(Pipeline, FailedLineWriteRejectsTheRecordAndKeepsItsObservations) {
     EXPECT_NE(Erro().find("Quantidade de caracteres maior"), std::string::npos);
     EXPECT_EQ(Info("I012").QtdOK, 0);
     EXPECT_EQ(Info("I012").QtdErros, 1);
-    EXPECT_TRUE(Estado().ListaObs.empty());
 
+    // The next call starts with empty lists: nothing of the failed one comes back.
     plataforma::Sistema().acrescenta = original_.acrescenta;
+    const std::string erro = Erro();
     EXPECT_EQ(Grava(Teste, "X", "", "31/12/2008"), 0);
     EXPECT_EQ(Sped(), Linhas({"|I012|X||31122008|"}));
+    EXPECT_EQ(Erro(), erro);
+    EXPECT_STREQ(ObservacoesDoRegistro(), "");
 }
 
 // A parent whose line could not be written is not in the file: its children are refused
