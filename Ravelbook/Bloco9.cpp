@@ -110,8 +110,8 @@ int32_t Grava9900() {
         if (lote.empty()) {
             linhaPrimeiro = "|9900|";
             qtdPrimeiro = Decimal(tipo.QtdOK);
-            r.Formata(0, DescricaoDe(i).codigo, DescricaoDe(i).codigo, linhaPrimeiro);
-            r.Formata(1, qtdPrimeiro, qtdPrimeiro, linhaPrimeiro);
+            r.Formata(0, DescricaoDe(i).codigo, linhaPrimeiro);
+            r.Formata(1, qtdPrimeiro, linhaPrimeiro);
             lote += linhaPrimeiro;
         } else {
             linha = "|9900|";

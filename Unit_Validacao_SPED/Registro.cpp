@@ -63,8 +63,10 @@ int32_t Calcula(Calculo calculo, char bloco) {
 
 }  // namespace
 
-Registro::Registro(const Descricao& descricao, int indice)
-    : d(descricao), indice_(indice), listas_(std::move(Estado().UltimoRegistro)) {
+Registro::Registro(const Descricao& descricao, int indice,
+                   std::span<const char* const> argumentos)
+    : d(descricao), argumentos_(argumentos), indice_(indice),
+      listas_(std::move(Estado().UltimoRegistro)) {
     listas_.Limpa();
 }
 
@@ -108,11 +110,9 @@ void Registro::FormataValor(const Campo& c, std::string_view recebido, std::stri
     linha.push_back('|');
 }
 
-void Registro::Formata(size_t i, std::string_view recebido, std::string_view passado,
-                       std::string& linha) {
+void Registro::Formata(size_t i, std::string_view recebido, std::string& linha) {
     Valor& v = valores_[i];
     v.recebido = recebido;
-    v.passado = passado;
     v.inicio = static_cast<uint32_t>(linha.size());
     linha_ = &linha;
     formatados_ = i + 1;
@@ -168,7 +168,7 @@ int32_t Executa(const Descricao& d, int indice, int indicePai,
                 std::span<const char* const> argumentos) {
     ZeraUltimo();
     if (!VerificaInicio()) return -1;
-    Registro r(d, indice);
+    Registro r(d, indice, argumentos);
     InfoRegistro& info = r.info();
     // Until its line is in the file, this call counts as rejected for its children; an
     // exception on the way leaves it so too.
@@ -184,6 +184,9 @@ int32_t Executa(const Descricao& d, int indice, int indicePai,
         linha += '|';
     }
 
+    // Numeric cleaning keeps the comma only, so "5000.00" would be written as 500000: the
+    // amounts written with a decimal point, one bit per field.
+    uint32_t comPonto = 0;
     for (size_t i = 0; i < d.campos.size(); ++i) {
         std::string_view passado;
         if (d.calculo != Calculo::Nenhum) {
@@ -197,7 +200,8 @@ int32_t Executa(const Descricao& d, int indice, int indicePai,
             ConverteDataSPED(passado, buf.datas[i]);
             recebido = buf.datas[i];
         }
-        r.Formata(i, recebido, passado, linha);
+        if (d.campos[i].tipo == Tipo::Valor && PontoDecimal(passado)) comPonto |= 1u << i;
+        r.Formata(i, recebido, linha);
     }
     if (!d.marcaFinal.empty()) {
         linha += d.marcaFinal;
@@ -208,11 +212,8 @@ int32_t Executa(const Descricao& d, int indice, int indicePai,
     if (d.ocorrencia == Ocorrencia::Uma && info.QtdOK > 0) r.erro(d.unico);
     if (indicePai && Estado().TabelaRegistros[indicePai].UltimoRejeitado)
         r.erro("-P   Registro pai rejeitado: ", DescricaoDe(indicePai).codigo);
-    // Numeric cleaning keeps the comma only, so "5000.00" would be written as 500000.
-    for (size_t i = 0; i < d.campos.size(); ++i) {
-        if (d.campos[i].tipo == Tipo::Valor && PontoDecimal(r.passado(i)))
-            r.erro("-V   Valor com ponto decimal (use vírgula): ", r.passado(i));
-    }
+    for (size_t i = 0; comPonto >> i; ++i)
+        if (comPonto >> i & 1) r.erro("-V   Valor com ponto decimal (use vírgula): ", r.passado(i));
     if (d.regras) d.regras(r);
     r.ContaObservacao();
 

@@ -33,24 +33,26 @@ public:
     // The formatted value without its separator.
     std::string_view texto(size_t i) const { return SemUltimo(valor(i)); }
     // The text of field i as the host passed it (a date before its conversion).
-    std::string_view passado(size_t i) const { return valores_[i].passado; }
+    std::string_view passado(size_t i) const {
+        return i < argumentos_.size() ? Arg(argumentos_[i]) : valores_[i].recebido;
+    }
     // Adds an error: the message followed by the given formatted value, if any.
     void erro(std::string_view mensagem, std::string_view valor = {});
 
     const Descricao& d;
 
     // ---- the pipeline's steps -------------------------------------------------------
-    Registro(const Descricao& descricao, int indice);
+    // `argumentos` are the host's texts, when the call has them.
+    Registro(const Descricao& descricao, int indice, std::span<const char* const> argumentos = {});
     ~Registro();
     Registro(const Registro&) = delete;
     Registro& operator=(const Registro&) = delete;
 
     InfoRegistro& info() const { return Estado().TabelaRegistros[indice_]; }
 
-    // Formats field i of the description from the text received (`passado` is the host's
-    // text when the pipeline converted it), appending the formatted value to `linha`.
-    void Formata(size_t i, std::string_view recebido, std::string_view passado,
-                 std::string& linha);
+    // Formats field i of the description from the text received, appending the formatted
+    // value to `linha`.
+    void Formata(size_t i, std::string_view recebido, std::string& linha);
     // The same for a field of a further line of the call (9900's count lines): cut, with
     // its observation, but not echoed.
     void FormataSemEco(size_t i, std::string_view recebido, std::string& linha);
@@ -73,11 +75,12 @@ private:
     void FormataValor(const Campo& c, std::string_view recebido, std::string& linha);
 
     struct Valor {
-        std::string_view recebido, passado;
+        std::string_view recebido;
         uint32_t inicio = 0, fim = 0;
     };
     static constexpr size_t MaxCampos = 16;
     Valor valores_[MaxCampos];
+    std::span<const char* const> argumentos_;
     const std::string* linha_ = nullptr;
     size_t formatados_ = 0;
     int indice_;

@@ -1,6 +1,6 @@
 # What `cmake --install` puts in place: the library, its header, the Pascal import unit,
-# the command-line program, a pkg-config file and a CMake package, so that a host finds
-# the library with `pkg-config --cflags --libs ravelbook` or with
+# the reference tables, the command-line program, a pkg-config file and a CMake package,
+# so that a host finds the library with `pkg-config --cflags --libs ravelbook` or with
 #   find_package(ravelbook REQUIRED)
 #   target_link_libraries(host PRIVATE ravelbook::ravelbook)
 include(GNUInstallDirs)
@@ -16,6 +16,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/ravelbook.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/pascal/ravelbook.pas
   DESTINATION ${CMAKE_INSTALL_DATADIR}/ravelbook/pascal)
+# The complete reference tables: a host may point DIR_ENTRADA at this folder.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/referencia/
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/ravelbook/entrada
+  FILES_MATCHING PATTERN "*.res" PATTERN "FONTES.txt")
 if(TARGET ravelbook_cli)
   install(TARGETS ravelbook_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

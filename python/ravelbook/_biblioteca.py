@@ -24,8 +24,8 @@ VARIAVEL = "RAVELBOOK_BIBLIOTECA"
 NOME_INSTALADO = "libravelbook.so.1"
 NOMES_NO_PACOTE = ("libravelbook.so.1", "libravelbook.so")
 
-# Exports this package calls; the two record-message exports may be absent from an older
-# library and are looked up when first needed.
+# Exports an older library lacks: it still loads, and a rejection then points at erro.txt
+# for its reasons.
 _OPCIONAIS = ("ErrosDoRegistro", "ObservacoesDoRegistro")
 
 

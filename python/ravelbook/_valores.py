@@ -37,24 +37,46 @@ def codifica(texto: str, onde: str) -> bytes:
     return dados
 
 
+# A numeric field holds at most 255 characters; the library would cut a longer value.
+_ALGARISMOS = 255
+
+
+def _cabe(algarismos: int, onde: str) -> None:
+    if algarismos > _ALGARISMOS:
+        raise ValorRecusado(f"{onde}: o valor tem mais algarismos do que os {_ALGARISMOS} "
+                            "que o campo guarda")
+
+
+def _algarismos(n: int) -> int:
+    # Compared first: str() of an int of thousands of digits is slow, or refused outright.
+    return len(str(abs(n))) if abs(n) < 10 ** _ALGARISMOS else _ALGARISMOS + 1
+
+
 def centavos(valor: Union[int, decimal.Decimal], onde: str) -> str:
     """An amount as the layout writes it: "1234,50"."""
     if isinstance(valor, decimal.Decimal):
         if not valor.is_finite():
             raise ValorRecusado(f"{onde}: {valor} não é um valor")
         sinal, digitos, expoente = valor.as_tuple()
-        inteiro = int("".join(map(str, digitos)) or "0")
-        escala = expoente + 2
-        if escala >= 0:
-            total = inteiro * 10 ** escala
+        # Trailing zeros are no decimal places ("1.500" is 1,50). Only short integers are
+        # built from here on: Decimal("1E+999999999") and "1E-999999999" are short texts.
+        algarismos = list(digitos)
+        while len(algarismos) > 1 and algarismos[-1] == 0:
+            algarismos.pop()
+            expoente += 1
+        inteiro = int("".join(map(str, algarismos)))
+        if inteiro == 0:
+            total = 0
         else:
-            total, resto = divmod(inteiro, 10 ** -escala)
-            if resto:
+            if expoente < -2:
                 raise ValorRecusado(
                     f"{onde}: {valor} tem mais de duas casas decimais; arredonde antes "
                     "(por exemplo com Decimal.quantize)")
+            _cabe(max(len(algarismos) + expoente, 1) + 3, onde)
+            total = inteiro * 10 ** (expoente + 2)
         negativo = sinal == 1 and total != 0
     else:
+        _cabe(_algarismos(valor) + 3, onde)
         total, negativo = valor * 100, valor < 0
     if negativo:
         raise ValorRecusado(
@@ -87,6 +109,7 @@ def campo(valor: object, tipo: str, onde: str) -> bytes:
         if tipo == "data":
             raise TipoRecusado(f"{onde}: int recusado num campo de data; use datetime.date "
                                "ou o texto DD/MM/AAAA")
+        _cabe(_algarismos(valor), onde)
         if valor < 0:
             raise ValorRecusado(f"{onde}: {valor} é negativo; o campo guarda só algarismos")
         return str(valor).encode("ascii")

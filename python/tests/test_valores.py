@@ -31,6 +31,8 @@ class Valores(ComPasta):
                  (D("1E+3"), b"1000,00"), (D("1.500"), b"1,50"), (D("0"), b"0,00"),
                  (D("-0.00"), b"0,00"), (150, b"150,00"), (0, b"0,00"),
                  (D("12345678901234567890123456789.99"), b"12345678901234567890123456789,99"),
+                 (D("0E-999999999"), b"0,00"), (D("1.2000000000000000000000000000000000"), b"1,20"),
+                 (D(10) ** 251, b"1" + b"0" * 251 + b",00"),
                  ("1.234,56", b"1234,56"), (None, b"")]
         for valor, esperado in casos:
             with self.subTest(valor=valor):
@@ -42,6 +44,11 @@ class Valores(ComPasta):
                  (D("-1"), ravelbook.ValorRecusado, "negativo"),
                  (-150, ravelbook.ValorRecusado, "negativo"),
                  (D("NaN"), ravelbook.ValorRecusado, "não é um valor"),
+                 (D("1E-999999999"), ravelbook.ValorRecusado, "mais de duas casas decimais"),
+                 (D("1E+999999999"), ravelbook.ValorRecusado, "mais algarismos do que os 255"),
+                 (D(10) ** 252, ravelbook.ValorRecusado, "mais algarismos do que os 255"),
+                 (10 ** 5000, ravelbook.ValorRecusado, "mais algarismos do que os 255"),
+                 (-10 ** 5000, ravelbook.ValorRecusado, "mais algarismos do que os 255"),
                  (D("Infinity"), ravelbook.ValorRecusado, "não é um valor"),
                  (1.5, ravelbook.TipoRecusado, "float recusado"),
                  (True, ravelbook.TipoRecusado, "bool recusado")]
@@ -87,6 +94,9 @@ class Valores(ComPasta):
             l.i050(datetime.date(2008, 12, 1), "01", "S", D("1"), "1", None, "ATIVO")
         with self.assertRaises(ravelbook.TipoRecusado):
             l.i050(datetime.date(2008, 12, 1), "01", "S", [1], "1", None, "ATIVO")
+        for grande in (10 ** 255, -10 ** 5000):
+            with self.subTest(grande=grande < 0), self.assertRaises(ravelbook.ValorRecusado):
+                l.i050(datetime.date(2008, 12, 1), "01", "S", grande, "1", None, "ATIVO")
 
     def test_windows_1252_estrito(self) -> None:
         l = self._livro

@@ -26,9 +26,17 @@ cmake --install "$obra" --prefix "$prefixo" >/dev/null
 falha() { echo "instalação: $*"; exit 1; }
 libdir=$(dirname "$(find "$prefixo" -name libravelbook.so -print -quit)")
 [ -n "$libdir" ] && [ "$libdir" != . ] || falha "libravelbook.so não instalada"
-for f in include/ravelbook.h share/ravelbook/pascal/ravelbook.pas bin/ravelbook; do
+for f in include/ravelbook.h share/ravelbook/pascal/ravelbook.pas bin/ravelbook \
+  share/ravelbook/entrada/{cfop,municipio,ncm,pais}.res share/ravelbook/entrada/FONTES.txt; do
   [ -e "$prefixo/$f" ] || falha "falta $f"
 done
+# The versioned library with its link: hosts record libravelbook.so.1.
+[ -f "$libdir/libravelbook.so.1" ] && [ -L "$libdir/libravelbook.so" ] ||
+  falha "libravelbook.so.1 com libravelbook.so ao lado"
+[ "$(readlink -f "$libdir/libravelbook.so")" = "$(readlink -f "$libdir/libravelbook.so.1")" ] ||
+  falha "libravelbook.so não leva a libravelbook.so.1"
+readelf -d "$libdir/libravelbook.so.1" | grep -F '(SONAME)' | grep -qF '[libravelbook.so.1]' ||
+  falha "SONAME da biblioteca instalada"
 
 # A C host through pkg-config.
 cat >"$tmp/hospede.c" <<'FIM'
@@ -43,6 +51,8 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 # shellcheck disable=SC2046
 cc -std=c99 -Wall -Wextra -Werror -o "$tmp/hospede_c" "$tmp/hospede.c" $(pkg-config --cflags --libs ravelbook)
 [ "$(LD_LIBRARY_PATH=$libdir "$tmp/hospede_c")" = "107 1 0" ] || falha "hospede C"
+readelf -d "$tmp/hospede_c" | grep -F '(NEEDED)' | grep -qF '[libravelbook.so.1]' ||
+  falha "hospede C não pede libravelbook.so.1"
 [ "$(pkg-config --modversion ravelbook)" = "$(sed -n 's/^project(ravelbook VERSION \([0-9.]*\).*/\1/p' "$raiz/CMakeLists.txt")" ] ||
   falha "versão do ravelbook.pc"
 
@@ -73,4 +83,11 @@ cmake --build "$tmp/consumidor/obra" >/dev/null
 "$prefixo/bin/ravelbook" gerar "$raiz/exemplos/roteiro.txt" --saida "$tmp/saida" \
   --entrada "$raiz/exemplos/entrada" >/dev/null 2>&1 || falha "ravelbook gerar instalado"
 cmp -s "$tmp/saida/SPED.txt" "$aqui/esperado/SPED.txt" || falha "SPED.txt do programa instalado"
+
+# The same book against the installed reference tables.
+"$prefixo/bin/ravelbook" gerar "$raiz/exemplos/roteiro.txt" --saida "$tmp/saida-tabelas" \
+  --entrada "$prefixo/share/ravelbook/entrada" >/dev/null 2>&1 || falha "ravelbook gerar com as tabelas instaladas"
+for f in SPED.txt erro.txt; do
+  cmp -s "$tmp/saida-tabelas/$f" "$aqui/esperado/$f" || falha "$f com as tabelas instaladas"
+done
 echo "instalação: ok"

@@ -39,6 +39,18 @@ int32_t Grava(const Descricao& d, Textos... textos) {
     return Executa(d, IndiceRegistro(d.codigo), 0, lista);
 }
 
+// Two amounts and a mandatory text on the entry of I001 (marked "1").
+constexpr Campo CamposValor[] = {
+    {"V1", Tipo::Valor, 255, "Valor 1:"},
+    {"A", Tipo::Alfa, 3, "Alfa:"},
+    {"V2", Tipo::Valor, 255, "Valor 2:"},
+};
+void RegrasDoValor(Registro& r) { verifica::Preenchido(r, 1, "-2   Alfa Obrigatório"); }
+constexpr Descricao UnicoComValores{.codigo = "I001", .ocorrencia = Ocorrencia::Uma,
+                                    .campos = CamposValor, .largura = 12,
+                                    .unico = "-1   Só um", .regras = RegrasDoValor};
+static_assert(DescricaoCoerente(UnicoComValores));
+
 class Pipeline : public teste::AmbienteAberto {
 protected:
     void SetUp() override {
@@ -109,6 +121,17 @@ TEST_F(Pipeline, RejectedRecordListsErrorsThenObservations) {
     EXPECT_EQ(Info("I012").QtdErros, 1);
     EXPECT_EQ(Info("I012").QtdObs, 1);
     EXPECT_EQ(Info("I012").QtdOK, 0);
+}
+
+// The amount errors follow the single-occurrence error and come before the record's own
+// tests, in field order, each with the value as the host passed it.
+TEST_F(Pipeline, AmountErrorsFollowTheSingleOccurrenceError) {
+    ASSERT_EQ(Grava(UnicoComValores, "1,00", "X", "2"), 0);
+    EXPECT_EQ(Grava(UnicoComValores, " 1.00", "", "-2.5\t"), -1);
+    EXPECT_EQ(teste::ErrosDoUltimoBloco(Erro()), (std::vector<std::string>{
+        "-1   Só um", "-V   Valor com ponto decimal (use vírgula):  1.00",
+        "-V   Valor com ponto decimal (use vírgula): -2.5\t", "-2   Alfa Obrigatório"}));
+    EXPECT_EQ(Sped(), Linhas({"|I001|1,00|X|2|"}));
 }
 
 TEST_F(Pipeline, SingleOccurrenceCountsOnlyWrittenLines) {
