@@ -11,7 +11,7 @@
 namespace rb {
 namespace {
 
-int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
+int32_t IniciaExecucao(std::string_view dirSaida, std::string_view dirEntrada) {
     EstadoSPED& e = Estado();
     ZeraUltimo();
     if (e.Iniciado) return -1;
@@ -78,7 +78,7 @@ int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
     return 0;
 }
 
-void FinalizaRun() {
+void FinalizaExecucao() {
     ZeraUltimo();
     EstadoSPED& e = Estado();
     if (!e.Iniciado) return;
@@ -98,12 +98,12 @@ using rb::Protegido;
 extern "C" {
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL Inicia_SPED(const char* DIR_SAIDA, const char* DIR_ENTRADA) {
-    return Protegido([&] { return rb::IniciaRun(rb::Arg(DIR_SAIDA), rb::Arg(DIR_ENTRADA)); },
+    return Protegido([&] { return rb::IniciaExecucao(rb::Arg(DIR_SAIDA), rb::Arg(DIR_ENTRADA)); },
                      int32_t{-1});
 }
 
 RAVELBOOK_API void RAVELBOOK_CALL Finaliza_SPED(void) {
-    Protegido([] { rb::FinalizaRun(); });
+    Protegido([] { rb::FinalizaExecucao(); });
     rb::Estado().Iniciado = false;
 }
 

@@ -19,8 +19,6 @@ protected:
                      const char* sit = "") {
         return Registro0000(dtIni, dtFin, nome, cnpj, uf, "110.042.490.114", mun, "12345", sit);
     }
-    // The errors of the last error block in erro.txt, in order.
-    std::vector<std::string> Erros() const { return teste::ErrosDoUltimoBloco(Erro()); }
 };
 
 TEST_F(Bloco0, OpeningRecordWritesLecdAndTheCompany) {
@@ -32,7 +30,7 @@ TEST_F(Bloco0, OpeningRecordWritesLecdAndTheCompany) {
 TEST_F(Bloco0, OpeningRecordErrorsComeInTheirOrder) {
     ASSERT_EQ(Abertura(), 0);
     EXPECT_EQ(Abertura("01012008", "abc", "   ", "11222333000182", "XX", "9999999", "7"), -1);
-    EXPECT_EQ(Erros(), (std::vector<std::string>{
+    EXPECT_EQ(UltimosErros(), (std::vector<std::string>{
         "-1   Só deve haver 1(um) Registro0000 no arquivo do SPED Contábil :: Função Registro0000 chamada mais de 1(uma) vez",
         "-2   CNPJ ou CPF Inválido : 11222333000182|",
         "-3   Unidade da Federação Inválida : XX|",
@@ -117,7 +115,7 @@ TEST_F(Bloco0, IdentificationRecords) {
 TEST_F(Bloco0, BlockOpeningIsWrittenOnce) {
     EXPECT_EQ(Registro0001("0"), 0);
     EXPECT_EQ(Registro0001("0"), -1);
-    EXPECT_EQ(Erros(), std::vector<std::string>{
+    EXPECT_EQ(UltimosErros(), std::vector<std::string>{
         "-1   Só deve haver 1(um) Registro0001 no arquivo do SPED Contábil : Função Registro0001 chamada mais de 1(uma) vez"});
     EXPECT_EQ(Registro0001("2"), -1);
     EXPECT_NE(Erro().find("-2   Indicador de Movimento Inválido : 2|"), std::string::npos);
@@ -146,14 +144,14 @@ TEST_F(Bloco0, ParticipantIdentifiers) {
         int32_t r = Registro0150("P1", "Participante", c.pais, c.cnpj, c.cpf, "", "SP", "", "",
                                  teste::MunicipioSP, "", "");
         EXPECT_EQ(r, c.erros.empty() ? 0 : -1) << c.cnpj << "/" << c.cpf;
-        EXPECT_EQ(Erros(), c.erros);
+        EXPECT_EQ(UltimosErros(), c.erros);
         Reinicia();
     }
 }
 
 TEST_F(Bloco0, ParticipantErrorsComeInTheirOrder) {
     EXPECT_EQ(Registro0150("P1", " ", "99999", "123", "", "12", "XX", "", "", "1", "", "123456789012"), -1);
-    EXPECT_EQ(Erros(), (std::vector<std::string>{
+    EXPECT_EQ(UltimosErros(), (std::vector<std::string>{
         "-2   CNPJ ou CPF Inválido : 123|",
         "-3   Unidade da Federação Inválida : XX|",
         "-5   Código do município do domicílio fiscal Inválido : 1|",

@@ -9,18 +9,17 @@
 namespace {
 
 using teste::Linhas;
-using Chamada = int32_t (*)();
+using teste::Chamada;
 
 const std::string ErroPai = "-P   Registro pai rejeitado: ";
 const std::string ErroPonto = "-V   Valor com ponto decimal (use vírgula): ";
 
 class Regras : public teste::AmbienteAberto {
 protected:
-    std::vector<std::string> Erros() const { return teste::ErrosDoUltimoBloco(Erro()); }
     // The call is rejected with exactly these errors and leaves SPED.txt as it was.
     void Rejeita(int32_t resultado, const std::vector<std::string>& erros, const std::string& antes) {
         EXPECT_EQ(resultado, -1);
-        EXPECT_EQ(Erros(), erros);
+        EXPECT_EQ(UltimosErros(), erros);
         EXPECT_EQ(Sped(), antes);
     }
 };

@@ -54,13 +54,15 @@ static_assert(DescricaoCoerente(UnicoComValores));
 class Pipeline : public teste::AmbienteAberto {
 protected:
     void SetUp() override {
-        original_ = plataforma::Sistema();
+        troca_.emplace();
         AmbienteAberto::SetUp();
     }
+    // The run closes with the real platform.
     void TearDown() override {
-        plataforma::Sistema() = original_;
+        troca_.reset();
         AmbienteAberto::TearDown();
     }
+    const plataforma::Operacoes& Original() const { return troca_->original(); }
     // Every write to SPED.txt fails from now on; erro.txt is written as usual.
     void FalhaSped() {
         plataforma::Sistema().acrescenta = [](plataforma::ArquivoSaida& s, const char* caminho,
@@ -68,12 +70,12 @@ protected:
             if (std::string_view(caminho).ends_with("SPED.txt")) return false;
             return teste::OriginalAcrescenta()(s, caminho, dados, n);
         };
-        teste::OriginalAcrescenta() = original_.acrescenta;
+        teste::OriginalAcrescenta() = Original().acrescenta;
     }
     const InfoRegistro& Info(std::string_view codigo) {
         return Estado().TabelaRegistros[IndiceRegistro(codigo)];
     }
-    plataforma::Operacoes original_;
+    std::optional<teste::PlataformaTrocada> troca_;
 };
 
 TEST_F(Pipeline, CleanRecordWritesItsLineAndNothingElse) {
@@ -151,7 +153,7 @@ TEST_F(Pipeline, FailedLineWriteRejectsTheRecordAndKeepsItsObservations) {
     EXPECT_EQ(Info("I012").QtdErros, 1);
 
     // The next call starts with empty lists: nothing of the failed one comes back.
-    plataforma::Sistema().acrescenta = original_.acrescenta;
+    plataforma::Sistema().acrescenta = Original().acrescenta;
     const std::string erro = Erro();
     EXPECT_EQ(Grava(Teste, "X", "", "31/12/2008"), 0);
     EXPECT_EQ(Sped(), Linhas({"|I012|X||31122008|"}));
@@ -165,7 +167,7 @@ TEST_F(Pipeline, ChildrenOfAParentWhoseLineFailedAreRefused) {
     ASSERT_EQ(RegistroI550("a|"), 0);
     FalhaSped();
     EXPECT_EQ(RegistroI550("b|"), -1);
-    plataforma::Sistema().acrescenta = original_.acrescenta;
+    plataforma::Sistema().acrescenta = Original().acrescenta;
     EXPECT_EQ(RegistroI555("total b|"), -1);
     EXPECT_EQ(teste::ErrosDoUltimoBloco(Erro()), std::vector<std::string>{"-P   Registro pai rejeitado: I550"});
     EXPECT_EQ(RegistroI550("c|"), 0);
@@ -235,7 +237,7 @@ TEST_F(Pipeline, FailedCountLinesOf9900LeaveNothingBehind) {
     EXPECT_EQ(Registro9900(), -1);
     EXPECT_EQ(teste::Mensagens::Lista(),
               std::vector<std::string>{"Erro ao tentar escrever no arquivo " + saida + "/SPED.txt"});
-    plataforma::Sistema().acrescenta = original_.acrescenta;
+    plataforma::Sistema().acrescenta = Original().acrescenta;
     EXPECT_EQ(Sped(), antes);
     const rb::InfoRegistro& info = rb::Estado().TabelaRegistros[rb::IndiceRegistro("9900")];
     EXPECT_EQ(info.QtdOK, 0);
