@@ -70,6 +70,7 @@ int32_t IniciaExecucao(std::string_view dirSaida, std::string_view dirEntrada) {
         observacoes.Acrescenta(observacao);
     }
 
+    e.Regional = sistema.regional();
     e.Iniciado = true;
     // The start observations are no record's: a block without echo lines, and nothing for
     // the host to read as the last record's.

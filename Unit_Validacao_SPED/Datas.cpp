@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "Unit_Validacao_SPED/Limpeza.h"
 #include "Unit_Validacao_SPED/Validadores.h"
 
@@ -170,8 +171,7 @@ void ConverteDataSPED(std::string_view texto, std::string& saida) {
         saida.assign(texto);
         return;
     }
-    auto& sistema = plataforma::Sistema();
-    auto d = LeDataRegional(texto, sistema.regional(), sistema.anoAtual());
+    auto d = LeDataRegional(texto, RegionalVigente(), plataforma::Sistema().anoAtual());
     if (!d) {
         saida.clear();
         return;

@@ -23,6 +23,11 @@ void Mensagem(std::string_view texto) {
         plataforma::Sistema().mensagem(copia.c_str());
 }
 
+plataforma::Regional RegionalVigente() {
+    const EstadoSPED& e = Estado();
+    return e.Iniciado ? e.Regional : plataforma::Sistema().regional();
+}
+
 bool VerificaInicio() {
     if (Estado().Iniciado) return true;
     Mensagem("-0   Função Inicia_SPED não chamada");

@@ -30,6 +30,9 @@ struct EstadoSPED {
     std::array<InfoRegistro, NumRegistros + 1> TabelaRegistros{};
     // SPED.txt and erro.txt stay open between calls.
     plataforma::ArquivoSaida SaidaSPED, SaidaErro;
+    // The regional settings read when the run opened: every date of the run and the
+    // percentages of log.txt follow them (the host program, too, reads them at start-up).
+    plataforma::Regional Regional;
 };
 
 EstadoSPED& Estado();
@@ -37,6 +40,9 @@ EstadoSPED& Estado();
 // Shows a message through the host's handler or the platform's message box.
 void Mensagem(std::string_view texto);
 void DefineTratador(RavelbookTratadorMensagem tratador);
+
+// The regional settings in force: those of the open run, otherwise the system's now.
+plataforma::Regional RegionalVigente();
 
 // True when a run is open; otherwise shows "-0   Função Inicia_SPED não chamada".
 bool VerificaInicio();

@@ -26,7 +26,7 @@ std::string Percentual(int64_t rejeitados, int64_t total, const plataforma::Regi
 void GravaEstatisticas() {
     if (!VerificaInicio()) return;
     EstadoSPED& e = Estado();
-    const plataforma::Regional regional = plataforma::Sistema().regional();
+    const plataforma::Regional regional = e.Regional;
     const std::string regua(53, '-');
     std::string t = "Estastísticas dos Registros:\r\n\r\nREGISTROS\tOK\tOBS\tERROS\t%ERRO\tTOTAL\r\n";
     t += regua + "\r\n";

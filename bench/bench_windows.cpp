@@ -1,11 +1,14 @@
 // The writers' speed on Windows (or under Wine): the book of bench/livro.h through
 // Ravelbook.dll, loaded as a host loads it, against
 //  - the floor: the same lines with one WriteFile each to a file kept open;
-//  - the writer that opened, appended to and closed the file on every line. The DLL's
+//  - the writer that opened, appended to and closed the file on every line (the DLL must be
+//    ten times faster than it, and within three times the floor). The DLL's
 //    platform table cannot be reached from outside, so that writer runs in the core linked
 //    into this program (the same sources, built by the same compiler as the DLL), and the
 //    core with its own kept-open writer is timed beside it to show that the two builds
 //    agree.
+// A run ends with the book on the disk: the one flush that costs, and the whole of
+// Finaliza_SPED, are printed as well.
 // The regional settings must be Brazilian (short date dd/MM/yyyy): the book's dates are
 // written that way.
 //
@@ -130,19 +133,26 @@ double Mediana(std::vector<double> v) {
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-// One book; nanoseconds per record, the run opened and closed outside the clock.
-double TempoLivro(const Biblioteca& b, const Pastas& p, const Livro& livro) {
+// One book; nanoseconds per record, the run opened and closed outside the clock. The close
+// (log.txt written, the three files flushed to the disk) is timed on its own into
+// `fechamento` when asked.
+double TempoLivro(const Biblioteca& b, const Pastas& p, const Livro& livro,
+                  std::vector<double>* fechamento = nullptr) {
     if (b.inicia(p.saida.c_str(), p.entrada.c_str()) != 0) Falha("Inicia_SPED failed");
     auto inicio = Relogio::now();
     for (const Livro::Registro& r : livro.registros)
         if (Executa(b.registros, r.tipo, r.a) != 0)
             Falha("a record of the book was rejected (are the regional settings Brazilian?)");
     double s = Segundos(Relogio::now() - inicio);
+    inicio = Relogio::now();
     b.finaliza();
+    if (fechamento) fechamento->push_back(Segundos(Relogio::now() - inicio) * 1e9);
     return s * 1e9 / static_cast<double>(livro.size());
 }
 
-double Piso(const Pastas& p, const std::vector<std::string_view>& linhas) {
+// The floor's file is flushed once at the end, timed into `flush`: what making a book
+// durable costs the system by itself.
+double Piso(const Pastas& p, const std::vector<std::string_view>& linhas, std::vector<double>& flush) {
     std::string caminho = p.saida + "\\piso.txt";
     HANDLE h = ::CreateFileA(caminho.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, CompartilhaTudo,
                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -155,6 +165,9 @@ double Piso(const Pastas& p, const std::vector<std::string_view>& linhas) {
             Falha("short write on the floor file");
     }
     double s = Segundos(Relogio::now() - inicio);
+    inicio = Relogio::now();
+    if (!::FlushFileBuffers(h)) Falha("cannot flush " + caminho);
+    flush.push_back(Segundos(Relogio::now() - inicio) * 1e9);
     ::CloseHandle(h);
     ::DeleteFileA(caminho.c_str());
     return s * 1e9 / static_cast<double>(linhas.size());
@@ -201,12 +214,12 @@ int main(int argc, char** argv) {
 
     auto& sistema = plataforma::Sistema();
     const auto mantido = sistema.acrescenta;
-    std::vector<double> piso, viaDLL, ligadoAtual, ligadoAntigo;
+    std::vector<double> piso, viaDLL, ligadoAtual, ligadoAntigo, flush, fechamento;
     for (int r = 0; r < repeticoes; ++r) {
         for (int k = 0; k < 4; ++k) {
             switch ((r + k) % 4) {
-                case 0: piso.push_back(Piso(p, linhas)); break;
-                case 1: viaDLL.push_back(TempoLivro(dll, p, livro)); break;
+                case 0: piso.push_back(Piso(p, linhas, flush)); break;
+                case 1: viaDLL.push_back(TempoLivro(dll, p, livro, &fechamento)); break;
                 case 2: ligadoAtual.push_back(TempoLivro(ligada, p, livro)); break;
                 case 3:
                     sistema.acrescenta = AcrescentaAbreFecha;
@@ -231,10 +244,14 @@ int main(int argc, char** argv) {
     std::printf("%-46s %9.0f ns\n", "book through Ravelbook.dll, per record", mDLL);
     std::printf("%-46s %9.0f ns\n", "book, core linked in, kept-open writer", mAtual);
     std::printf("%-46s %9.0f ns\n", "book, core linked in, open/append/close", mAntigo);
-    std::printf("%-46s %11.2fx\n", "(1) DLL book / floor", mDLL / mPiso);
-    const bool passou = mAntigo / mDLL >= 3.0;
+    std::printf("%-46s %9.0f us\n", "FlushFileBuffers of the floor's file, once", Mediana(flush) / 1e3);
+    std::printf("%-46s %9.0f us\n", "Finaliza_SPED of the DLL book (log, flushes)", Mediana(fechamento) / 1e3);
+    const bool piso3 = mDLL / mPiso <= 3.0, antigo10 = mAntigo / mDLL >= 10.0;
+    std::printf("%-46s %11.2fx %10s  %s\n", "(1) DLL book / floor", mDLL / mPiso, "<= 3.00x",
+                piso3 ? "PASS" : "FAIL");
     std::printf("%-46s %11.2fx %10s  %s\n", "(2) open/append/close / DLL book", mAntigo / mDLL,
-                ">= 3.00x", passou ? "PASS" : "FAIL");
+                ">= 10.00x", antigo10 ? "PASS" : "FAIL");
+    const bool passou = piso3 && antigo10;
     std::printf("%s\n", passou ? "result: PASS" : "result: FAIL");
     return passou ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the benchmark in Release and runs it; prints the table of figures with PASS or
-# FAIL per target and exits non-zero when a target is missed.
+# Builds the benchmarks in Release and runs them; prints the tables of figures with PASS or
+# FAIL per target and exits non-zero when a target is missed. The second table times
+# `ravelbook verificar` against `ravelbook gerar` on a generated book of 200,000 entries
+# and gives the checker's peak memory.
 #
 #   bash bench/executa.sh [--wine] [options of bench_ravelbook]
 #
@@ -36,9 +38,13 @@ quieto() {
 }
 
 quieto cmake -S . -B "$obra" -DCMAKE_BUILD_TYPE=Release
-quieto cmake --build "$obra" -j"$(nproc)" --target bench_ravelbook
+quieto cmake --build "$obra" -j"$(nproc)" --target bench_ravelbook bench_verificar ravelbook_cli
 status=0
 "$obra/bench/bench_ravelbook" "${args[@]}" || status=$?
+# verificar on a book of 200,000 entries against gerar writing it (RAVELBOOK_BENCH_LANCAMENTOS
+# changes the size).
+"$obra/bench/bench_verificar" "$obra/ravelbook" "$raiz/exemplos/entrada" \
+  --lancamentos "${RAVELBOOK_BENCH_LANCAMENTOS:-200000}" || status=1
 [ -z "$wine" ] && exit "$status"
 
 for p in i686-w64-mingw32-g++ wine wineboot wineserver; do

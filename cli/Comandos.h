@@ -8,7 +8,7 @@ namespace cli {
 // Exit codes shared by both commands.
 constexpr int SaidaOk = 0;        // gerar: nothing rejected; verificar: nothing to report
 constexpr int SaidaProblemas = 1; // gerar: a record rejected or a script line refused;
-                                  // verificar: a difference, a wrong count or a warning
+                                  // verificar: a finding of severity erro
 constexpr int SaidaUso = 2;       // bad arguments, a file or folder that cannot be used
 
 struct OpcoesGerar {
@@ -19,8 +19,10 @@ int Gerar(const OpcoesGerar& opcoes);
 
 struct OpcoesVerificar {
     std::string sped, entrada;
+    bool json = false;
 };
-// Replays an ECD file through the library and reports what it would not write as it is.
+// Checks an ECD file by the rules of the official validator and by replaying it through
+// the library; prints the findings and their totals.
 int Verificar(const OpcoesVerificar& opcoes);
 
 }  // namespace cli

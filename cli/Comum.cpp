@@ -241,22 +241,23 @@ void Aviso(std::string_view texto) {
 void InstalaTratador() { DefineTratadorMensagem(&MostraMensagem); }
 void Silencia(bool s) { silencioso = s; }
 
-// Scripts of a few thousand lines run in a blink; the line shows only beyond that.
-constexpr size_t LinhasParaProgresso = 5000;
-constexpr size_t PassoDoProgresso = 1000;
+// Work of a few steps is done in a blink; the line shows only beyond that.
+constexpr size_t PassosParaProgresso = 5;
 
-Progresso::Progresso(std::string_view rotulo, size_t total)
-    : rotulo_(rotulo), total_(total),
-      ativo_(total >= LinhasParaProgresso && ::isatty(STDERR_FILENO)) {}
+Progresso::Progresso(std::string_view rotulo, size_t total, size_t passo, std::string_view unidade)
+    : rotulo_(rotulo), unidade_(unidade), total_(total), passo_(passo ? passo : 1),
+      ativo_(total >= PassosParaProgresso * passo_ && ::isatty(STDERR_FILENO)) {}
 
 Progresso::~Progresso() {
     if (ativo_) Apaga();
 }
 
 void Progresso::Avanca(size_t feitos) {
-    if (!ativo_ || feitos % PassoDoProgresso != 0) return;
+    if (!ativo_ || feitos / passo_ == mostrado_ / passo_) return;
+    mostrado_ = feitos;
     std::string linha = "\r" + rotulo_ + " " + Decimal(static_cast<long long>(feitos)) +
                         " de " + Decimal(static_cast<long long>(total_));
+    if (!unidade_.empty()) linha += " " + unidade_;
     Escreve(stderr, linha);
     std::fflush(stderr);
     progressoNaTela = true;

@@ -83,17 +83,18 @@ void Aviso(std::string_view texto);
 void InstalaTratador();
 void Silencia(bool silencioso);
 
-// A progress line on standard error, only when it is a terminal and the work is long.
+// A progress line on standard error, only when it is a terminal and the work is long
+// (five steps or more): "rotulo feitos de total unidade", shown at each step.
 class Progresso {
 public:
-    Progresso(std::string_view rotulo, size_t total);
+    Progresso(std::string_view rotulo, size_t total, size_t passo = 1000, std::string_view unidade = {});
     ~Progresso();
     void Avanca(size_t feitos);
     static void Apaga();  // clears the line before another text is written
 
 private:
-    std::string rotulo_;
-    size_t total_ = 0;
+    std::string rotulo_, unidade_;
+    size_t total_ = 0, passo_ = 1000, mostrado_ = 0;
     bool ativo_ = false;
 };
 

@@ -2,7 +2,7 @@
 // Ravelbook library.
 //
 //   ravelbook gerar ROTEIRO --saida DIR --entrada DIR
-//   ravelbook verificar SPED.txt --entrada DIR
+//   ravelbook verificar SPED.txt --entrada DIR [--json]
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,16 +19,17 @@ constexpr std::string_view Uso =
     "      faz uma chamada da biblioteca por linha do roteiro (|REG|campo|...|) e grava\n"
     "      SPED.txt, erro.txt e log.txt em DIR de saída; DIR de entrada tem cfop.res,\n"
     "      municipio.res, ncm.res e pais.res\n"
-    "  ravelbook verificar SPED.txt --entrada DIR\n"
-    "      reproduz o arquivo pela biblioteca e relata as linhas rejeitadas ou gravadas\n"
-    "      de outro modo, as contagens erradas e o que o validador oficial recusa\n"
+    "  ravelbook verificar SPED.txt --entrada DIR [--json]\n"
+    "      confere um livro de leiaute 1 antes do envio: o que o validador oficial\n"
+    "      recusa (erro) ou estranha (aviso), e as linhas que a biblioteca rejeita ou\n"
+    "      grava de outro modo; sai com 1 quando há erro\n"
     "  ravelbook --versao\n";
 
 // Reads "--nome VALOR" and "--nome=VALOR"; the rest are positional arguments.
 struct Argumentos {
     std::vector<std::string> posicionais;
     std::string saida, entrada;
-    bool temSaida = false, temEntrada = false;
+    bool temSaida = false, temEntrada = false, json = false;
     std::string erro;
 };
 
@@ -39,6 +40,10 @@ Argumentos Le(int argc, char** argv) {
         std::string* destino = nullptr;
         bool* marca = nullptr;
         std::string_view nome = arg.substr(0, arg.find('='));
+        if (arg == "--json") {
+            a.json = true;
+            continue;
+        }
         if (nome == "--saida") {
             destino = &a.saida;
             marca = &a.temSaida;
@@ -92,13 +97,14 @@ int main(int argc, char** argv) {
         if (a.posicionais.size() != 1) return ErroDeUso("gerar leva um roteiro");
         if (!a.temSaida || a.saida.empty()) return ErroDeUso("falta --saida DIR");
         if (!a.temEntrada || a.entrada.empty()) return ErroDeUso("falta --entrada DIR");
+        if (a.json) return ErroDeUso("gerar não leva --json");
         return cli::Gerar({a.posicionais[0], a.saida, a.entrada});
     }
     if (comando == "verificar") {
         if (a.posicionais.size() != 1) return ErroDeUso("verificar leva um arquivo SPED.txt");
         if (a.temSaida) return ErroDeUso("verificar não leva --saida");
         if (!a.temEntrada || a.entrada.empty()) return ErroDeUso("falta --entrada DIR");
-        return cli::Verificar({a.posicionais[0], a.entrada});
+        return cli::Verificar({a.posicionais[0], a.entrada, a.json});
     }
     return ErroDeUso("comando desconhecido " + std::string(comando));
 }

@@ -17,6 +17,11 @@ const char SeparadorCaminho = '\\';
 
 namespace {
 
+// A volume flag of recent systems that older headers lack.
+#ifndef FILE_SUPPORTS_POSIX_UNLINK_RENAME
+#define FILE_SUPPORTS_POSIX_UNLINK_RENAME 0x00000400
+#endif
+
 constexpr DWORD CompartilhaTudo = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool DiretorioExiste(const char* caminho) {
@@ -105,27 +110,101 @@ size_t Raiz(std::string_view c, bool& rede) {
 
 // Which file the path of an output file names is learnt by opening the path, and an open is
 // what costs: an antivirus filter inspects every one, and under Wine it is a round trip to
-// its server, the volume's serial number a slow one besides. So the folders of the path
-// are watched instead, and the path is opened only once a watch has fired. The output
-// folder's watch fires when a name in it appears, goes or changes (the file deleted,
-// renamed or replaced). A folder does not report its own rename or removal, its parent
-// does, so each folder above it up to the root is watched for its subfolders' names: any
-// folder of the path renamed, removed or replaced fires the watch of the folder holding
-// it. One wait with a zero timeout looks at all the watches. The current folder, which a
-// relative path depends on, is compared through the full path at every write.
+// its server. So the folders of the path are watched instead, and the path is opened only
+// once a watch has fired. The output folder's watch fires when a name in it appears, goes
+// or changes (the file deleted, renamed or replaced). A folder does not report its own
+// rename or removal, its parent does, so each folder above it up to the root is watched
+// for its subfolders' names: any folder of the path renamed, removed or replaced fires the
+// watch of the folder holding it.
+//
+// Each watch is a change request left pending on the folder; the system completes it by
+// writing its status into the request's OVERLAPPED, so a look at all the watches is a few
+// reads of memory and no call at all. Requests complete in the thread that made them (a
+// host thread that ends takes its requests with it: they complete as cancelled, which
+// counts as a change). A relative path also depends on the current folder, which is
+// compared through the full path at every write.
+constexpr DWORD MaxPastas = 64;
+
+// One watched folder: its handle, the pending request and where the system puts the
+// names that changed (not read: any change leads to the full check).
+struct Pasta {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    OVERLAPPED pedido{};
+    alignas(DWORD) char mudancas[256];
+};
+
 struct Vigia {
+    std::string dado;     // the path as the library gave it
+    bool relativo = false;  // it depends on the current folder
     std::string caminho;  // the full path the file was opened at
     std::string agora;    // the full path now (a buffer kept between calls)
-    HANDLE pastas[MAXIMUM_WAIT_OBJECTS];  // [0] the root ... [n - 1] the output folder
+    Pasta pastas[MaxPastas];  // [0] the root ... [n - 1] the output folder
     DWORD n = 0;
     bool falhou = false;  // no watch could be made: every write opens the path
+    // The volume cannot take a name away from a file that is still open (a delete leaves
+    // it "delete pending", no watch fires): the open file is asked at every write.
+    bool perguntaSempre = false;
 };
 
 namespace {
 
+// A path that names the same thing from any current folder: "C:\..." or "\\...".
+bool Absoluto(const char* c) {
+    auto barra = [](char x) { return x == '\\' || x == '/'; };
+    return (Letra(c[0]) && c[1] == ':' && barra(c[2])) || (barra(c[0]) && barra(c[1]));
+}
+
+// Read through volatile: the system writes the status while the library runs.
+bool Pendente(const Pasta& p) {
+    return *static_cast<const volatile ULONG_PTR*>(&p.pedido.Internal) == STATUS_PENDING;
+}
+
+bool Pede(Pasta& p, DWORD filtro) {
+    p.pedido = OVERLAPPED{};
+    if (::ReadDirectoryChangesW(p.h, p.mudancas, sizeof p.mudancas, FALSE, filtro, nullptr,
+                                &p.pedido, nullptr))
+        return true;
+    p.pedido.Internal = 0;  // refused at once: nothing pending
+    return false;
+}
+
+// A pending request writes into the entry until it completes: it is cancelled and waited
+// for before the handle goes.
+void Solta(Pasta& p) {
+    if (p.h == INVALID_HANDLE_VALUE) return;
+    if (Pendente(p)) {
+        ::CancelIoEx(p.h, &p.pedido);
+        DWORD n;
+        ::GetOverlappedResult(p.h, &p.pedido, &n, TRUE);
+    }
+    ::CloseHandle(p.h);
+    p.h = INVALID_HANDLE_VALUE;
+}
+
+// The output folder reports its files' and folders' names, the folders above it their
+// subfolders' names.
+DWORD Filtro(DWORD k, DWORD niveis) {
+    return k + 1 == niveis ? FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME
+                           : FILE_NOTIFY_CHANGE_DIR_NAME;
+}
+
 // Closes the watches from level `desde` down.
 void Desarma(Vigia& v, DWORD desde = 0) {
-    for (; v.n > desde; --v.n) ::FindCloseChangeNotification(v.pastas[v.n - 1]);
+    for (; v.n > desde; --v.n) Solta(v.pastas[v.n - 1]);
+}
+
+// The number of folders of the path, each one ending at fim[k]: the root, then the path
+// before each backslash that follows it, the last one ending the output folder. 0 when the
+// path has a form not known here or too many folders to watch.
+DWORD Niveis(const std::string& c, size_t (&fim)[MaxPastas], bool& rede) {
+    DWORD niveis = 0;
+    if ((fim[niveis++] = Raiz(c, rede)) == 0) return 0;
+    for (size_t b = c.find('\\', fim[0]); b != std::string::npos; b = c.find('\\', b + 1)) {
+        if (c[b - 1] == '\\') continue;  // an empty component
+        if (niveis == MaxPastas) return 0;
+        fim[niveis++] = b;
+    }
+    return niveis;
 }
 
 // Makes the watches from the folder of level `desde` down to the output folder; when one
@@ -135,35 +214,28 @@ void Desarma(Vigia& v, DWORD desde = 0) {
 // after the host's next call, which would then write into the file it has just moved away.
 void Arma(Vigia& v, DWORD desde) {
     Desarma(v, desde);
-    // Folder k is the path up to fim[k]: the root, then the path before each backslash
-    // that follows it, the last one ending the output folder.
-    const std::string& c = v.caminho;
-    size_t fim[MAXIMUM_WAIT_OBJECTS];
-    DWORD niveis = 0;
+    size_t fim[MaxPastas];
     bool rede;
-    bool ok = (fim[niveis++] = Raiz(c, rede)) != 0;
+    const DWORD niveis = Niveis(v.caminho, fim, rede);
+    bool ok = niveis != 0;
     if (ok && desde == 0)
-        ok = !rede && ::GetDriveTypeA(std::string(c, 0, fim[0]).c_str()) != DRIVE_REMOTE;
-    for (size_t b = c.find('\\', fim[0]); ok && b != std::string::npos; b = c.find('\\', b + 1)) {
-        if (c[b - 1] == '\\') continue;  // an empty component
-        ok = niveis < MAXIMUM_WAIT_OBJECTS;
-        if (ok) fim[niveis++] = b;
-    }
+        ok = !rede && ::GetDriveTypeA(std::string(v.caminho, 0, fim[0]).c_str()) != DRIVE_REMOTE;
     std::string pasta;
     for (DWORD k = desde; ok && k < niveis; ++k) {
-        pasta.assign(c, 0, fim[k]);
-        const DWORD filtro = k + 1 == niveis ? FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME
-                                             : FILE_NOTIFY_CHANGE_DIR_NAME;
-        HANDLE h = ::FindFirstChangeNotificationA(pasta.c_str(), FALSE, filtro);
-        ok = h != INVALID_HANDLE_VALUE;
-        if (ok) v.pastas[v.n++] = h;
+        pasta.assign(v.caminho, 0, fim[k]);
+        Pasta& p = v.pastas[k];
+        p.h = ::CreateFileA(pasta.c_str(), FILE_LIST_DIRECTORY, CompartilhaTudo, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+        ok = p.h != INVALID_HANDLE_VALUE;
+        if (ok) ++v.n;
+        ok = ok && Pede(p, Filtro(k, niveis));
     }
     if (!ok) Desarma(v);
     v.falhou = !ok;
 }
 
-// Whether no watched name has changed since the last look. A watch that has fired is armed
-// again before the caller opens the path, so that a change made after that look fires it
+// Whether no watched name has changed since the last look. A watch that has fired is
+// renewed before the caller opens the path, so that a change made after that look fires it
 // anew. The folders below a folder whose subfolders changed may be other folders now: their
 // watches are made again, on what the path names now.
 bool NadaMudou(Vigia& v) {
@@ -172,16 +244,15 @@ bool NadaMudou(Vigia& v) {
         Arma(v, 0);
         return false;
     }
-    const DWORD r = ::WaitForMultipleObjects(v.n, v.pastas, FALSE, 0);
-    if (r == WAIT_TIMEOUT) return true;
-    if (r >= WAIT_OBJECT_0 + v.n) {  // the wait itself failed
-        Desarma(v);
-        v.falhou = true;
+    for (DWORD k = 0; k < v.n; ++k) {
+        if (Pendente(v.pastas[k])) continue;
+        // The highest folder whose watch fired: the same folder asked again, the ones
+        // below it made anew.
+        const DWORD niveis = v.n;
+        Arma(v, Pede(v.pastas[k], Filtro(k, niveis)) ? k + 1 : k);
         return false;
     }
-    const DWORD k = r - WAIT_OBJECT_0;  // the highest folder whose watch fired
-    Arma(v, ::FindNextChangeNotification(v.pastas[k]) ? k + 1 : k);
-    return false;
+    return true;
 }
 
 void FechaArquivo(ArquivoSaida& saida) {
@@ -212,32 +283,41 @@ bool CaminhoNomeia(const ArquivoSaida& saida, const char* caminho) {
     return mesmo;
 }
 
-// Where the next line goes (the end of the file) and whether the file is still alive. A
-// file deleted while held may keep its name until its last handle goes, and only then does
-// its folder's watch fire: the file itself tells that it is going.
-bool Fim(HANDLE h, LARGE_INTEGER& fim, bool& vivo) {
+// Whether the open file still has a name. A file deleted while held may keep its name,
+// "delete pending", until its last handle goes, and only then does its folder's watch
+// fire: the file itself tells that it is going.
+bool Vivo(HANDLE h) {
     FILE_STANDARD_INFO info;
-    if (!::GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info)) return false;
-    fim = info.EndOfFile;
-    vivo = !info.DeletePending && info.NumberOfLinks != 0;
-    return true;
+    return ::GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info) &&
+           !info.DeletePending && info.NumberOfLinks != 0;
 }
 
-// Whether the open file is still the one the path names, and where the next line goes.
-bool Confere(ArquivoSaida& saida, const char* caminho, LARGE_INTEGER& fim) {
+// Whether the open file is still the one the path names. In the steady state: a look at
+// the watches in memory, and nothing else on a volume that takes the name of a deleted file
+// away at once.
+bool Confere(ArquivoSaida& saida, const char* caminho) {
     Vigia& v = *saida.vigia;
-    bool vivo;
-    return CaminhoCompleto(caminho, v.agora) && v.agora == v.caminho &&
-           Fim(Handle(saida), fim, vivo) && vivo && (NadaMudou(v) || CaminhoNomeia(saida, caminho));
+    if (v.dado != caminho) return false;
+    if (v.relativo && !(CaminhoCompleto(caminho, v.agora) && v.agora == v.caminho)) return false;
+    if (v.perguntaSempre && !Vivo(Handle(saida))) return false;
+    return NadaMudou(v) || (Vivo(Handle(saida)) && CaminhoNomeia(saida, caminho));
+}
+
+// Whether a delete on the volume takes the name away at once, even from a file that is
+// held open (and so fires the folder's watch).
+bool ApagaNaHora(HANDLE h) {
+    DWORD opcoes = 0;
+    return ::GetVolumeInformationByHandleW(h, nullptr, 0, nullptr, nullptr, &opcoes, nullptr, 0) &&
+           (opcoes & FILE_SUPPORTS_POSIX_UNLINK_RENAME);
 }
 
 // The open handle is reused only while the path still names the file it refers to; a
 // file that the host deleted, renamed or replaced is opened again (and created anew).
-// `fim` is where the next line goes. A file found gone takes its watches with it: a folder
-// removed while watched lingers, its name taken, until its last handle is closed.
-bool Prepara(ArquivoSaida& saida, const char* caminho, LARGE_INTEGER& fim) {
+// A file found gone takes its watches with it: a folder removed while watched lingers,
+// its name taken, until its last handle is closed.
+bool Prepara(ArquivoSaida& saida, const char* caminho) {
     if (saida.handle != -1) {
-        if (Confere(saida, caminho, fim)) return true;
+        if (Confere(saida, caminho)) return true;
         FechaArquivo(saida);
         Desarma(*saida.vigia);
     }
@@ -246,49 +326,59 @@ bool Prepara(ArquivoSaida& saida, const char* caminho, LARGE_INTEGER& fim) {
         if (!saida.vigia) return false;
     }
     Vigia& v = *saida.vigia;
+    v.dado = caminho;
+    v.relativo = !Absoluto(caminho);
     if (!CaminhoCompleto(caminho, v.caminho)) return false;
     v.falhou = false;  // the watches are made at the next write
-    // Write access besides append, so that a failed write can be cut back.
-    HANDLE h = ::CreateFileA(caminho, FILE_APPEND_DATA | FILE_WRITE_DATA | FILE_READ_ATTRIBUTES |
-                                          SYNCHRONIZE,
+    // Append access only: every write goes at the end of the file as it is then, lines the
+    // host appended included, with no call to find the end.
+    HANDLE h = ::CreateFileA(caminho, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                              CompartilhaTudo, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     uint64_t volume, indice;
-    bool vivo;
-    if (::GetFileType(h) != FILE_TYPE_DISK || !Identidade(h, volume, indice) || !Fim(h, fim, vivo)) {
+    if (::GetFileType(h) != FILE_TYPE_DISK || !Identidade(h, volume, indice)) {
         ::CloseHandle(h);
         return false;
     }
+    v.perguntaSempre = !ApagaNaHora(h);
     saida.handle = reinterpret_cast<intptr_t>(h);
     saida.dispositivo = volume;
     saida.no = indice;
     return true;
 }
 
+// A line is in the file whole or not at all: the `escritos` bytes that went out are cut
+// off the end again, through a second handle with the write access that an append-only
+// handle lacks.
+void CorteFinal(HANDLE h, DWORD escritos) {
+    HANDLE w = ::ReOpenFile(h, FILE_WRITE_DATA | FILE_READ_ATTRIBUTES, CompartilhaTudo, 0);
+    if (w == INVALID_HANDLE_VALUE) return;
+    LARGE_INTEGER tamanho;
+    if (::GetFileSizeEx(w, &tamanho) && tamanho.QuadPart >= escritos) {
+        tamanho.QuadPart -= escritos;
+        if (::SetFilePointerEx(w, tamanho, nullptr, FILE_BEGIN)) ::SetEndOfFile(w);
+    }
+    ::CloseHandle(w);
+}
+
 bool Acrescenta(ArquivoSaida& saida, const char* caminho, const char* dados, size_t n) {
     if (n > std::numeric_limits<DWORD>::max()) return false;
-    LARGE_INTEGER fim{};
-    if (!Prepara(saida, caminho, fim)) return false;
+    if (!Prepara(saida, caminho)) return false;
     if (n == 0) return true;
     HANDLE h = Handle(saida);
-    // The handle may write anywhere (see Prepara): the line goes at the end just read. (The
-    // offset could go with the write in an OVERLAPPED, but under Wine such a write costs
-    // ten plain ones.)
-    if (!::SetFilePointerEx(h, fim, nullptr, FILE_BEGIN)) {
-        Fecha(saida);
-        return false;
-    }
     DWORD escritos = 0;
     if (::WriteFile(h, dados, static_cast<DWORD>(n), &escritos, nullptr) && escritos == n)
         return true;
-    // A line is in the file whole or not at all: cut off what went out.
-    if (::SetFilePointerEx(h, fim, nullptr, FILE_BEGIN)) ::SetEndOfFile(h);
+    if (escritos > 0) CorteFinal(h, escritos);
     Fecha(saida);
     return false;
 }
 
-// Nothing is flushed on this side yet: the files are left to the system's cache.
-bool Duravel(ArquivoSaida&, const char*) { return true; }
+// The file's data and its size reach the disk; the file system journals the entry in its
+// folder and commits it with them. A file never opened here has nothing to flush.
+bool Duravel(ArquivoSaida& saida, const char*) {
+    return saida.handle == -1 || ::FlushFileBuffers(Handle(saida));
+}
 
 bool LeArquivo(const char* caminho, std::string& conteudo) {
     conteudo.clear();

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "apoio/LivroGerado.h"
+#include "cli/Hierarquia.h"
 #include "cli/Registros.h"
 
 namespace {
@@ -46,6 +48,15 @@ std::vector<std::string> LinhasCRLF(const std::string& texto) {
     for (size_t fim; (fim = texto.find("\r\n", inicio)) != std::string::npos; inicio = fim + 2)
         linhas.push_back(texto.substr(inicio, fim - inicio));
     return linhas;
+}
+
+std::vector<std::string> Divide(const std::string& linha) {
+    std::vector<std::string> partes;
+    size_t inicio = 0;
+    for (size_t fim; (fim = linha.find('|', inicio)) != std::string::npos; inicio = fim + 1)
+        partes.push_back(linha.substr(inicio, fim - inicio));
+    partes.push_back(linha.substr(inicio));
+    return partes;
 }
 
 std::string JuntaCRLF(const std::vector<std::string>& linhas) {
@@ -207,87 +218,329 @@ TEST_F(Gerar, MissingReferenceFileIsReportedByTheLibrary) {
 
 // ---- verificar -----------------------------------------------------------------------------
 
-TEST_F(Verificar, TheExampleBookReplaysUnchanged) {
+// The generated book of the tests: a few thousand entries over twelve periods, written by
+// `gerar` once for the whole suite.
+class LivroDeTeste {
+public:
+    static const std::string& Sped() {
+        static LivroDeTeste livro;
+        return livro.sped_;
+    }
+    static size_t Linhas() { return apoio::GeraLivro(Lancamentos).linhas; }
+    static constexpr size_t Lancamentos = 2000;
+
+private:
+    LivroDeTeste() {
+        std::string modelo = (fs::temp_directory_path() / "ravelbook-livro-XXXXXX").string();
+        pasta_ = mkdtemp(modelo.data());
+        Escreve(pasta_ + "/roteiro.txt", apoio::GeraLivro(Lancamentos).roteiro);
+        std::string comando = "'" + Programa + "' gerar '" + pasta_ + "/roteiro.txt' --saida '" + pasta_ +
+                              "/saida' --entrada '" + Exemplo + "/entrada' >/dev/null 2>&1";
+        if (std::system(comando.c_str()) == 0) sped_ = pasta_ + "/saida/SPED.txt";
+    }
+    ~LivroDeTeste() { fs::remove_all(pasta_); }
+    std::string pasta_, sped_;
+};
+
+TEST_F(Verificar, TheExampleBookHasNoFinding) {
     Execucao e = Verifica(Esperado + "/SPED.txt");
     EXPECT_EQ(e.codigo, 0);
-    EXPECT_EQ(e.saida, Esperado + "/SPED.txt: 271 linhas; nenhuma diferença; contagens conferem; nenhum aviso\n");
+    EXPECT_EQ(e.saida, "verificar: 0 erro(s), 0 aviso(s), 271 linhas\n");
     EXPECT_EQ(e.erro, "");
 }
 
-// One damage of the example's book and a line of the report it must give.
+TEST_F(Verificar, TheGeneratedBookHasNoFinding) {
+    ASSERT_FALSE(LivroDeTeste::Sped().empty());
+    const auto linhas = LinhasCRLF(Le(LivroDeTeste::Sped()));
+    ASSERT_EQ(linhas.size(), LivroDeTeste::Linhas());
+    EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(), [](auto& l) { return l.starts_with("|I150|"); }), 12);
+    EXPECT_GT(std::count_if(linhas.begin(), linhas.end(), [](auto& l) { return l.starts_with("|I200|"); }), 2000);
+    Execucao e = Verifica(LivroDeTeste::Sped());
+    EXPECT_EQ(e.codigo, 0);
+    EXPECT_EQ(e.saida, "verificar: 0 erro(s), 0 aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
+}
+
+// One damage of a good book and one finding it must give, as printed.
 struct Dano {
     const char* nome;
-    std::string antes, depois;  // the first line starting with `antes` becomes `depois` ("" deletes)
-    std::string relato;
+    bool gerado;         // the generated book; otherwise the example's
+    std::string antes;   // the line starting with this text (its `vez`-th, from 0) is damaged
+    std::string depois;  // what it becomes: "" deletes it, "\r\n" inside makes two lines
+    std::string achado;  // a whole line of the report; {N} stands for the damaged line's number
+    int codigo = 1;
+    size_t vez = 0;
+    std::string (*muda)(const std::string&) = nullptr;  // instead of `depois`
 };
 
 std::ostream& operator<<(std::ostream& o, const Dano& d) { return o << d.nome; }
 
 class Danos : public ComandoTeste, public ::testing::WithParamInterface<Dano> {};
 
-TEST_P(Danos, EachDamageIsReported) {
+TEST_P(Danos, EachDamageGivesItsFinding) {
     const Dano& d = GetParam();
-    auto linhas = LinhasCRLF(Le(Esperado + "/SPED.txt"));
-    bool achou = false;
-    for (auto l = linhas.begin(); l != linhas.end(); ++l) {
-        if (l->rfind(d.antes, 0) != 0) continue;
-        if (d.depois.empty())
-            linhas.erase(l);
+    const std::string origem = d.gerado ? LivroDeTeste::Sped() : Esperado + "/SPED.txt";
+    ASSERT_FALSE(origem.empty());
+    auto linhas = LinhasCRLF(Le(origem));
+    size_t numero = 0, vistas = 0;
+    for (size_t i = 0; i < linhas.size() && !numero; ++i) {
+        if (!linhas[i].starts_with(d.antes) || vistas++ != d.vez) continue;
+        numero = i + 1;
+        if (d.muda)
+            linhas[i] = d.muda(linhas[i]);
+        else if (d.depois.empty())
+            linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(i));
         else
-            *l = d.depois;
-        achou = true;
-        break;
+            linhas[i] = d.depois;
     }
-    ASSERT_TRUE(achou) << d.antes;
+    ASSERT_NE(numero, 0u) << d.antes;
     Escreve(pasta + "/SPED.txt", JuntaCRLF(linhas));
     Execucao e = Verifica(pasta + "/SPED.txt");
-    EXPECT_EQ(e.codigo, 1);
-    EXPECT_NE(e.saida.find(d.relato), std::string::npos) << e.saida;
+    std::string achado = std::regex_replace(d.achado, std::regex("\\{N\\}"), std::to_string(numero));
+    EXPECT_EQ(e.codigo, d.codigo) << e.saida;
+    if (achado.starts_with("re:")) {
+        std::regex padrao(achado.substr(3));
+        auto relato = Divide(std::regex_replace(e.saida, std::regex("\n"), "|"));
+        EXPECT_TRUE(std::any_of(relato.begin(), relato.end(), [&](auto& l) { return std::regex_match(l, padrao); }))
+            << achado << "\n" << e.saida;
+    } else {
+        EXPECT_NE(("\n" + e.saida).find("\n" + achado + "\n"), std::string::npos) << e.saida;
+    }
+    EXPECT_EQ(e.erro, "");
+}
+
+// Adds one real to the initial and the final balance of an I155, so that the line still
+// adds up and only its tie to the period before is broken.
+std::string UmRealAMais(const std::string& linha) {
+    auto campos = Divide(linha);  // "", "I155", COD_CTA, COD_CCUS, VL_SLD_INI, IND, DEB, CRED, VL_SLD_FIN, IND, ""
+    auto mais = [](const std::string& v) {
+        long long c = std::stoll(v.substr(0, v.find(','))) * 100 + std::stoll(v.substr(v.find(',') + 1));
+        c += 100;
+        std::string s = std::to_string(c / 100) + "," + (c % 100 < 10 ? "0" : "") + std::to_string(c % 100);
+        return s;
+    };
+    // Each balance grows by one real on the side of its own indicator: the line still adds
+    // up when both indicators are the same, as they are for the damaged line.
+    campos[4] = mais(campos[4]);
+    campos[8] = mais(campos[8]);
+    std::string s;
+    for (size_t i = 0; i + 1 < campos.size(); ++i) s += campos[i] + "|";
+    return s;
 }
 
 const std::string N = "Livraria e Papelaria Ravel Ltda";
+const std::string J900 = "|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|" + N + "|271|01122008|31122008|";
 
 INSTANTIATE_TEST_SUITE_P(
-    Exemplo, Danos,
+    Regras, Danos,
     ::testing::Values(
-        Dano{"Rejected", "|0000|", "|0000|LECD|01122008|31122008|" + N + "|23456789000100|SP|245678912103|3550308|34567890||",
-             "linha 1: rejeitada pela biblioteca\n    -2   CNPJ ou CPF Inválido : 23456789000100|\n"},
-        Dano{"WrittenDifferently", "|I155|1.01|", "|I155|1.01||0,00|D|17.000,00|0,00|17.000,00|D|",
-             "gravada diferente\n    no arquivo:      |I155|1.01||0,00|D|17.000,00|0,00|17.000,00|D|\n"
-             "    pela biblioteca: |I155|1.01||0,00|D|17000,00|0,00|17000,00|D|\n"},
-        Dano{"UnknownRecord", "|I001|", "|I002|0|", "linha 8: registro desconhecido \"I002\"\n"},
-        Dano{"WrongFieldCount", "|I010|", "|I010|G|", "linha 9: o registro I010 tem 2 campo(s) e a linha tem 1\n"},
-        Dano{"ImpossibleDate", "|I150|", "|I150|32122008|31122008|",
-             "linha 70: rejeitada pela biblioteca\n    -2   Data Inicial Inválida (DDMMAAAA) : |\n"},
-        Dano{"BlockCount", "|I990|", "|I990|190|", "contagem: linha 198: I990 informa 190 linhas; o bloco I tem 191\n"},
-        Dano{"RecordTypeCount", "|9900|I250|", "|9900|I250|34|", "9900 informa 34 linhas I250; o arquivo tem 35\n"},
-        Dano{"CountLineMissing", "|9900|I250|", "", "contagem: nenhuma linha 9900 conta o registro I250 (35 linhas)\n"},
-        Dano{"FileCount", "|9999|", "|9999|272|", "contagem: linha 271: 9999 informa 272 linhas; o arquivo tem 271\n"},
-        Dano{"ClosingRecordMissing", "|0990|", "", "contagem: falta o registro 0990; o bloco 0 tem 6 linhas\n"},
-        Dano{"OpeningTermCount", "|I030|", "|I030|TERMO DE ABERTURA|1|Di\xE1rio Geral|270|" + N + "|35212345679|23456789000195|24112008||S\xE3o Paulo|",
-             "aviso: linha 13: QTD_LIN do I030 é 270; o arquivo tem 271 linhas\n"},
-        Dano{"ClosingTermName", "|J900|", "|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|Ravel S.A.|271|01122008|31122008|",
-             "NOME do J900 (Ravel S.A.) difere de NOME do 0000 (" + N + ", linha 1)\n"},
-        Dano{"ClosingTermStart", "|J900|", "|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|" + N + "|271|02122008|31122008|",
-             "DT_INI_ESCR do J900 (02122008) difere de DT_INI do 0000 (01122008, linha 1)\n"},
-        Dano{"ClosingTermEnd", "|J900|", "|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|" + N + "|271|01122008|30122008|",
-             "DT_FIN_ESCR do J900 (30122008) difere de DT_FIN do 0000 (31122008, linha 1)\n"},
-        Dano{"ClosingTermBook", "|J900|", "|J900|TERMO DE ENCERRAMENTO|2|Di\xE1rio Geral|" + N + "|271|01122008|31122008|",
-             "NUM_ORD do J900 (2) difere de NUM_ORD do I030 (1, linha 13)\n"},
-        Dano{"NoFormOfBookkeeping", "|I010|", "", "aviso: o arquivo não tem registro I010\n"},
-        Dano{"NoAccountant", "|J930|Ot\xE1vio", "|J930|Ot\xE1vio Brand\xE3o Lima|34567891228|Contador|999|1SP234567/O-3|",
-             "aviso: nenhum signatário J930 com COD_ASSIN 900 (contabilista)\n"},
-        Dano{"ChildMissingUnderItsParent", "|J800|", "",
-             "aviso: verificação final da biblioteca: -0Deve haver 1 ou mais RegistrosJ800 para cada RegistroJ005"}),
+        // 1. Structure
+        Dano{"OrphanRecord", false, "|I200|1|", "", "linha 88 I250 -: erro: registro I250 fora de um registro I200 aberto (o registro pai no leiaute)"},
+        Dano{"OutOfOrder", false, "|I075|001|", "|I100|01122008|3|Loja Nova|",
+             "linha 63 I075 -: erro: registro I075 depois de I100 sob o mesmo I010 (linha 9): fora da ordem do leiaute"},
+        Dano{"OnceOnly", false, "|0007|", "|0001|0|", "linha 3 0001 -: erro: registro 0001 repetido: só pode haver um no arquivo (o primeiro está na linha 2)"},
+        Dano{"MandatoryMissing", false, "|I030|", "", "linha - I030 -: erro: falta o registro I030, obrigatório"},
+        Dano{"ParentWithoutChild", false, "|J800|", "|J005|01122008|31122008|2|Outra|",
+             "linha 220 J005 -: erro: J005 sem nenhum registro J100 nem J150"},
+        Dano{"NotTheLastLine", false, "|9999|", "|9999|271|\r\n|9990|47|", "linha 271 9999 -: erro: o registro 9999 deve ser a última linha do arquivo"},
+        // 2. Counts
+        Dano{"BlockCount", false, "|I990|", "|I990|190|", "linha 198 I990 QTD_LIN_I: erro: I990 informa 190 linhas; o bloco I tem 191"},
+        Dano{"RecordTypeCount", false, "|9900|I250|", "|9900|I250|34|", "linha 248 9900 QTD_REG_BLC: erro: 9900 informa 34 linhas I250; o arquivo tem 35"},
+        Dano{"CountLineMissing", false, "|9900|I250|", "", "linha - 9900 REG_BLC: erro: nenhuma linha 9900 conta o registro I250 (35 linhas)"},
+        Dano{"FileCount", false, "|9999|", "|9999|272|", "linha 271 9999 QTD_LIN: erro: 9999 informa 272 linhas; o arquivo tem 271"},
+        Dano{"OpeningTermCount", false, "|I030|", "|I030|TERMO DE ABERTURA|1|Di\xE1rio Geral|270|" + N + "|35212345679|23456789000195|24112008||S\xE3o Paulo|",
+             "linha 13 I030 QTD_LIN: erro: QTD_LIN do I030 é 270; o arquivo tem 271 linhas"},
+        Dano{"ClosingTermName", false, "|J900|", "|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|Ravel S.A.|271|01122008|31122008|",
+             "linha 221 J900 NOME: erro: NOME do J900 (Ravel S.A.) difere de NOME do 0000 (" + N + ", linha 1)"},
+        Dano{"ClosingTermBook", false, "|J900|", "|J900|TERMO DE ENCERRAMENTO|2|Di\xE1rio Geral|" + N + "|271|01122008|31122008|",
+             "linha 221 J900 NUM_ORD: erro: NUM_ORD do J900 (2) difere de NUM_ORD do I030 (1, linha 13)"},
+        Dano{"ClosingTermEnd", false, "|J900|", "|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|" + N + "|271|01122008|30122008|",
+             "linha 221 J900 DT_FIN_ESCR: erro: DT_FIN_ESCR do J900 (30122008) difere de DT_FIN do 0000 (31122008, linha 1)"},
+        // 3. The opening
+        Dano{"MunicipalityOfAnotherState", false, "|0000|", "|0000|LECD|01122008|31122008|" + N + "|23456789000195|RJ|245678912103|3550308|34567890||",
+             "linha 1 0000 COD_MUN: erro: o município 3550308 não é da UF RJ (os códigos de RJ começam por 33) [REGRA_COD_MUN_INV_UF]"},
+        Dano{"StartMidMonth", false, "|0000|", "|0000|LECD|02122008|31122008|" + N + "|23456789000195|SP|245678912103|3550308|34567890||",
+             "linha 1 0000 DT_INI: erro: sem situação especial (IND_SIT_ESP), o período começa no primeiro dia de um mês; DT_INI é 02122008 [REGRA_PERIODO_MINIMO_ESCRITURACAO]"},
+        Dano{"EndMidMonth", false, "|0000|", "|0000|LECD|01122008|30122008|" + N + "|23456789000195|SP|245678912103|3550308|34567890||",
+             "linha 1 0000 DT_FIN: erro: sem situação especial (IND_SIT_ESP), o período termina no último dia de um mês; DT_FIN é 30122008 [REGRA_FIM_PERIODO]"},
+        Dano{"TwoYears", false, "|0000|", "|0000|LECD|01122008|31012009|" + N + "|23456789000195|SP|245678912103|3550308|34567890||",
+             "linha 1 0000 DT_FIN: erro: o período do livro (01122008 a 31012009) passa de um ano para outro"},
+        Dano{"CnpjCheckDigits", false, "|0000|", "|0000|LECD|01122008|31122008|" + N + "|23456789000100|SP|245678912103|3550308|34567890||",
+             "linha 1 0000 CNPJ: erro: CNPJ 23456789000100 com dígitos verificadores errados"},
+        // 4. The chart
+        Dano{"SuperiorAccountMissing", false, "|I050|01122008|01|A|2|1.01|", "|I050|01122008|01|A|2|1.01|9|Caixa|",
+             "linha 15 I050 COD_CTA_SUP: erro: a conta superior 9 não está no plano de contas antes desta linha [REGRA_COD_CTA_SUP_OBRIGATORIO]"},
+        Dano{"SuperiorAccountAnalytic", false, "|I050|01122008|01|A|2|1.02|", "|I050|01122008|01|A|2|1.02|1.01|Bancos Conta Movimento|",
+             "linha 18 I050 COD_CTA_SUP: erro: a conta superior 1.01 (linha 15) é analítica; deve ser sintética (S) [REGRA_COD_CTA_SUP_OBRIGATORIO]"},
+        Dano{"DuplicateAccount", false, "|I050|01122008|01|A|2|1.02|", "|I050|01122008|01|A|2|1.01|1|Bancos Conta Movimento|",
+             "linha 18 I050 COD_CTA: erro: conta 1.01 repetida no plano de contas (primeira na linha 15)"},
+        Dano{"AccountNature", false, "|I050|01122008|01|A|2|1.02|", "|I050|01122008|07|A|2|1.02|1|Bancos Conta Movimento|",
+             "linha 18 I050 COD_NAT: erro: natureza da conta \"07\" fora de 01, 02, 03, 04, 05 e 09"},
+        Dano{"AggregationUnderSynthetic", false, "|I050|01122008|01|S|1|1||", "|I050|01122008|01|S|1|1||ATIVO|\r\n|I052||1.1|",
+             "linha 15 I052 -: erro: registro I052 sob a conta sintética da linha 14; só contas analíticas o levam [REGRA_REGISTRO_PARA_CONTA_ANALITICA]"},
+        // 5. References
+        Dano{"AccountNotInChart", false, "|I250|1.01||5000,00|", "|I250|9.99||5000,00|D|Cheque 000001||Saque para o caixa||",
+             "linha 95 I250 COD_CTA: erro: conta 9.99 fora do plano de contas (I050) [REGRA_CONTA_PARA_LANCAMENTO]"},
+        Dano{"PostingToSynthetic", false, "|I250|1.01||5000,00|", "|I250|1||5000,00|D|Cheque 000001||Saque para o caixa||",
+             "linha 95 I250 COD_CTA: erro: conta 1 é sintética (linha 14); só contas analíticas recebem valores [REGRA_CONTA_PARA_LANCAMENTO]"},
+        Dano{"UnknownCostCentre", false, "|I250|4.01|1|30000,00|C|", "|I250|4.01|7|30000,00|C|NF 1001|002|Venda a prazo||",
+             "linha 102 I250 COD_CCUS: erro: centro de custos 7 fora dos centros de custos (I100)"},
+        Dano{"UnknownHistory", false, "|I250|1.04||60000,00|", "|I250|1.04||60000,00|D|NF 4512|009|Compra de mercadorias a prazo||",
+             "linha 98 I250 COD_HIST_PAD: erro: histórico padronizado 009 fora dos históricos (I075)"},
+        Dano{"UnknownParticipant", false, "|I250|2.02||50000,00|", "|I250|2.02||50000,00|C|Contrato de m\xFAtuo 01/2008||Empr\xE9stimo recebido da controladora|P009|",
+             "linha 93 I250 COD_PART: erro: participante P009 fora dos participantes (0150) [REGRA_CODIGO_PARTICIPANTE]"},
+        Dano{"ResultRecordWithBalanceAccount", false, "|I355|4.01|1|", "|I355|1.01||30000,00|C|",
+             "linha 181 I355 COD_CTA: erro: conta 1.01 de natureza 01; o I355 leva contas de resultado (04) [REGRA_CONTA_RESULTADO]"},
+        Dano{"AggregationCodeNotInChart", false, "|J100|1.1.2|", "|J100|1.1.9|3|1|Clientes|10000,00|D|",
+             "linha 204 J100 COD_AGL: erro: código de aglutinação 1.1.9 sem conta do plano que o indique (I052) [REGRA_EXISTE_AGLUTINACAO]"},
+        // 6. Entries
+        Dano{"DebitsDifferFromEntry", false, "|I250|1.02||100000,00|D|", "|I250|1.02||100001,00|D|Contrato social|001|Integraliza\xE7\xE3o do capital em dinheiro||",
+             "linha 88 I200 VL_LCTO: erro: os débitos das partidas (I250) somam 100001,00; o valor do lançamento é 100000,00 [REGRA_VALIDACAO_VL_LCTO_DEB]"},
+        Dano{"CreditsDifferFromEntry", false, "|I250|3.01||100000,00|C|", "|I250|3.01||99999,00|C|Contrato social|001|Integraliza\xE7\xE3o do capital em dinheiro||",
+             "linha 88 I200 VL_LCTO: erro: os créditos das partidas (I250) somam 99999,00; o valor do lançamento é 100000,00 [REGRA_VALIDACAO_VL_LCTO_CRED]"},
+        Dano{"EntryNumberRepeated", false, "|I200|3|", "|I200|2|03122008|5000,00|N|",
+             "linha 94 I200 NUM_LCTO: erro: número de lançamento 2 repetido [REGRA_REGISTRO_DUPLICADO]"},
+        Dano{"EntryOutsideThePeriod", false, "|I200|3|", "|I200|3|03012009|5000,00|N|",
+             "linha 94 I200 DT_LCTO: erro: data do lançamento 03012009 fora do período do livro (01122008 a 31122008) [REGRA_DATA_INTERVALO_DO_ARQUIVO]"},
+        Dano{"PostingWithoutHistory", false, "|I250|1.01||5000,00|", "|I250|1.01||5000,00|D|Cheque 000001||||",
+             "linha 95 I250 HIST: erro: partida sem histórico (HIST) nem histórico padronizado (COD_HIST_PAD) [REGRA_HISTORICO_OBRIGATORIO]"},
+        Dano{"AmountWithThousands", false, "|I250|1.01||5000,00|", "|I250|1.01||5.000,00|D|Cheque 000001||Saque para o caixa||",
+             "linha 95 I250 VL_DC: erro: valor \"5.000,00\" fora do formato: algarismos e até duas casas decimais após a vírgula, sem sinal"},
+        // 7. Balances
+        Dano{"FinalBalance", false, "|I155|1.01||", "|I155|1.01||0,00|D|17000,00|0,00|17001,00|D|",
+             "linha 72 I155 VL_SLD_FIN: erro: saldo final 17001,00 D não é o saldo inicial 0,00 D mais os débitos 17000,00 menos os créditos 0,00 (17000,00 D) [REGRA_VALIDACAO_SALDO_FINAL]"},
+        Dano{"BalanceTwiceInAPeriod", false, "|I155|1.02||", "|I155|1.01||0,00|D|17000,00|0,00|17000,00|D|",
+             "linha 73 I155 COD_CTA: erro: segundo saldo da conta 1.01 no mesmo período (o primeiro na linha 72) [REGRA_DUPLICIDADE_CONTA_SALDO_PERIODICO]"},
+        Dano{"PeriodOfTwoMonths", false, "|I150|", "|I150|01122008|31012009|",
+             "linha 70 I150 DT_FIN: erro: período 01122008 a 31012009 não está dentro de um só mês [REGRA_DATA_MES]"},
+        Dano{"PostingsDifferFromBalance", false, "|I155|1.01||", "|I155|1.01||0,00|D|17001,00|0,00|17001,00|D|",
+             "linha 72 I155 VL_DEB: erro: débitos de 17001,00; as partidas (I250) do período a esta conta somam 17000,00"},
+        Dano{"PeriodsOverlap", true, "|I150|01022008|", "|I150|31012008|29022008|",
+             "linha {N} I150 DT_INI: erro: período 31012008 a 29022008 sobrepõe-se ao da linha 183 [REGRA_DUPLICIDADE_PERIODO_SALDO_PERIODICO]"},
+        Dano{"BalanceNotCarriedOver", true, "|I155|1.02||", "",
+             "re:linha {N} I155 VL_SLD_INI: erro: saldo inicial [0-9,]+ ([DC]) difere do saldo final [0-9,]+ \\1 do período anterior "
+             "\\(linha [0-9]+\\) \\[REGRA_CONTINUIDADE_SALDOS_PERIODICOS\\]", 1, 1, UmRealAMais},
+        // 8. Statements
+        Dano{"BalanceSheetParentSum", false, "|J100|2.2.2|", "|J100|2.2.2|3|2|Lucros Acumulados|3900,00|C|",
+             "linha 210 J100 VL_CTA_AGL: erro: a linha 2.2 vale 103800,00 C e as linhas abaixo dela somam 103900,00 C [REGRA_SOMA_DAS_PARCELAS_BALANCO]"},
+        Dano{"AssetsDifferFromLiabilities", false, "|J100|2.2.2|", "|J100|2.2.2|3|2|Lucros Acumulados|3800,00|C|\r\n|J100|3|1|2|OUTROS|100,00|C|",
+             "linha 201 J100 VL_CTA_AGL: erro: o ativo (173800,00 D) difere do passivo e patrimônio líquido (173900,00 C) [REGRA_VALIDA_ATIVO_PASSIVO]"},
+        Dano{"IncomeStatementParentSum", false, "|J150|3.4.1|", "|J150|3.4.1|2|Despesas com Aluguel|5600,00|D|",
+             "linha 216 J150 VL_CTA_AGL: erro: a linha 3.4 vale -13000,00 e as linhas abaixo dela somam -13100,00 [REGRA_SOMA_DAS_PARCELAS_DRE]"},
+        Dano{"IncomeStatementSubtotal", false, "|J150|3.5|", "|J150|3.5|1|Lucro L\xEDquido do Exerc\xED" "cio|3900,00|P|",
+             "linha 219 J150 VL_CTA_AGL: erro: o subtotal 3.5 vale 3900,00 e as linhas do seu nível desde o subtotal anterior somam 3800,00 [REGRA_SOMA_DAS_PARCELAS_DRE]"},
+        Dano{"AggregationCodeTwice", false, "|J100|1.1.3|", "|J100|1.1.2|3|1|Estoques|34800,00|D|",
+             "linha 205 J100 COD_AGL: erro: código de aglutinação 1.1.2 repetido na mesma demonstração [REGRA_COD_AGL_DUPLICIDADE]"},
+        // 9. Signatories
+        Dano{"AccountantWithoutCrc", false, "|J930|Ot\xE1vio", "|J930|Ot\xE1vio Brand\xE3o Lima|34567891228|Contador|900||",
+             "linha 223 J930 IND_CRC: erro: contabilista (COD_ASSIN 900) sem número de CRC [REGRA_OBRIGATORIO_ASSIN_CONTADOR]"},
+        Dano{"NoAccountant", false, "|J930|Ot\xE1vio", "|J930|Ot\xE1vio Brand\xE3o Lima|34567891228|Contador|999|1SP234567/O-3|",
+             "linha - J930 COD_ASSIN: erro: nenhum signatário contabilista (COD_ASSIN 900) com número de CRC [REGRA_OBRIGATORIO_ASSIN_CONTADOR]"},
+        Dano{"OnlyTheAccountant", false, "|J930|Helena", "|J930|Helena Ravel Moura|23456789173|Contador|900|1SP000001/O-1|",
+             "linha - J930 COD_ASSIN: erro: nenhum signatário além do contabilista (COD_ASSIN diferente de 900) [REGRA_OBRIGATORIO_ASSIN_CONTADOR]"},
+        // 10. Text
+        Dano{"ControlCharacter", false, "|I250|1.01||5000,00|", "|I250|1.01||5000,00|D|Cheque 000001||Saque\tpara o caixa||",
+             "linha 95 I250 HIST: erro: caractere de controle (código 9) dentro da linha"},
+        Dano{"TextInUtf8", false, "|I250|1.01||5000,00|", "|I250|1.01||5000,00|D|Cheque 000001||Saque em esp\xC3\xA9" "cie||",
+             "linha 95 I250 HIST: aviso: texto em UTF-8 (o arquivo deve estar em Windows-1252): o programa que o gerou não converteu os caracteres acentuados", 0},
+        // The replay through the library
+        Dano{"RejectedByTheLibrary", false, "|0020|", "|0020|0|23456789000200|RJ|87654320|3304557||33299876543|",
+             "linha 4 0020 -: erro: a biblioteca rejeita a linha: -2   CNPJ ou CPF Inválido : 23456789000200|"},
+        Dano{"WrittenDifferently", false, "|I155|1.01||", "|I155|1.01||0,00|D|17.000,00|0,00|17.000,00|D|",
+             "linha 72 I155 VL_DEB: erro: a biblioteca grava \"17000,00\" onde o arquivo tem \"17.000,00\": |I155|1.01||0,00|D|17000,00|0,00|17000,00|D|"},
+        Dano{"UnknownRecord", false, "|I001|", "|I002|0|", "linha 8 I002 -: erro: registro desconhecido no leiaute"},
+        Dano{"WrongFieldCount", false, "|I010|", "|I010|G|", "linha 9 I010 -: erro: o registro I010 tem 2 campo(s) e a linha tem 1"},
+        Dano{"NotARecordLine", false, "|0007|", "0007|SP|245678912103|", "linha 3 - -: erro: linha fora do formato |REG|campo|...|"},
+        Dano{"FieldDeclaredInI020", false, "|I200|1|", "|I200|1|01122008|100000,00|N|NF 123|", "verificar: 0 erro(s), 0 aviso(s), 271 linhas", 0}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(Verificar, FileErrorsExitTwo) {
+TEST_F(Verificar, AWarningAloneExitsZero) {
+    // The example without the aggregation code of account 1.01, written again by gerar so
+    // that every count agrees: an analytic account without I052 in a book with statements.
+    std::string roteiro = Le(Exemplo + "/roteiro.txt");
+    const std::string conta = "|I050|01/12/2008|01|A|2|1.01|1|Caixa|\n|I051|10||1.01.01.01.01|\n|I052||1.1.1|\n";
+    ASSERT_NE(roteiro.find(conta), std::string::npos);
+    roteiro.replace(roteiro.find(conta), conta.size(), "|I050|01/12/2008|01|A|2|1.01|1|Caixa|\n|I051|10||1.01.01.01.01|\n");
+    Escreve(pasta + "/roteiro.txt", roteiro);
+    ASSERT_EQ(Gera(pasta + "/roteiro.txt", pasta + "/saida").codigo, 0);
+    Execucao e = Verifica(pasta + "/saida/SPED.txt");
+    EXPECT_EQ(e.codigo, 0);
+    EXPECT_EQ(e.saida,
+              "linha 15 I050 COD_CTA: aviso: conta analítica sem código de aglutinação (I052), num livro com demonstrações\n"
+              "verificar: 0 erro(s), 1 aviso(s), 270 linhas\n");
+}
+
+TEST_F(Verificar, FindingsComeInLineOrderAndThoseOfTheWholeBookLast) {
+    auto linhas = LinhasCRLF(Le(Esperado + "/SPED.txt"));
+    for (auto& l : linhas) {
+        if (l.starts_with("|I250|1.02||100000,00|D|")) l = "|I250|1.02||100001,00|D|Contrato social|001|x||";  // line 89
+        if (l.starts_with("|I200|3|")) l = "|I200|2|03122008|5000,00|N|";                                       // line 94
+        if (l.starts_with("|J930|Ot\xE1vio")) l = "|J930|Ot\xE1vio Brand\xE3o Lima|34567891228|Contador|999||";
+    }
+    Escreve(pasta + "/SPED.txt", JuntaCRLF(linhas));
+    Execucao e = Verifica(pasta + "/SPED.txt");
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_EQ(e.saida,
+              "linha 88 I200 VL_LCTO: erro: os débitos das partidas (I250) somam 100001,00; o valor do lançamento é 100000,00 [REGRA_VALIDACAO_VL_LCTO_DEB]\n"
+              "linha 94 I200 NUM_LCTO: erro: número de lançamento 2 repetido [REGRA_REGISTRO_DUPLICADO]\n"
+              "linha 73 I155 VL_DEB: erro: débitos de 170000,00; as partidas (I250) do período a esta conta somam 170001,00\n"
+              "linha - J930 COD_ASSIN: erro: nenhum signatário contabilista (COD_ASSIN 900) com número de CRC [REGRA_OBRIGATORIO_ASSIN_CONTADOR]\n"
+              "verificar: 4 erro(s), 0 aviso(s), 271 linhas\n");
+}
+
+TEST_F(Verificar, JsonHoldsTheSameFindings) {
+    auto linhas = LinhasCRLF(Le(Esperado + "/SPED.txt"));
+    for (auto& l : linhas) {
+        if (l.starts_with("|I250|1.01||5000,00|")) l = "|I250|1.01||5000,00|D|Cheque \"1\"||Saque em esp\xC3\xA9" "cie||";
+        if (l.starts_with("|J930|Ot\xE1vio")) l = "|J930|Ot\xE1vio Brand\xE3o Lima|34567891228|Contador|999||";
+    }
+    Escreve(pasta + "/SPED.txt", JuntaCRLF(linhas));
+    Execucao e = Roda("verificar '" + pasta + "/SPED.txt' --entrada '" + Exemplo + "/entrada' --json");
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_EQ(e.saida,
+              "{\"arquivo\": \"" + pasta + "/SPED.txt\", \"erros\": 1, \"avisos\": 1, \"linhas\": 271, \"achados\": [\n"
+              "    {\"linha\": 95, \"registro\": \"I250\", \"campo\": \"HIST\", \"severidade\": \"aviso\", \"regra\": null, "
+              "\"texto\": \"texto em UTF-8 (o arquivo deve estar em Windows-1252): o programa que o gerou não converteu os caracteres acentuados\"},\n"
+              "    {\"linha\": null, \"registro\": \"J930\", \"campo\": \"COD_ASSIN\", \"severidade\": \"erro\", \"regra\": \"REGRA_OBRIGATORIO_ASSIN_CONTADOR\", "
+              "\"texto\": \"nenhum signatário contabilista (COD_ASSIN 900) com número de CRC\"}\n"
+              "]}\n");
+    e = Roda("verificar '" + Esperado + "/SPED.txt' --entrada '" + Exemplo + "/entrada' --json");
+    EXPECT_EQ(e.codigo, 0);
+    EXPECT_EQ(e.saida, "{\"arquivo\": \"" + Esperado + "/SPED.txt\", \"erros\": 0, \"avisos\": 0, \"linhas\": 271, \"achados\": []}\n");
+}
+
+TEST_F(Verificar, BadBytesAndLongLinesGiveFindingsNotFailures) {
+    // No line end at all, a NUL, bytes of every value and a line of 3 MB.
+    std::string conteudo = std::string("|0000|LECD|") + '\0' + "\x01\xFF|\r\n";
+    for (int c = 0; c < 256; ++c) conteudo += static_cast<char>(c);
+    conteudo += "\r\n|J800|" + std::string(3 << 20, 'x') + "|J800FIM|\r\n|9999|";
+    Escreve(pasta + "/SPED.txt", conteudo);
+    Execucao e = Verifica(pasta + "/SPED.txt");
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_NE(e.saida.find("linha 1 0000 DT_INI: erro: caractere de controle (código 0) dentro da linha\n"), std::string::npos) << e.saida;
+    EXPECT_NE(e.saida.find("linha 2 - -: erro: linha fora do formato |REG|campo|...|\n"), std::string::npos);
+    EXPECT_NE(e.saida.find("verificar: "), std::string::npos);
+    EXPECT_TRUE(e.saida.ends_with(" linhas\n")) << e.saida.substr(e.saida.size() - 200);
+    Escreve(pasta + "/vazio.txt", "");
+    e = Verifica(pasta + "/vazio.txt");
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_NE(e.saida.find("linha - 0000 -: erro: falta o registro 0000, obrigatório\n"), std::string::npos);
+}
+
+TEST_F(Verificar, UsageAndFileErrorsExitTwo) {
     Execucao e = Verifica(pasta + "/nada.txt");
     EXPECT_EQ(e.codigo, 2);
     EXPECT_EQ(e.erro, "ravelbook: não foi possível ler " + pasta + "/nada.txt\n");
+    e = Verifica(pasta);
+    EXPECT_EQ(e.codigo, 2);
     e = Roda("verificar '" + Esperado + "/SPED.txt' --entrada '" + pasta + "/nada'");
     EXPECT_EQ(e.codigo, 2);
     EXPECT_EQ(e.erro, "ravelbook: a pasta de entrada não existe: " + pasta + "/nada\n");
+    for (std::string argumentos : {"verificar --entrada x", "verificar a b --entrada x", "verificar a --saida b --entrada x",
+                                   "verificar a --entrada x --xml", "gerar a --saida b --entrada c --json"}) {
+        e = Roda(argumentos);
+        EXPECT_EQ(e.codigo, 2) << argumentos;
+        EXPECT_EQ(e.saida, "") << argumentos;
+    }
 }
 
 // ---- the record table -------------------------------------------------------------------
@@ -310,6 +563,23 @@ TEST(TabelaDoPrograma, ParameterNamesAreThoseOfTheHeader) {
         std::vector<std::string> nomes(r.parametros.begin(), r.parametros.end());
         EXPECT_EQ(nomes, declarados[std::string(r.codigo)]) << r.codigo;
     }
+}
+
+// The hierarchy that verificar restates covers the 44 records in the table's order, and
+// each parent stands before its children.
+TEST(TabelaDoPrograma, TheHierarchyCoversTheTableInItsOrder) {
+    auto tabela = cli::Registros();
+    auto hierarquia = cli::Hierarquia();
+    ASSERT_EQ(hierarquia.size(), tabela.size());
+    for (size_t i = 0; i < tabela.size(); ++i) {
+        EXPECT_EQ(hierarquia[i].codigo, tabela[i].codigo);
+        if (hierarquia[i].pai.empty()) continue;
+        auto pai = std::find_if(hierarquia.begin(), hierarquia.begin() + static_cast<std::ptrdiff_t>(i),
+                                [&](const cli::Filiacao& f) { return f.codigo == hierarquia[i].pai; });
+        EXPECT_NE(pai, hierarquia.begin() + static_cast<std::ptrdiff_t>(i)) << hierarquia[i].codigo;
+    }
+    EXPECT_TRUE(cli::PaiDe("0000").empty());
+    EXPECT_TRUE(cli::PaiDe("9999").empty());
 }
 
 }  // namespace

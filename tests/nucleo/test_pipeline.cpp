@@ -204,6 +204,43 @@ TEST(Tabela, LookupAndOrderingCheck) {
     PreencheTabela();
 }
 
+// The regional settings are read once, when the run opens (as the host program reads them
+// at its start): a change of the system's settings during the run reaches neither its dates
+// nor the percentages of its log.txt.
+class RegionalDaExecucao : public teste::Ambiente {
+protected:
+    void SetUp() override {
+        original_ = plataforma::Sistema();
+        Ambiente::SetUp();
+        leituras = 0;
+    }
+    void TearDown() override {
+        Ambiente::TearDown();
+        plataforma::Sistema() = original_;
+    }
+    static inline int leituras = 0;
+    plataforma::Operacoes original_;
+};
+
+TEST_F(RegionalDaExecucao, ReadOnceWhenTheRunOpens) {
+    plataforma::Sistema().regional = [] {
+        ++leituras;
+        return plataforma::Regional{};
+    };
+    Abre();
+    EXPECT_EQ(RegistroI150("01/01/2023", "31/12/2023"), 0);
+    plataforma::Sistema().regional = [] {
+        ++leituras;
+        return plataforma::Regional{{'M', 'D', 'Y'}, '-', '.', ','};
+    };
+    EXPECT_EQ(RegistroI150("01/01/2024", "31/12/2024"), 0);
+    EXPECT_EQ(RegistroI150("12-31-2024", "31/12/2024"), -1);
+    Finaliza_SPED();
+    EXPECT_EQ(leituras, 1);
+    EXPECT_EQ(Sped(), Linhas({"|I150|01012023|31122023|", "|I150|01012024|31122024|"}));
+    EXPECT_NE(Log().find("Registro I150\t2\t0\t1\t33,33%\t3\r\n"), std::string::npos) << Log();
+}
+
 TEST(Percentual, UsesTheRegionalSeparatorsAndRoundsHalfUp) {
     plataforma::Regional br;
     plataforma::Regional us{{'M', 'D', 'Y'}, '/', '.', ','};

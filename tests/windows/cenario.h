@@ -19,6 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 #if defined(_WIN32) && !defined(_WIN64)
 #define RB_STDCALL __stdcall
 #else
@@ -28,6 +35,15 @@
 namespace cenario {
 
 typedef void(RB_STDCALL* Tratador)(const char* texto);
+
+// Windows has completed a folder's change notifications when the change returns; Wine
+// delivers them to the waiting thread at its next wait. The host waits once after acting
+// on the files, so that under Wine too the library's next call finds them delivered.
+inline void EntregaAvisos() {
+#ifdef _WIN32
+    ::SleepEx(0, TRUE);
+#endif
+}
 
 // Every export of the library but the COM entry points: result, name, parameters.
 #define RB_EXPORTACOES(X)                                                                     \
@@ -358,7 +374,10 @@ private:
         R("0150", a.Registro0150(T("C001"), T("Maria Cliente"), T("01058"), T(""), T("111.444.777-35"), T(""), T("SP"), T(""), T(""), T("3550308"), T(""), T("")));
         R("0180", a.Registro0180(T("04"), T("01/03/2008"), T("31/12/2008")));
         R("0990", a.Registro0990());
-        if (variante) fs::rename("saida/SPED.txt", "saida/SPED-bloco0.txt");  // a new SPED.txt follows
+        if (variante) {
+            fs::rename("saida/SPED.txt", "saida/SPED-bloco0.txt");  // a new SPED.txt follows
+            EntregaAvisos();
+        }
 
         R("I001", a.RegistroI001(T(variante ? "01" : "0")));  // "01": cut, with an observation
         R("I010", a.RegistroI010(T("G"), T("1.00")));
@@ -411,7 +430,10 @@ private:
         // The next error block starts a new erro.txt. (Moved rather than deleted: under Wine
         // a file deleted while another handle holds it keeps its name, and opens, until
         // that handle closes, which Windows does not do.)
-        if (variante) fs::rename("saida/erro.txt", "saida/erro-blocoI.txt");
+        if (variante) {
+            fs::rename("saida/erro.txt", "saida/erro-blocoI.txt");
+            EntregaAvisos();
+        }
 
         R("J001", a.RegistroJ001(T("0")));
         R("J005", a.RegistroJ005(T("01/01/2008"), T("31/12/2008"), T("1"), T("Balanço Patrimonial e Resultado")));
@@ -430,6 +452,7 @@ private:
             Escreve("saida/SPED.novo", "substituto\r\n");
             fs::rename("saida/SPED.txt", "saida/SPED-blocoIJ.txt");
             fs::rename("saida/SPED.novo", "saida/SPED.txt");
+            EntregaAvisos();
         }
 
         R("9001", a.Registro9001(T("0")));

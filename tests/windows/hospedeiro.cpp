@@ -451,7 +451,10 @@ int32_t Registro(const cenario::Api& api, int i) {
 bool QuatroRegistros(const cenario::Api& api, const std::function<void()>& entre) {
     bool ok = true;
     for (int i = 0; i < 4; ++i) {
-        if (i == 2) entre();
+        if (i == 2) {
+            entre();
+            cenario::EntregaAvisos();
+        }
         ok = Registro(api, i) == 0 && ok;
     }
     return ok;
@@ -479,65 +482,91 @@ void PastasMudam(const cenario::Api& api) {
     const size_t ultima = livro.rfind("\r\n", livro.size() - 3) + 2;
     const std::string primeiras = livro.substr(0, meio), ultimas = livro.substr(meio);
 
-    auto move = [](const char* de, const char* para) { return ::MoveFileA(de, para) != 0; };
-    auto cria = [](const char* pasta) { return ::CreateDirectoryA(pasta, nullptr) != 0; };
-    // More folders than can be watched at once: every write opens the path.
-    std::string fundo = "vigia\\4";
-    for (int i = 0; i < MAXIMUM_WAIT_OBJECTS; ++i) fundo += "\\p";
-    const std::string fundoSaida = fundo + "\\saida", fundoSped = fundoSaida + "\\SPED.txt",
-                      fundoVelho = fundo + "\\SPED.txt";
+    auto move = [](const std::string& de, const std::string& para) {
+        return ::MoveFileA(de.c_str(), para.c_str()) != 0;
+    };
+    auto cria = [](const std::string& pasta) { return ::CreateDirectoryA(pasta.c_str(), nullptr) != 0; };
     struct Caso {
         const char* nome;
-        const char* corrente;  // the current folder at Inicia_SPED ("" leaves it)
-        const char* saida;     // the output folder, from there
-        const char* outra;     // a folder made beforehand, or ""
+        std::string corrente;  // the current folder at Inicia_SPED ("" leaves it)
+        std::string saida;     // the output folder, from there
+        std::string outra;     // a folder made beforehand, or ""
         std::function<bool()> acao;  // false when the system refuses the change
-        const char* antes;     // where the first two lines end up
-        const char* depois;    // where the last two go
+        std::string antes;     // where the first two lines end up
+        std::string depois;    // where the last two go
     };
-    const Caso casos[] = {
-        {"pasta de saida renomeada e recriada", "", "vigia\\1\\saida", "",
-         [&] { return move("vigia\\1\\saida", "vigia\\1\\velha") && cria("vigia\\1\\saida"); },
-         "vigia\\1\\velha\\SPED.txt", "vigia\\1\\saida\\SPED.txt"},
-        {"pasta acima renomeada e recriada", "", "vigia\\2\\a\\saida", "",
-         [&] { return move("vigia\\2\\a", "vigia\\2\\velha") && cria("vigia\\2\\a") && cria("vigia\\2\\a\\saida"); },
-         "vigia\\2\\velha\\saida\\SPED.txt", "vigia\\2\\a\\saida\\SPED.txt"},
-        {"pasta de saida trocada por outra", "", "vigia\\3\\saida", "vigia\\3\\outra",
-         [&] { return move("vigia\\3\\saida", "vigia\\3\\velha") && move("vigia\\3\\outra", "vigia\\3\\saida"); },
-         "vigia\\3\\velha\\SPED.txt", "vigia\\3\\saida\\SPED.txt"},
-        {"pasta funda demais para vigiar, arquivo renomeado", "", fundoSaida.c_str(), "",
-         [&] { return move(fundoSped.c_str(), fundoVelho.c_str()); }, fundoVelho.c_str(), fundoSped.c_str()},
-        {"pasta corrente mudada", "vigia\\5\\um", "saida", "vigia\\5\\dois\\saida",
-         [] { return ::SetCurrentDirectoryA("..\\dois") != 0; },
-         "vigia\\5\\um\\saida\\SPED.txt", "vigia\\5\\dois\\saida\\SPED.txt"},
+    // The cases under the folder b. A path relative to the current folder and a full one
+    // take different roads to the file: both are tried.
+    auto casos = [&](const std::string& b) {
+        // More folders than can be watched at once: every write opens the path.
+        std::string fundo = b + "\\4";
+        for (int i = 0; i < 64; ++i) fundo += "\\p";
+        return std::vector<Caso>{
+            {"pasta de saida renomeada e recriada", "", b + "\\1\\saida", "",
+             [=] { return move(b + "\\1\\saida", b + "\\1\\velha") && cria(b + "\\1\\saida"); },
+             b + "\\1\\velha\\SPED.txt", b + "\\1\\saida\\SPED.txt"},
+            {"pasta acima renomeada e recriada", "", b + "\\2\\a\\saida", "",
+             [=] { return move(b + "\\2\\a", b + "\\2\\velha") && cria(b + "\\2\\a") && cria(b + "\\2\\a\\saida"); },
+             b + "\\2\\velha\\saida\\SPED.txt", b + "\\2\\a\\saida\\SPED.txt"},
+            {"pasta de saida trocada por outra", "", b + "\\3\\saida", b + "\\3\\outra",
+             [=] { return move(b + "\\3\\saida", b + "\\3\\velha") && move(b + "\\3\\outra", b + "\\3\\saida"); },
+             b + "\\3\\velha\\SPED.txt", b + "\\3\\saida\\SPED.txt"},
+            {"pasta funda demais para vigiar, arquivo renomeado", "", fundo + "\\saida", "",
+             [=] { return move(fundo + "\\saida\\SPED.txt", fundo + "\\SPED.txt"); }, fundo + "\\SPED.txt",
+             fundo + "\\saida\\SPED.txt"},
+            {"pasta corrente mudada", b + "\\5\\um", "saida", b + "\\5\\dois\\saida",
+             [] { return ::SetCurrentDirectoryA("..\\dois") != 0; }, b + "\\5\\um\\saida\\SPED.txt",
+             b + "\\5\\dois\\saida\\SPED.txt"},
+        };
     };
-    for (const Caso& c : casos) {
-        const std::string nome = std::string("vigia: ") + c.nome;
-        fs::create_directories(fs::path(c.corrente) / c.saida);
-        if (*c.outra) fs::create_directories(c.outra);
-        bool agiu = false, aceitos = false;
-        const std::string m = Mensagens([&] {
-            if (*c.corrente) fs::current_path(c.corrente);
-            Igual(api.Inicia_SPED(c.saida, entrada.c_str()), 0, nome + ": Inicia_SPED");
-            aceitos = QuatroRegistros(api, [&] { agiu = c.acao(); });
-            api.Finaliza_SPED();
-            fs::current_path(raiz);
-        });
-        if (!agiu) {  // Windows may refuse to move a folder that holds an open file
-            std::printf("(%s: o sistema recusou a mudanca, nada a conferir)\n", nome.c_str());
-            continue;
+    for (bool completo : {false, true}) {
+        for (const Caso& c : casos(completo ? "vigia\\completo" : "vigia")) {
+            if (completo && !c.corrente.empty()) continue;  // a full path has no current folder
+            const std::string nome = std::string("vigia: ") + c.nome + (completo ? " (caminho completo)" : "");
+            fs::create_directories(fs::path(c.corrente) / c.saida);
+            if (!c.outra.empty()) fs::create_directories(c.outra);
+            const std::string saida = completo ? (raiz / c.saida).string() : c.saida;
+            bool agiu = false, aceitos = false;
+            const std::string m = Mensagens([&] {
+                if (!c.corrente.empty()) fs::current_path(c.corrente);
+                Igual(api.Inicia_SPED(saida.c_str(), entrada.c_str()), 0, nome + ": Inicia_SPED");
+                aceitos = QuatroRegistros(api, [&] { agiu = c.acao(); });
+                api.Finaliza_SPED();
+                fs::current_path(raiz);
+            });
+            if (!agiu) {  // Windows may refuse to move a folder that holds an open file
+                std::printf("(%s: o sistema recusou a mudanca, nada a conferir)\n", nome.c_str());
+                continue;
+            }
+            Verifica(aceitos, nome + ": registros aceitos");
+            Igual(m, std::string(), nome + ": mensagens");
+            Igual(cenario::Le(c.antes), primeiras, nome + ": as linhas de antes");
+            Igual(cenario::Le(c.depois), ultimas, nome + ": as linhas de depois");
         }
-        Verifica(aceitos, nome + ": registros aceitos");
-        Igual(m, std::string(), nome + ": mensagens");
-        Igual(cenario::Le(c.antes), primeiras, nome + ": as linhas de antes");
-        Igual(cenario::Le(c.depois), ultimas, nome + ": as linhas de depois");
     }
+
+    // The host appends a line of its own between two calls: the next line follows it.
+    fs::create_directories("vigia\\8\\saida");
+    bool acrescentou = false;
+    std::string m = Mensagens([&] {
+        Igual(api.Inicia_SPED("vigia\\8\\saida", entrada.c_str()), 0, "vigia: Inicia_SPED");
+        Verifica(QuatroRegistros(api, [&] {
+                     std::ofstream f("vigia\\8\\saida\\SPED.txt", std::ios::binary | std::ios::app);
+                     acrescentou = static_cast<bool>(f << "|do host|\r\n");
+                 }),
+                 "vigia: linha do host: registros aceitos");
+        api.Finaliza_SPED();
+    });
+    Verifica(acrescentou, "vigia: o host acrescentou a sua linha");
+    Igual(m, std::string(), "vigia: linha do host: mensagens");
+    Igual(cenario::Le("vigia\\8\\saida\\SPED.txt"), primeiras + "|do host|\r\n" + ultimas,
+          "vigia: linha do host: as linhas seguem a dela");
 
     // The folder replaced and the file moved into the new one: the path still names the
     // open file, but in another folder, where a later rename counts too.
     fs::create_directories("vigia\\6\\saida");
     bool aceitos = true;
-    std::string m = Mensagens([&] {
+    m = Mensagens([&] {
         Igual(api.Inicia_SPED("vigia\\6\\saida", entrada.c_str()), 0, "vigia: Inicia_SPED");
         for (int i = 0; i < 4; ++i) {
             if (i == 2)
@@ -547,6 +576,7 @@ void PastasMudam(const cenario::Api& api) {
             if (i == 3)
                 Verifica(move("vigia\\6\\saida\\SPED.txt", "vigia\\6\\saida\\SPED-1.txt"),
                          "vigia: SPED.txt renomeado na pasta nova");
+            cenario::EntregaAvisos();
             aceitos = Registro(api, i) == 0 && aceitos;
         }
         api.Finaliza_SPED();
@@ -568,6 +598,7 @@ void PastasMudam(const cenario::Api& api) {
                              ::RemoveDirectoryA("vigia\\7\\saida"),
                          "vigia: pasta de saida removida");
             if (i == 3) Verifica(cria("vigia\\7\\saida"), "vigia: pasta de saida de volta");
+            cenario::EntregaAvisos();
             r[i] = Registro(api, i);
         }
         api.Finaliza_SPED();

@@ -1,0 +1,1010 @@
+// The rules that the official validator applies to a layout-1 book as a whole.
+//
+// Amounts are held in cents (a book's values have two decimals at most) and balances as
+// signed cents, debit positive: a D/C indicator is the sign of its amount.
+#include "cli/Regras.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "cli/Comum.h"
+#include "cli/Hierarquia.h"
+#include "ravelbook.h"
+
+namespace cli {
+namespace {
+
+constexpr size_t Nenhum = static_cast<size_t>(-1);
+
+std::string Num(size_t n) { return Decimal(static_cast<long long>(n)); }
+std::string Txt(std::string_view v) { return std::string(v); }
+
+// Index of a code in the layout-ordered table; Nenhum outside it.
+size_t Indice(std::string_view codigo) {
+    auto tabela = Registros();
+    for (size_t i = 0; i < tabela.size(); ++i)
+        if (tabela[i].codigo == codigo) return i;
+    return Nenhum;
+}
+
+// ---- Values -------------------------------------------------------------------------
+
+// An amount as the layout writes it: digits, and at most two decimals after a comma; no
+// sign, no thousands separator. In cents; nothing when the text is not so shaped.
+std::optional<long long> Valor(std::string_view v) {
+    size_t virgula = v.find(',');
+    std::string_view inteira = v.substr(0, virgula);
+    std::string_view decimais = virgula == std::string_view::npos ? std::string_view() : v.substr(virgula + 1);
+    auto digitos = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (inteira.empty() || inteira.size() > 15 || !digitos(inteira)) return std::nullopt;
+    if (virgula != std::string_view::npos && (decimais.empty() || decimais.size() > 2 || !digitos(decimais)))
+        return std::nullopt;
+    long long n = 0;
+    for (char c : inteira) n = n * 10 + (c - '0');
+    long long c = 0;
+    for (size_t i = 0; i < 2; ++i) c = c * 10 + (i < decimais.size() ? decimais[i] - '0' : 0);
+    return n * 100 + c;
+}
+
+std::string Reais(long long centavos) {
+    bool negativo = centavos < 0;
+    unsigned long long v = negativo ? 0ULL - static_cast<unsigned long long>(centavos) : centavos;
+    std::string s = std::to_string(v / 100) + ",";
+    unsigned long long c = v % 100;
+    s += static_cast<char>('0' + c / 10);
+    s += static_cast<char>('0' + c % 10);
+    return negativo ? "-" + s : s;
+}
+
+// A signed balance as the layout states it: the amount and its D/C indicator.
+std::string Saldo(long long s) { return Reais(s < 0 ? -s : s) + (s < 0 ? " C" : " D"); }
+
+struct Data {
+    int dia, mes, ano;
+    long serial;  // days, for comparisons
+};
+
+bool Bissexto(int a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
+int DiasDoMes(int m, int a) {
+    constexpr int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && Bissexto(a) ? 29 : dias[m - 1];
+}
+
+// DDMMAAAA; nothing for any other text or an impossible date.
+std::optional<Data> LeData(std::string_view v) {
+    if (v.size() != 8 || v.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    auto n = [&](size_t p, size_t k) {
+        int r = 0;
+        for (size_t i = p; i < p + k; ++i) r = r * 10 + (v[i] - '0');
+        return r;
+    };
+    Data d{n(0, 2), n(2, 2), n(4, 4), 0};
+    if (d.ano < 1 || d.mes < 1 || d.mes > 12 || d.dia < 1 || d.dia > DiasDoMes(d.mes, d.ano)) return std::nullopt;
+    // Days from the civil date (proleptic Gregorian).
+    int a = d.ano - (d.mes <= 2);
+    long era = a / 400;
+    long ano = a - era * 400;
+    long doy = (153L * (d.mes + (d.mes > 2 ? -3 : 9)) + 2) / 5 + d.dia - 1;
+    long doe = ano * 365 + ano / 4 - ano / 100 + doy;
+    d.serial = era * 146097 + doe;
+    return d;
+}
+
+// The IBGE code of each state: the first two digits of its municipalities' codes.
+constexpr std::pair<std::string_view, std::string_view> CodigosDosEstados[] = {
+    {"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"}, {"AP", "16"}, {"TO", "17"},
+    {"MA", "21"}, {"PI", "22"}, {"CE", "23"}, {"RN", "24"}, {"PB", "25"}, {"PE", "26"}, {"AL", "27"},
+    {"SE", "28"}, {"BA", "29"}, {"MG", "31"}, {"ES", "32"}, {"RJ", "33"}, {"SP", "35"}, {"PR", "41"},
+    {"SC", "42"}, {"RS", "43"}, {"MS", "50"}, {"MT", "51"}, {"GO", "52"}, {"DF", "53"},
+};
+
+// A key of the per-account tables: period, account and cost centre, each as a number.
+uint64_t Chave(uint32_t periodo, uint32_t conta, uint32_t ccus) {
+    return (static_cast<uint64_t>(periodo) << 44) | (static_cast<uint64_t>(conta) << 22) | ccus;
+}
+
+// Hashing a string_view key of a table of std::string without building a string.
+struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename V>
+using Mapa = std::unordered_map<std::string, V, Hash, std::equal_to<>>;
+using Conjunto = std::unordered_set<std::string, Hash, std::equal_to<>>;
+
+}  // namespace
+
+struct Regras::Estado {
+    explicit Estado(Achados& a) : achados(a) {
+        vezes.assign(Registros().size(), 0);
+        primeira.assign(Registros().size(), 0);
+        orfao.assign(Registros().size(), false);
+        lancamentos.reserve(1 << 16);
+    }
+
+    Achados& achados;
+
+    const size_t i0000 = Indice("0000"), i0150 = Indice("0150"), i0990 = Indice("0990"),
+                 i9900 = Indice("9900"), i9990 = Indice("9990"), i9999 = Indice("9999"),
+                 iI010 = Indice("I010"), iI020 = Indice("I020"), iI030 = Indice("I030"),
+                 iI050 = Indice("I050"), iI051 = Indice("I051"), iI052 = Indice("I052"),
+                 iI075 = Indice("I075"), iI100 = Indice("I100"), iI150 = Indice("I150"),
+                 iI155 = Indice("I155"), iI200 = Indice("I200"), iI250 = Indice("I250"),
+                 iI310 = Indice("I310"), iI355 = Indice("I355"), iI990 = Indice("I990"),
+                 iJ005 = Indice("J005"), iJ100 = Indice("J100"), iJ150 = Indice("J150"),
+                 iJ900 = Indice("J900"), iJ930 = Indice("J930"), iJ990 = Indice("J990");
+
+    // ---- Structure and counts -----------------------------------------------------
+
+    struct Aberto {
+        size_t indice, linha;
+        size_t ultimoFilho = Nenhum;  // layout index of its latest child
+        bool temFilhoObrigatorio = false;
+    };
+    std::vector<Aberto> pilha;
+    std::vector<size_t> vezes, primeira;
+    std::vector<bool> orfao;  // the last line of the type was already reported out of place
+    std::map<char, size_t> porBloco;
+    std::map<std::string, size_t, std::less<>> desconhecidos;  // counts of codes outside the layout
+    size_t linhas = 0, ultimaLinha9999 = 0;
+
+    struct Informado {
+        size_t linha = 0;
+        std::string valor;
+    };
+    Informado qtd0990, qtdI990, qtdJ990, qtd9990, qtd9999, qtdLinI030, qtdLinJ900;
+    std::map<std::string, Informado, std::less<>> contagens9900;
+
+    // ---- Opening, chart and references -------------------------------------------
+
+    std::optional<Data> inicio, fim;  // the book's period, from 0000
+    std::string nome0000, dtIni0000, dtFin0000, numOrdI030;
+    size_t linha0000 = 0, linhaI030 = 0;
+    std::string indEsc;
+
+    struct Conta {
+        size_t linha;
+        uint32_t id;
+        long nivel;
+        char tipo;  // S or A
+        std::string natureza;
+        bool temI052 = false;
+    };
+    Mapa<Conta> contas;
+    Conta* contaCorrente = nullptr;  // the I050 of the I051/I052 lines that follow
+    Conjunto participantes, historicos, aglutinacoes;
+    Mapa<uint32_t> centros;  // I100 cost centres, numbered from 1 (0: none)
+    struct Referencia {
+        size_t linha;
+        size_t indice;
+        std::string ccus;
+    };
+    std::vector<Referencia> centrosDoPlano;  // I051/I052 cost centres, checked at the end (I100 comes later)
+
+    // ---- Balances and entries ----------------------------------------------------
+
+    struct Periodo {
+        size_t linha;
+        Data ini, fim;
+    };
+    std::vector<Periodo> periodos;
+    size_t periodoCorrente = Nenhum;  // index in periodos of the open I150
+    struct SaldoPeriodico {
+        size_t linha;
+        long long deb, cred, fin;
+    };
+    std::unordered_map<uint64_t, SaldoPeriodico> saldos;
+    std::unordered_set<uint64_t> contasComCentro;  // (period, account) with an I155 per cost centre
+    struct Movimento {
+        long long deb = 0, cred = 0;
+    };
+    std::unordered_map<uint64_t, Movimento> movimentoExato, movimentoConta;
+    size_t linhasI155 = 0, linhasI250 = 0;
+
+    Conjunto lancamentos;  // entry numbers seen
+    struct Lancamento {
+        size_t linha = 0;
+        long long valor = 0, deb = 0, cred = 0;
+        bool legivel = false;
+        size_t periodo = Nenhum;
+    } lancamento;
+
+    // ---- Statements ---------------------------------------------------------------
+
+    struct No {
+        size_t linha;
+        long nivel;
+        long long valor;
+        bool valido, subtotal;
+        std::string codigo;
+        bool temFilhos = false;
+        bool filhosValidos = true;
+        long long somaFilhos = 0, corrente = 0;  // sum of the lines below; signed sum since the last subtotal among them
+    };
+    struct Demonstracao {
+        size_t indice = Nenhum;  // J100 or J150; Nenhum when none is open
+        size_t linhaJ005 = 0;
+        std::vector<No> pilha;
+        No raiz{0, 0, 0, true, false, {}};
+        Conjunto codigos;
+        long long ativo = 0, passivo = 0;
+        size_t linhaAtivo = 0;
+        bool valida = true, temAtivo = false, temPassivo = false;
+    } demonstracao;
+    size_t linhaJ005 = 0;
+    bool temDemonstracoes = false;
+
+    // ---- Signatories --------------------------------------------------------------
+
+    bool temContabilista = false, temOutroSignatario = false, temJ930 = false;
+
+    // -------------------------------------------------------------------------------
+
+    const Registro& R(size_t i) const { return Registros()[i]; }
+    std::string_view Cod(size_t i) const { return R(i).codigo; }
+
+    void Erro(size_t linha, size_t indice, std::string_view campo, std::string_view regra, std::string texto) {
+        achados.Erro(linha, Cod(indice), campo, regra, std::move(texto));
+    }
+    void Aviso(size_t linha, size_t indice, std::string_view campo, std::string_view regra, std::string texto) {
+        achados.Aviso(linha, Cod(indice), campo, regra, std::move(texto));
+    }
+
+    void Estrutura(size_t numero, size_t indice);
+    void Fecha(const Aberto& a);
+    void Bytes(size_t numero, std::string_view texto, const Registro* r);
+
+    void Abertura(size_t n, std::span<const std::string_view> c);
+    void Plano(size_t n, std::span<const std::string_view> c);
+    void Saldos(size_t n, std::span<const std::string_view> c);
+    void Partida(size_t n, std::span<const std::string_view> c);
+    void FechaLancamento();
+    void LinhaDeDemonstracao(size_t n, size_t indice, std::span<const std::string_view> c);
+    void FechaNo(No& no, No& pai);
+    // A statement's amount as the user wrote it: with D/C in the balance sheet, with its
+    // sign (revenue positive) in the income statement.
+    std::string ValorDe(const Demonstracao& d, long long v) const { return d.indice == iJ100 ? Saldo(v) : Reais(v); }
+    void FechaDemonstracao();
+    void ContaDeLancamento(size_t n, size_t indice, std::string_view cta, std::string_view ccus,
+                           const Conta** conta, uint32_t* centro);
+    std::optional<long long> Montante(size_t n, size_t indice, std::string_view campo, std::string_view v);
+
+    void Fim();
+};
+
+namespace {
+
+// Records that the layout allows once per file, and the mandatory ones.
+constexpr std::string_view UmaVez[] = {"0000", "0001", "0990", "I001", "I010", "I030", "I500",
+                                       "I990", "J001", "J900", "J990", "9001", "9990", "9999"};
+constexpr std::string_view Naturezas[] = {"01", "02", "03", "04", "05", "09"};
+constexpr std::string_view AteDoze[] = {"I150", "I350", "J005"};
+constexpr std::string_view Obrigatorios[] = {"0000", "0001", "0990", "I001", "I010", "I030",
+                                             "I050", "I990", "J001", "J900", "J930", "J990",
+                                             "9001", "9900", "9990", "9999"};
+
+// Parents that need at least one child of the given types.
+struct FilhosObrigatorios {
+    std::string_view pai, filho, outroFilho;
+};
+constexpr FilhosObrigatorios ComFilhos[] = {
+    {"I150", "I155", ""}, {"I200", "I250", ""}, {"I300", "I310", ""},
+    {"I350", "I355", ""}, {"J005", "J100", "J150"}, {"J900", "J930", ""},
+};
+
+const FilhosObrigatorios* RegraDeFilhos(std::string_view pai) {
+    for (const auto& f : ComFilhos)
+        if (f.pai == pai) return &f;
+    return nullptr;
+}
+
+template <size_t N>
+bool Contem(const std::string_view (&lista)[N], std::string_view c) {
+    return std::find(std::begin(lista), std::end(lista), c) != std::end(lista);
+}
+
+// The name of the field that holds byte `pos` of a line |REG|f1|...|; "" inside the code.
+std::string_view CampoDaPosicao(const Registro* r, std::string_view linha, size_t pos) {
+    size_t barras = static_cast<size_t>(std::count(linha.begin(), linha.begin() + pos, '|'));
+    if (!r || barras < 2) return {};
+    size_t k = barras - 2;  // index among the fields after the code
+    size_t desvio = r->literal.empty() ? 0 : 1;
+    if (k < desvio || k - desvio >= r->aridade()) return {};
+    return r->parametros[k - desvio];
+}
+
+}  // namespace
+
+// ---- Rule 10: the bytes of a line ---------------------------------------------------
+
+void Regras::Estado::Bytes(size_t numero, std::string_view texto, const Registro* r) {
+    bool alto = false;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        auto c = static_cast<unsigned char>(texto[i]);
+        if (c >= 0x80) alto = true;
+        if (c >= 0x20) continue;
+        achados.Erro(numero, r ? r->codigo : std::string_view(), CampoDaPosicao(r, texto, i), "",
+                     "caractere de controle (código " + Num(c) + ") dentro da linha");
+        break;
+    }
+    if (!alto || !EhUtf8(texto)) return;
+    size_t p = 0;
+    while (static_cast<unsigned char>(texto[p]) < 0x80) ++p;
+    achados.Aviso(numero, r ? r->codigo : std::string_view(), CampoDaPosicao(r, texto, p), "",
+                  "texto em UTF-8 (o arquivo deve estar em Windows-1252): o programa que o gerou "
+                  "não converteu os caracteres acentuados");
+}
+
+// ---- Rule 1: structure --------------------------------------------------------------
+
+void Regras::Estado::Fecha(const Aberto& a) {
+    if (a.indice == iI200) FechaLancamento();
+    const FilhosObrigatorios* f = RegraDeFilhos(Cod(a.indice));
+    if (!f || a.temFilhoObrigatorio) return;
+    std::string falta = "registro " + Txt(f->filho);
+    if (!f->outroFilho.empty()) falta = "registro " + Txt(f->filho) + " nem " + Txt(f->outroFilho);
+    Erro(a.linha, a.indice, "", "", Txt(Cod(a.indice)) + " sem nenhum " + falta);
+}
+
+void Regras::Estado::Estrutura(size_t numero, size_t indice) {
+    std::string_view codigo = Cod(indice);
+    if (++vezes[indice] == 1) primeira[indice] = numero;
+    if (Contem(UmaVez, codigo) && vezes[indice] > 1)
+        Erro(numero, indice, "", "", "registro " + Txt(codigo) + " repetido: só pode haver um no arquivo (o primeiro está na linha " +
+                                         Num(primeira[indice]) + ")");
+    if (Contem(AteDoze, codigo) && vezes[indice] == 13)
+        Erro(numero, indice, "", "", "mais de 12 registros " + Txt(codigo) + " no arquivo");
+    if (numero == 1 && indice != i0000)
+        Erro(numero, indice, "", "", "o arquivo deve começar pelo registro 0000");
+
+    if (indice == i0000 || indice == i9999) {
+        while (!pilha.empty()) {
+            Aberto a = pilha.back();
+            pilha.pop_back();
+            Fecha(a);
+        }
+        if (indice == i0000) {
+            if (numero != 1) Erro(numero, indice, "", "", "o registro 0000 deve ser a primeira linha do arquivo");
+            pilha.push_back({indice, numero});
+        } else {
+            ultimaLinha9999 = numero;
+        }
+        return;
+    }
+
+    std::string_view pai = PaiDe(codigo);
+    size_t k = pilha.size();
+    while (k > 0 && Cod(pilha[k - 1].indice) != pai) --k;
+    if (k == 0) {
+        if (!orfao[indice])
+            Erro(numero, indice, "", "", "registro " + Txt(codigo) + " fora de um registro " + Txt(pai) +
+                                             " aberto (o registro pai no leiaute)");
+        orfao[indice] = true;
+        // Goes on as if the parent were there, so that its own children are not all
+        // reported too: keeps the open records that are ancestors of the parent.
+        std::vector<std::string_view> acima;
+        for (std::string_view p = PaiDe(pai); !p.empty(); p = PaiDe(p)) acima.push_back(p);
+        while (!pilha.empty() &&
+               std::find(acima.begin(), acima.end(), Cod(pilha.back().indice)) == acima.end()) {
+            Aberto a = pilha.back();
+            pilha.pop_back();
+            Fecha(a);
+        }
+        pilha.push_back({indice, numero});
+        return;
+    }
+    orfao[indice] = false;
+    while (pilha.size() > k) {
+        Aberto a = pilha.back();
+        pilha.pop_back();
+        Fecha(a);
+    }
+    Aberto& p = pilha.back();
+    if (p.ultimoFilho != Nenhum && indice < p.ultimoFilho)
+        Erro(numero, indice, "", "", "registro " + Txt(codigo) + " depois de " + Txt(Cod(p.ultimoFilho)) +
+                                         " sob o mesmo " + Txt(pai) + " (linha " + Num(p.linha) +
+                                         "): fora da ordem do leiaute");
+    p.ultimoFilho = std::max(p.ultimoFilho == Nenhum ? indice : p.ultimoFilho, indice);
+    if (const FilhosObrigatorios* f = RegraDeFilhos(pai); f && (f->filho == codigo || f->outroFilho == codigo))
+        p.temFilhoObrigatorio = true;
+    pilha.push_back({indice, numero});
+}
+
+// ---- Rule 3: the opening ------------------------------------------------------------
+
+void Regras::Estado::Abertura(size_t n, std::span<const std::string_view> c) {
+    const Registro& r = R(i0000);
+    auto campo = [&](std::string_view nome) { return c[r.campoNaLinha(r.posicao(nome))]; };
+    linha0000 = n;
+    nome0000 = campo("NOME");
+    dtIni0000 = campo("DT_INI");
+    dtFin0000 = campo("DT_FIN");
+    inicio = LeData(dtIni0000);
+    fim = LeData(dtFin0000);
+    std::string_view sitEsp = campo("IND_SIT_ESP");
+    if (inicio && fim) {
+        if (inicio->serial > fim->serial)
+            Erro(n, i0000, "DT_FIN", "", "DT_FIN (" + dtFin0000 + ") anterior a DT_INI (" + dtIni0000 + ")");
+        else if (inicio->ano != fim->ano)
+            Erro(n, i0000, "DT_FIN", "", "o período do livro (" + dtIni0000 + " a " + dtFin0000 +
+                                             ") passa de um ano para outro");
+        if (sitEsp.empty()) {
+            if (inicio->dia != 1)
+                Erro(n, i0000, "DT_INI", "REGRA_PERIODO_MINIMO_ESCRITURACAO",
+                     "sem situação especial (IND_SIT_ESP), o período começa no primeiro dia de um mês; DT_INI é " + dtIni0000);
+            if (fim->dia != DiasDoMes(fim->mes, fim->ano))
+                Erro(n, i0000, "DT_FIN", "REGRA_FIM_PERIODO",
+                     "sem situação especial (IND_SIT_ESP), o período termina no último dia de um mês; DT_FIN é " + dtFin0000);
+        }
+        if (sitEsp == "0" && fim->serial > LeData("31122012")->serial)
+            Erro(n, i0000, "IND_SIT_ESP", "", "a situação especial 0 só vale para livros que terminam até 31/12/2012; DT_FIN é " + dtFin0000);
+    }
+    std::string cnpj(campo("CNPJ"));
+    if (!vCNPJ(cnpj.c_str())) Erro(n, i0000, "CNPJ", "", "CNPJ " + cnpj + " com dígitos verificadores errados");
+    std::string uf(campo("UF"));
+    if (!vUF((uf + "|").c_str())) Erro(n, i0000, "UF", "", "UF desconhecida: " + uf);
+    std::string mun(campo("COD_MUN"));
+    if (!vCod_Municipio((mun + "|").c_str())) {
+        Erro(n, i0000, "COD_MUN", "", "município " + mun + " fora da tabela de municípios da pasta de entrada");
+    } else {
+        for (auto [sigla, codigo] : CodigosDosEstados)
+            if (sigla == uf && !std::string_view(mun).starts_with(codigo))
+                Erro(n, i0000, "COD_MUN", "REGRA_COD_MUN_INV_UF",
+                     "o município " + mun + " não é da UF " + uf + " (os códigos de " + uf + " começam por " +
+                         Txt(codigo) + ")");
+    }
+}
+
+// ---- Rule 4: the chart --------------------------------------------------------------
+
+void Regras::Estado::Plano(size_t n, std::span<const std::string_view> c) {
+    const Registro& r = R(iI050);
+    auto campo = [&](std::string_view nome) { return c[r.campoNaLinha(r.posicao(nome))]; };
+    std::string_view cod = campo("COD_CTA"), sup = campo("COD_CTA_SUP"), nat = campo("COD_NAT");
+    std::string_view ind = campo("IND_CTA");
+    contaCorrente = nullptr;
+    auto nivel = Numero(campo("NIVEL"));
+    if (!nivel || *nivel < 1)
+        Erro(n, iI050, "NIVEL", "", "nível da conta deve ser 1 ou mais; é \"" + Txt(campo("NIVEL")) + "\"");
+    if (!Contem(Naturezas, nat))
+        Erro(n, iI050, "COD_NAT", "", "natureza da conta \"" + Txt(nat) + "\" fora de 01, 02, 03, 04, 05 e 09");
+    if (nivel && *nivel > 1) {
+        auto s = contas.find(sup);
+        if (sup.empty())
+            Erro(n, iI050, "COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
+                 "conta de nível " + Num(*nivel) + " sem conta superior (COD_CTA_SUP)");
+        else if (s == contas.end())
+            Erro(n, iI050, "COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
+                 "a conta superior " + Txt(sup) + " não está no plano de contas antes desta linha");
+        else if (s->second.tipo != 'S')
+            Erro(n, iI050, "COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
+                 "a conta superior " + Txt(sup) + " (linha " + Num(s->second.linha) + ") é analítica; deve ser sintética (S)");
+        else if (s->second.nivel != *nivel - 1)
+            Erro(n, iI050, "COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
+                 "a conta superior " + Txt(sup) + " é de nível " + Num(s->second.nivel) + "; esta conta, de nível " +
+                     Num(*nivel) + ", deve estar sob uma de nível " + Num(*nivel - 1));
+    }
+    if (auto ja = contas.find(cod); ja != contas.end()) {
+        Erro(n, iI050, "COD_CTA", "", "conta " + Txt(cod) + " repetida no plano de contas (primeira na linha " +
+                                         Num(ja->second.linha) + ")");
+        return;
+    }
+    Conta conta{n, static_cast<uint32_t>(contas.size() + 1), nivel ? static_cast<long>(*nivel) : 0,
+                ind.size() == 1 ? ind[0] : '?', Txt(nat)};
+    contaCorrente = &contas.emplace(Txt(cod), std::move(conta)).first->second;
+}
+
+// ---- Rule 5: references to the chart and the tables ---------------------------------
+
+void Regras::Estado::ContaDeLancamento(size_t n, size_t indice, std::string_view cta, std::string_view ccus,
+                                       const Conta** conta, uint32_t* centro) {
+    *conta = nullptr;
+    *centro = 0;
+    auto c = contas.find(cta);
+    if (c == contas.end())
+        Erro(n, indice, "COD_CTA", "REGRA_CONTA_PARA_LANCAMENTO", "conta " + Txt(cta) + " fora do plano de contas (I050)");
+    else if (c->second.tipo != 'A')
+        Erro(n, indice, "COD_CTA", "REGRA_CONTA_PARA_LANCAMENTO",
+             "conta " + Txt(cta) + " é sintética (linha " + Num(c->second.linha) + "); só contas analíticas recebem valores");
+    else
+        *conta = &c->second;
+    if (ccus.empty()) return;
+    auto cc = centros.find(ccus);
+    if (cc == centros.end())
+        Erro(n, indice, "COD_CCUS", "", "centro de custos " + Txt(ccus) + " fora dos centros de custos (I100)");
+    else
+        *centro = cc->second;
+}
+
+std::optional<long long> Regras::Estado::Montante(size_t n, size_t indice, std::string_view campo, std::string_view v) {
+    auto valor = Valor(v);
+    if (!valor)
+        Erro(n, indice, campo, "", "valor \"" + Txt(v) + "\" fora do formato: algarismos e até duas casas decimais após a vírgula, sem sinal");
+    return valor;
+}
+
+// ---- Rule 7: balances ---------------------------------------------------------------
+
+void Regras::Estado::Saldos(size_t n, std::span<const std::string_view> c) {
+    const Registro& r = R(iI155);
+    auto campo = [&](std::string_view nome) { return c[r.campoNaLinha(r.posicao(nome))]; };
+    ++linhasI155;
+    const Conta* conta;
+    uint32_t centro;
+    ContaDeLancamento(n, iI155, campo("COD_CTA"), campo("COD_CCUS"), &conta, &centro);
+    auto ini = Montante(n, iI155, "VL_SLD_INI", campo("VL_SLD_INI"));
+    auto deb = Montante(n, iI155, "VL_DEB", campo("VL_DEB"));
+    auto cred = Montante(n, iI155, "VL_CRED", campo("VL_CRED"));
+    auto fin = Montante(n, iI155, "VL_SLD_FIN", campo("VL_SLD_FIN"));
+    std::string_view dcIni = campo("IND_DC_INI"), dcFin = campo("IND_DC_FIN");
+    bool indicadores = (dcIni == "D" || dcIni == "C") && (dcFin == "D" || dcFin == "C");
+    if (!ini || !deb || !cred || !fin || !indicadores) return;
+    long long sIni = dcIni == "C" ? -*ini : *ini, sFin = dcFin == "C" ? -*fin : *fin;
+    if (sIni + *deb - *cred != sFin)
+        Erro(n, iI155, "VL_SLD_FIN", "REGRA_VALIDACAO_SALDO_FINAL",
+             "saldo final " + Saldo(sFin) + " não é o saldo inicial " + Saldo(sIni) + " mais os débitos " + Reais(*deb) +
+                 " menos os créditos " + Reais(*cred) + " (" + Saldo(sIni + *deb - *cred) + ")");
+    if (!conta || periodoCorrente == Nenhum || (!campo("COD_CCUS").empty() && centro == 0)) return;
+    uint64_t chave = Chave(static_cast<uint32_t>(periodoCorrente), conta->id, centro);
+    if (auto ja = saldos.find(chave); ja != saldos.end()) {
+        Erro(n, iI155, "COD_CTA", "REGRA_DUPLICIDADE_CONTA_SALDO_PERIODICO",
+             "segundo saldo da conta " + Txt(campo("COD_CTA")) +
+                 (centro ? " no centro de custos " + Txt(campo("COD_CCUS")) : std::string()) + " no mesmo período (o primeiro na linha " +
+                 Num(ja->second.linha) + ")");
+        return;
+    }
+    saldos.emplace(chave, SaldoPeriodico{n, *deb, *cred, sFin});
+    if (centro) contasComCentro.insert(Chave(static_cast<uint32_t>(periodoCorrente), conta->id, 0));
+    if (periodoCorrente == 0) return;
+    auto antes = saldos.find(Chave(static_cast<uint32_t>(periodoCorrente - 1), conta->id, centro));
+    if (antes != saldos.end() && antes->second.fin != sIni)
+        Erro(n, iI155, "VL_SLD_INI", "REGRA_CONTINUIDADE_SALDOS_PERIODICOS",
+             "saldo inicial " + Saldo(sIni) + " difere do saldo final " + Saldo(antes->second.fin) +
+                 " do período anterior (linha " + Num(antes->second.linha) + ")");
+}
+
+// ---- Rule 6: entries ----------------------------------------------------------------
+
+void Regras::Estado::FechaLancamento() {
+    Lancamento l = lancamento;
+    lancamento = Lancamento{};
+    if (!l.legivel || indEsc == "A") return;
+    if (l.deb != l.valor)
+        Erro(l.linha, iI200, "VL_LCTO", "REGRA_VALIDACAO_VL_LCTO_DEB",
+             "os débitos das partidas (I250) somam " + Reais(l.deb) + "; o valor do lançamento é " + Reais(l.valor));
+    if (l.cred != l.valor)
+        Erro(l.linha, iI200, "VL_LCTO", "REGRA_VALIDACAO_VL_LCTO_CRED",
+             "os créditos das partidas (I250) somam " + Reais(l.cred) + "; o valor do lançamento é " + Reais(l.valor));
+}
+
+void Regras::Estado::Partida(size_t n, std::span<const std::string_view> c) {
+    const Registro& r = R(iI250);
+    auto campo = [&](std::string_view nome) { return c[r.campoNaLinha(r.posicao(nome))]; };
+    ++linhasI250;
+    const Conta* conta;
+    uint32_t centro;
+    ContaDeLancamento(n, iI250, campo("COD_CTA"), campo("COD_CCUS"), &conta, &centro);
+    std::string_view histPad = campo("COD_HIST_PAD"), hist = campo("HIST"), part = campo("COD_PART");
+    if (histPad.empty() && hist.empty())
+        Erro(n, iI250, "HIST", "REGRA_HISTORICO_OBRIGATORIO", "partida sem histórico (HIST) nem histórico padronizado (COD_HIST_PAD)");
+    if (!histPad.empty() && !historicos.contains(histPad))
+        Erro(n, iI250, "COD_HIST_PAD", "", "histórico padronizado " + Txt(histPad) + " fora dos históricos (I075)");
+    if (!part.empty() && !participantes.contains(part))
+        Erro(n, iI250, "COD_PART", "REGRA_CODIGO_PARTICIPANTE", "participante " + Txt(part) + " fora dos participantes (0150)");
+    auto valor = Montante(n, iI250, "VL_DC", campo("VL_DC"));
+    std::string_view dc = campo("IND_DC");
+    if (!valor || (dc != "D" && dc != "C")) {
+        lancamento.legivel = false;
+        return;
+    }
+    (dc == "D" ? lancamento.deb : lancamento.cred) += *valor;
+    if (!conta || lancamento.periodo == Nenhum || (!campo("COD_CCUS").empty() && centro == 0)) return;
+    auto p = static_cast<uint32_t>(lancamento.periodo);
+    Movimento& exato = movimentoExato[Chave(p, conta->id, centro)];
+    Movimento& total = movimentoConta[Chave(p, conta->id, 0)];
+    (dc == "D" ? exato.deb : exato.cred) += *valor;
+    (dc == "D" ? total.deb : total.cred) += *valor;
+}
+
+// ---- Rule 8: statements -------------------------------------------------------------
+
+// Closes a line of a statement once the lines below it are known, and adds it to the line
+// above it.
+void Regras::Estado::FechaNo(No& no, No& pai) {
+    Demonstracao& d = demonstracao;
+    std::string_view regra = d.indice == iJ100 ? "REGRA_SOMA_DAS_PARCELAS_BALANCO" : "REGRA_SOMA_DAS_PARCELAS_DRE";
+    if (no.temFilhos) {
+        if (no.valido && no.filhosValidos && no.somaFilhos != no.valor)
+            Erro(no.linha, d.indice, "VL_CTA_AGL", regra,
+                 "a linha " + no.codigo + " vale " + ValorDe(d, no.valor) + " e as linhas abaixo dela somam " +
+                     ValorDe(d, no.somaFilhos));
+    } else if (no.subtotal) {
+        if (no.valido && pai.filhosValidos && no.valor != pai.corrente)
+            Erro(no.linha, d.indice, "VL_CTA_AGL", regra,
+                 "o subtotal " + no.codigo + " vale " + ValorDe(d, no.valor) +
+                     " e as linhas do seu nível desde o subtotal anterior somam " + ValorDe(d, pai.corrente));
+    } else if (!aglutinacoes.contains(no.codigo)) {
+        Erro(no.linha, d.indice, "COD_AGL", "REGRA_EXISTE_AGLUTINACAO",
+             "código de aglutinação " + no.codigo + " sem conta do plano que o indique (I052)");
+    }
+    pai.temFilhos = true;
+    if (!no.valido) {
+        pai.filhosValidos = false;
+        return;
+    }
+    if (no.subtotal && !no.temFilhos) {
+        // A subtotal restates the lines before it: it starts the next run of its level
+        // and is not added once more to the line above.
+        pai.corrente = no.valor;
+        return;
+    }
+    pai.somaFilhos += no.valor;
+    pai.corrente += no.valor;
+}
+
+void Regras::Estado::FechaDemonstracao() {
+    Demonstracao& d = demonstracao;
+    if (d.indice == Nenhum) return;
+    while (!d.pilha.empty()) {
+        No no = std::move(d.pilha.back());
+        d.pilha.pop_back();
+        FechaNo(no, d.pilha.empty() ? d.raiz : d.pilha.back());
+    }
+    if (d.indice == iJ100 && d.valida && d.temAtivo && d.ativo != -d.passivo)
+        Erro(d.linhaAtivo, iJ100, "VL_CTA_AGL", "REGRA_VALIDA_ATIVO_PASSIVO",
+             "o ativo (" + Saldo(d.ativo) + ") difere do passivo e patrimônio líquido (" + Saldo(d.passivo) + ")");
+    d = Demonstracao{};
+}
+
+void Regras::Estado::LinhaDeDemonstracao(size_t n, size_t indice, std::span<const std::string_view> c) {
+    const Registro& r = R(indice);
+    auto campo = [&](std::string_view nome) { return c[r.campoNaLinha(r.posicao(nome))]; };
+    Demonstracao& d = demonstracao;
+    if (d.indice != indice) {
+        FechaDemonstracao();
+        d.indice = indice;
+        d.linhaJ005 = linhaJ005;
+    }
+    std::string_view cod = campo("COD_AGL");
+    if (!d.codigos.emplace(cod).second)
+        Erro(n, indice, "COD_AGL", "REGRA_COD_AGL_DUPLICIDADE", "código de aglutinação " + Txt(cod) + " repetido na mesma demonstração");
+    auto nivel = Numero(campo("NIVEL_AGL"));
+    auto valor = Montante(n, indice, "VL_CTA_AGL", campo("VL_CTA_AGL"));
+    long long sinal = 0;
+    bool subtotal = false;
+    if (indice == iJ100) {
+        std::string_view dc = campo("IND_DC_BAL");
+        sinal = dc == "D" ? 1 : dc == "C" ? -1 : 0;
+    } else {
+        std::string_view ind = campo("IND_VL");
+        sinal = ind == "R" || ind == "P" ? 1 : ind == "D" || ind == "N" ? -1 : 0;
+        subtotal = ind == "P" || ind == "N";
+    }
+    if (!nivel || *nivel < 1) {
+        Erro(n, indice, "NIVEL_AGL", "", "nível \"" + Txt(campo("NIVEL_AGL")) + "\" deve ser 1 ou mais");
+        d.valida = false;
+        return;
+    }
+    bool valido = valor && sinal != 0;
+    if (!valido) d.valida = false;
+    while (!d.pilha.empty() && d.pilha.back().nivel >= *nivel) {
+        No no = std::move(d.pilha.back());
+        d.pilha.pop_back();
+        FechaNo(no, d.pilha.empty() ? d.raiz : d.pilha.back());
+    }
+    long esperado = d.pilha.empty() ? 1 : d.pilha.back().nivel + 1;
+    if (*nivel != esperado) {
+        Aviso(n, indice, "NIVEL_AGL", "", "linha de nível " + Num(*nivel) + " logo abaixo de uma de nível " + Num(esperado - 1) +
+                                              ": as somas desta demonstração não foram conferidas");
+        d.valida = false;
+        valido = false;
+        (d.pilha.empty() ? d.raiz : d.pilha.back()).filhosValidos = false;
+    }
+    long long v = valido ? *valor * sinal : 0;
+    if (indice == iJ100 && *nivel == 1 && valido) {
+        std::string_view grupo = campo("IND_GRP_BAL");
+        if (grupo == "1") {
+            d.ativo += v;
+            if (!d.temAtivo) d.linhaAtivo = n;
+            d.temAtivo = true;
+        } else if (grupo == "2") {
+            d.passivo += v;
+            d.temPassivo = true;
+        }
+    }
+    d.pilha.push_back(No{n, static_cast<long>(*nivel), v, valido, subtotal, Txt(cod)});
+}
+
+// ---- Per line -----------------------------------------------------------------------
+
+Regras::Regras(Achados& achados) : e_(std::make_unique<Estado>(achados)) {}
+Regras::~Regras() = default;
+
+void Regras::Linha(size_t numero, std::string_view texto, std::string_view codigo, const Registro* r, bool legivel) {
+    Estado& e = *e_;
+    e.linhas = numero;
+    e.Bytes(numero, texto, r);
+    if (!codigo.empty()) ++e.porBloco[codigo[0]];
+    if (!r) {
+        if (!codigo.empty() && (e.desconhecidos.contains(codigo) || e.desconhecidos.size() < 256))
+            ++e.desconhecidos[Txt(codigo)];
+        return;
+    }
+    size_t indice = static_cast<size_t>(r - Registros().data());
+    // A statement ends at the first line that is not one of its lines.
+    if (indice != e.iJ100 && indice != e.iJ150) e.FechaDemonstracao();
+    e.Estrutura(numero, indice);
+    if (!legivel) {
+        if (indice == e.iI250 || indice == e.iI200) e.lancamento.legivel = false;
+        if (indice == e.iJ100 || indice == e.iJ150) {
+            if (e.demonstracao.indice != indice) {
+                e.FechaDemonstracao();
+                e.demonstracao.indice = indice;
+            }
+            e.demonstracao.valida = false;
+            if (!e.demonstracao.pilha.empty()) e.demonstracao.pilha.back().filhosValidos = false;
+            e.demonstracao.raiz.filhosValidos = false;
+        }
+        if (indice == e.iI050) e.contaCorrente = nullptr;
+    }
+}
+
+void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *e_;
+    size_t i = static_cast<size_t>(&r - Registros().data());
+    auto campo = [&](std::string_view nome) {
+        size_t p = r.posicao(nome);
+        return p == r.aridade() ? std::string_view() : c[r.campoNaLinha(p)];
+    };
+    if (i == e.iI250) return e.Partida(n, c);
+    if (i == e.iI155) return e.Saldos(n, c);
+    if (i == e.iI200) {
+        e.lancamento = Estado::Lancamento{n, 0, 0, 0, true, Nenhum};
+        std::string_view num = campo("NUM_LCTO"), data = campo("DT_LCTO");
+        if (!e.lancamentos.emplace(num).second)
+            e.Erro(n, i, "NUM_LCTO", "REGRA_REGISTRO_DUPLICADO", "número de lançamento " + Txt(num) + " repetido");
+        auto valor = e.Montante(n, i, "VL_LCTO", campo("VL_LCTO"));
+        if (valor) e.lancamento.valor = *valor; else e.lancamento.legivel = false;
+        auto d = LeData(data);
+        if (d && e.inicio && e.fim && (d->serial < e.inicio->serial || d->serial > e.fim->serial))
+            e.Erro(n, i, "DT_LCTO", "REGRA_DATA_INTERVALO_DO_ARQUIVO",
+                   "data do lançamento " + Txt(data) + " fora do período do livro (" + e.dtIni0000 + " a " + e.dtFin0000 + ")");
+        if (d)
+            for (size_t p = 0; p < e.periodos.size(); ++p)
+                if (d->serial >= e.periodos[p].ini.serial && d->serial <= e.periodos[p].fim.serial) {
+                    e.lancamento.periodo = p;
+                    break;
+                }
+        return;
+    }
+    if (i == e.iJ100 || i == e.iJ150) {
+        e.temDemonstracoes = true;
+        return e.LinhaDeDemonstracao(n, i, c);
+    }
+    if (i == e.i0000) return e.Abertura(n, c);
+    if (i == e.iI010) {
+        e.indEsc = campo("IND_ESC");
+    } else if (i == e.iI020) {
+        // Fields declared in I020 are appended by other programs to the record they name;
+        // the reader counts them (see Verificar.cpp).
+    } else if (i == e.iI030) {
+        e.linhaI030 = n;
+        e.numOrdI030 = campo("NUM_ORD");
+        e.qtdLinI030 = {n, Txt(campo("QTD_LIN"))};
+    } else if (i == e.iI050) {
+        e.Plano(n, c);
+    } else if (i == e.iI051 || i == e.iI052) {
+        Estado::Conta* conta = e.contaCorrente;
+        if (conta && conta->tipo != 'A')
+            e.Erro(n, i, "", "REGRA_REGISTRO_PARA_CONTA_ANALITICA",
+                   "registro " + Txt(r.codigo) + " sob a conta sintética da linha " + Num(conta->linha) + "; só contas analíticas o levam");
+        if (std::string_view cc = campo("COD_CCUS"); !cc.empty()) e.centrosDoPlano.push_back({n, i, Txt(cc)});
+        if (i == e.iI052) {
+            if (conta) conta->temI052 = true;
+            e.aglutinacoes.emplace(campo("COD_AGL"));
+        }
+    } else if (i == e.iI075) {
+        e.historicos.emplace(campo("COD_HIST"));
+    } else if (i == e.iI100) {
+        e.centros.emplace(Txt(campo("COD_CCUS")), static_cast<uint32_t>(e.centros.size() + 1));
+    } else if (i == e.i0150) {
+        e.participantes.emplace(campo("COD_PART"));
+    } else if (i == e.iI150) {
+        e.periodoCorrente = Nenhum;
+        std::string_view di = campo("DT_INI"), df = campo("DT_FIN");
+        auto ini = LeData(di), fim = LeData(df);
+        if (!ini || !fim) return;
+        if (e.inicio && e.fim && (ini->serial < e.inicio->serial || fim->serial > e.fim->serial))
+            e.Erro(n, i, "DT_INI", "REGRA_DATA_MES", "período " + Txt(di) + " a " + Txt(df) + " fora do período do livro (" +
+                                                       e.dtIni0000 + " a " + e.dtFin0000 + ")");
+        if (ini->serial > fim->serial || ini->mes != fim->mes || ini->ano != fim->ano)
+            e.Erro(n, i, "DT_FIN", "REGRA_DATA_MES", "período " + Txt(di) + " a " + Txt(df) + " não está dentro de um só mês");
+        for (const auto& p : e.periodos)
+            if (ini->serial <= p.fim.serial && fim->serial >= p.ini.serial) {
+                e.Erro(n, i, "DT_INI", "REGRA_DUPLICIDADE_PERIODO_SALDO_PERIODICO",
+                       "período " + Txt(di) + " a " + Txt(df) + " sobrepõe-se ao da linha " + Num(p.linha));
+                return;
+            }
+        e.periodos.push_back({n, *ini, *fim});
+        e.periodoCorrente = e.periodos.size() - 1;
+    } else if (i == e.iI310 || i == e.iI355) {
+        const Estado::Conta* conta;
+        uint32_t centro;
+        e.ContaDeLancamento(n, i, campo("COD_CTA"), campo("COD_CCUS"), &conta, &centro);
+        if (i == e.iI355 && conta && conta->natureza != "04")
+            e.Erro(n, i, "COD_CTA", "REGRA_CONTA_RESULTADO",
+                   "conta " + Txt(campo("COD_CTA")) + " de natureza " + conta->natureza + "; o I355 leva contas de resultado (04)");
+        if (i == e.iI310) {
+            e.Montante(n, i, "VAL_DEBD", campo("VAL_DEBD"));
+            e.Montante(n, i, "VAL_CREDD", campo("VAL_CREDD"));
+        } else {
+            e.Montante(n, i, "VL_CTA", campo("VL_CTA"));
+        }
+    } else if (i == e.iJ005) {
+        e.linhaJ005 = n;
+    } else if (i == e.iJ900) {
+        e.qtdLinJ900 = {n, Txt(campo("QTD_LIN"))};
+        // The closing term repeats the company and period of 0000 and the book of I030.
+        struct Par {
+            std::string_view campo, outro, deOnde;
+            const std::string* valor;
+            size_t linha;
+        };
+        for (Par p : {Par{"NOME", "NOME", "0000", &e.nome0000, e.linha0000},
+                      Par{"DT_INI_ESCR", "DT_INI", "0000", &e.dtIni0000, e.linha0000},
+                      Par{"DT_FIN_ESCR", "DT_FIN", "0000", &e.dtFin0000, e.linha0000},
+                      Par{"NUM_ORD", "NUM_ORD", "I030", &e.numOrdI030, e.linhaI030}}) {
+            std::string_view v = campo(p.campo);
+            if (p.linha && v != *p.valor)
+                e.Erro(n, i, p.campo, "", Txt(p.campo) + " do J900 (" + Txt(v) + ") difere de " + Txt(p.outro) + " do " +
+                                             Txt(p.deOnde) + " (" + *p.valor + ", linha " + Num(p.linha) + ")");
+        }
+    } else if (i == e.iJ930) {
+        e.temJ930 = true;
+        if (campo("COD_ASSIN") == "900") {
+            if (campo("IND_CRC").empty())
+                e.Erro(n, i, "IND_CRC", "REGRA_OBRIGATORIO_ASSIN_CONTADOR", "contabilista (COD_ASSIN 900) sem número de CRC");
+            else
+                e.temContabilista = true;
+        } else {
+            e.temOutroSignatario = true;
+        }
+    } else if (i == e.i9900) {
+        std::string_view tipo = c.size() > 0 ? c[0] : std::string_view();
+        std::string_view qtd = c.size() > 1 ? c[1] : std::string_view();
+        auto [it, novo] = e.contagens9900.try_emplace(Txt(tipo), Estado::Informado{n, Txt(qtd)});
+        if (!novo)
+            e.Erro(n, i, "REG_BLC", "", "segunda linha 9900 do registro " + Txt(tipo) + " (a primeira na linha " +
+                                            Num(it->second.linha) + ")");
+    } else if (i == e.i0990 || i == e.iI990 || i == e.iJ990 || i == e.i9990 || i == e.i9999) {
+        Estado::Informado& q = i == e.i0990 ? e.qtd0990 : i == e.iI990 ? e.qtdI990 : i == e.iJ990 ? e.qtdJ990
+                                : i == e.i9990 ? e.qtd9990 : e.qtd9999;
+        if (!q.linha) q = {n, c.size() == 1 ? Txt(c[0]) : std::string("?")};
+    }
+}
+
+size_t Regras::Limite() const {
+    size_t limite = e_->linhas + 1;
+    for (const auto& a : e_->pilha)
+        if (RegraDeFilhos(e_->Cod(a.indice))) limite = std::min(limite, a.linha);
+    if (e_->demonstracao.indice != Nenhum && e_->demonstracao.linhaJ005)
+        limite = std::min(limite, e_->demonstracao.linhaJ005);
+    for (const auto& no : e_->demonstracao.pilha) limite = std::min(limite, no.linha);
+    return limite;
+}
+
+// ---- The whole book -----------------------------------------------------------------
+
+void Regras::Fim() { e_->Fim(); }
+
+void Regras::Estado::Fim() {
+    FechaDemonstracao();
+    while (!pilha.empty()) {
+        Aberto a = pilha.back();
+        pilha.pop_back();
+        Fecha(a);
+    }
+    FechaLancamento();
+
+    // Rule 1: the last line, the mandatory records.
+    if (ultimaLinha9999 && ultimaLinha9999 != linhas)
+        achados.ErroFinal(ultimaLinha9999, "9999", "", "", "o registro 9999 deve ser a última linha do arquivo");
+    for (std::string_view codigo : Obrigatorios)
+        if (vezes[Indice(codigo)] == 0)
+            achados.ErroFinal(0, codigo, "", "", "falta o registro " + Txt(codigo) + ", obrigatório");
+    if (indEsc == "G")
+        for (std::string_view codigo : {"I150", "I200"})
+            if (vezes[Indice(codigo)] == 0)
+                achados.AvisoFinal(0, codigo, "", "", "livro diário (G) sem registro " + Txt(codigo));
+
+    // Rule 2: the counts the book states against the lines it holds.
+    struct Total {
+        Informado* informado;
+        std::string_view codigo, campo;
+        char bloco;  // 0: the whole file
+    };
+    for (Total t : {Total{&qtd0990, "0990", "QTD_LIN_0", '0'}, Total{&qtdI990, "I990", "QTD_LIN_I", 'I'},
+                    Total{&qtdJ990, "J990", "QTD_LIN_J", 'J'}, Total{&qtd9990, "9990", "QTD_LIN_9", '9'},
+                    Total{&qtd9999, "9999", "QTD_LIN", 0}}) {
+        if (!t.informado->linha) continue;
+        size_t tem = t.bloco ? porBloco[t.bloco] : linhas;
+        auto n = Numero(t.informado->valor);
+        if (!n || static_cast<size_t>(*n) != tem)
+            achados.ErroFinal(t.informado->linha, t.codigo, t.campo, "",
+                              Txt(t.codigo) + " informa " + t.informado->valor + " linhas; " +
+                                  (t.bloco ? "o bloco " + std::string(1, t.bloco) : std::string("o arquivo")) + " tem " + Num(tem));
+    }
+    for (auto [termo, q] : {std::pair{"I030", &qtdLinI030}, std::pair{"J900", &qtdLinJ900}})
+        if (q->linha && q->valor != Num(linhas))
+            achados.ErroFinal(q->linha, termo, "QTD_LIN", "",
+                              "QTD_LIN do " + Txt(termo) + " é " + q->valor + "; o arquivo tem " + Num(linhas) + " linhas");
+    for (const auto& [tipo, q] : contagens9900) {
+        size_t i = Indice(tipo);
+        size_t tem = i != Nenhum ? vezes[i] : desconhecidos.contains(tipo) ? desconhecidos.find(tipo)->second : 0;
+        auto n = Numero(q.valor);
+        if (!n || static_cast<size_t>(*n) != tem)
+            achados.ErroFinal(q.linha, "9900", "QTD_REG_BLC", "",
+                              "9900 informa " + q.valor + " linhas " + tipo + "; o arquivo tem " + Num(tem));
+    }
+    if (vezes[i9900])
+        for (size_t i = 0; i < vezes.size(); ++i)
+            if (vezes[i] && !contagens9900.contains(Cod(i)))
+                achados.ErroFinal(0, "9900", "REG_BLC", "",
+                                  "nenhuma linha 9900 conta o registro " + Txt(Cod(i)) + " (" + Num(vezes[i]) + " linhas)");
+
+    // Rule 4: an analytic account without aggregation code cannot reach the statements.
+    if (temDemonstracoes) {
+        std::vector<const Conta*> semI052;
+        for (const auto& [codigo, conta] : contas)
+            if (conta.tipo == 'A' && !conta.temI052) semI052.push_back(&conta);
+        std::sort(semI052.begin(), semI052.end(), [](auto* a, auto* b) { return a->linha < b->linha; });
+        for (const Conta* conta : semI052)
+            achados.AvisoFinal(conta->linha, "I050", "COD_CTA", "",
+                               "conta analítica sem código de aglutinação (I052), num livro com demonstrações");
+    }
+    // Rule 5: the cost centres of the chart, which I100 lists after it.
+    for (const Referencia& ref : centrosDoPlano)
+        if (!centros.contains(ref.ccus))
+            achados.ErroFinal(ref.linha, Cod(ref.indice), "COD_CCUS", "",
+                              "centro de custos " + ref.ccus + " fora dos centros de custos (I100)");
+
+    // Rule 7: the movements of each balance against the postings of its period.
+    if (linhasI155 && linhasI250) {
+        std::vector<std::pair<uint64_t, const SaldoPeriodico*>> lista;
+        for (const auto& [chave, saldo] : saldos) lista.emplace_back(chave, &saldo);
+        std::sort(lista.begin(), lista.end(), [](auto& a, auto& b) { return a.second->linha < b.second->linha; });
+        for (const auto& [chave, saldo] : lista) {
+            bool porCentro = (chave & ((1u << 22) - 1)) != 0;
+            uint64_t daConta = chave & ~static_cast<uint64_t>((1u << 22) - 1);
+            const auto& origem = porCentro || contasComCentro.contains(daConta) ? movimentoExato : movimentoConta;
+            auto m = origem.find(porCentro ? chave : daConta);
+            Movimento mov = m == origem.end() ? Movimento{} : m->second;
+            if (mov.deb != saldo->deb)
+                achados.ErroFinal(saldo->linha, "I155", "VL_DEB", "",
+                                  "débitos de " + Reais(saldo->deb) + "; as partidas (I250) do período a esta conta somam " +
+                                      Reais(mov.deb));
+            if (mov.cred != saldo->cred)
+                achados.ErroFinal(saldo->linha, "I155", "VL_CRED", "",
+                                  "créditos de " + Reais(saldo->cred) + "; as partidas (I250) do período a esta conta somam " +
+                                      Reais(mov.cred));
+        }
+    }
+
+    // Rule 9: the signatories.
+    if (!temContabilista && temJ930)
+        achados.ErroFinal(0, "J930", "COD_ASSIN", "REGRA_OBRIGATORIO_ASSIN_CONTADOR",
+                          "nenhum signatário contabilista (COD_ASSIN 900) com número de CRC");
+    if (!temOutroSignatario && temJ930)
+        achados.ErroFinal(0, "J930", "COD_ASSIN", "REGRA_OBRIGATORIO_ASSIN_CONTADOR",
+                          "nenhum signatário além do contabilista (COD_ASSIN diferente de 900)");
+}
+
+}  // namespace cli
