@@ -6,6 +6,7 @@
 
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "Unit_Validacao_SPED/TabelaRegistros.h"
+#include "cli/Hierarquia.h"
 
 namespace {
 
@@ -96,6 +97,20 @@ TEST(TabelaDeRegistros, ParentChildPairsOfTheFinalChecks) {
     for (size_t i = 0; i < std::size(esperado); ++i) {
         EXPECT_EQ(DescricaoDe(ParesPaiFilho[i].pai).codigo, esperado[i][0]) << i;
         EXPECT_EQ(DescricaoDe(ParesPaiFilho[i].filho).codigo, esperado[i][1]) << i;
+    }
+}
+
+// The command-line program restates the hierarchy (it only sees libravelbook.so): the
+// same 44 types in the same order, each under the parent of its description.
+TEST(TabelaDeRegistros, TheProgramsHierarchyIsTheTables) {
+    auto hierarquia = cli::Hierarquia();
+    ASSERT_EQ(hierarquia.size(), static_cast<size_t>(NumRegistros));
+    for (int i = 1; i <= NumRegistros; ++i) {
+        const Descricao& d = DescricaoDe(i);
+        const cli::Filiacao& f = hierarquia[i - 1];
+        EXPECT_EQ(f.codigo, d.codigo);
+        EXPECT_EQ(f.pai, d.pai ? d.pai->codigo : "") << d.codigo;
+        EXPECT_EQ(cli::PaiDe(d.codigo), f.pai) << d.codigo;
     }
 }
 
