@@ -168,8 +168,9 @@ RAVELBOOK_API bool RAVELBOOK_CALL IsSPEDDate(const char *texto);
 /* Days since 30 December 1899 of a formatted DDMMAAAA date ("31122008|" is 39813.0); 0 on
  * failure. */
 RAVELBOOK_API double RAVELBOOK_CALL SPEDDateToDateTime(const char *texto);
-/* Reads *texto as a date in the regional format ("31/12/2008") and replaces it with
- * DDMMAAAA ("31122008"), or with the empty text (null) when it cannot be read. A blank
+/* Reads *texto as a date in the regional format ("31/12/2008"; during a run, the format
+ * read when Inicia_SPED opened it) and replaces it with DDMMAAAA ("31122008"), or with the
+ * empty text (null) when it cannot be read. A blank
  * or empty text is left as it is. The old string is released (a constant never is); the
  * new one is a counted string owned by the caller. */
 RAVELBOOK_API void RAVELBOOK_CALL ddmmaaaaToSPEDDate(char **texto);
