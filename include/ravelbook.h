@@ -8,8 +8,8 @@
  *    text. The library never writes through a text argument.
  *  - Dates go to record functions as the host's regional short date (on Windows, the
  *    settings read when the run opened): DD/MM/AAAA under Brazilian settings, and always
- *    on Linux ("31/12/2008"; day and month may have one
- *    digit, and a year of one or two digits is taken within 50 years of the current one).
+ *    on Linux ("31/12/2008"; day and month may have one digit, and a year of one or two
+ *    digits is taken within 50 years of the current one).
  *    The file receives DDMMAAAA ("31122008"). A date that cannot be read becomes empty,
  *    which the record's date tests refuse.
  *  - Every field is cleaned and cut to its maximum length (I550 and I555 take their text
