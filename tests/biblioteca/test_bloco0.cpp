@@ -50,6 +50,8 @@ struct CasoAbertura {
     int32_t resultado;
     const char* trecho;  // of the line written or of erro.txt
 };
+// gtest prints a case by this, not by its bytes (padding included).
+void PrintTo(const CasoAbertura& c, std::ostream* os) { *os << c.nome; }
 const CasoAbertura CasosAbertura[] = {
     {"Sem CNPJ", "", "SP", "", 0, "|Sem CNPJ||SP|"},
     {"Minúsculas", CNPJValido, "sp", "", 0, "|sp|"},
@@ -87,6 +89,7 @@ struct CasoIdentificacao {
     int32_t resultado;
     std::string linhaOuErro;
 };
+void PrintTo(const CasoIdentificacao& c, std::ostream* os) { *os << c.codigo; }
 const CasoIdentificacao CasosIdentificacao[] = {
     {"0001", [] { return std::to_string(Registro0001("0")); }, 0, "|0001|0|"},
     {"0007", [] { return std::to_string(Registro0007("SP", "123")); }, 0, "|0007|SP|123|"},
@@ -140,6 +143,7 @@ struct CasoParticipante {
     const char* pais;
     std::vector<std::string> erros;
 };
+void PrintTo(const CasoParticipante& c, std::ostream* os) { *os << c.pais; }
 const CasoParticipante CasosParticipante[] = {
     {"", "", "01058", {}},
     {CNPJValido, "", "1058", {}},

@@ -21,6 +21,8 @@ struct CasoLinha {
     Chamada chamada;
     const char* linha;
 };
+// gtest prints a case by this, not by its bytes (padding included).
+void PrintTo(const CasoLinha& c, std::ostream* os) { *os << c.linha; }
 const CasoLinha CasosLinha[] = {
     {[] { return RegistroJ001("0"); }, "|J001|0|"},
     {[] { return RegistroJ001("1"); }, "|J001|1|"},
@@ -65,6 +67,7 @@ struct CasoRejeicao {
     Chamada chamada;
     std::vector<std::string> erros;
 };
+void PrintTo(const CasoRejeicao& c, std::ostream* os) { *os << c.codigo; }
 const CasoRejeicao CasosRejeicao[] = {
     {"J001", [] { return RegistroJ001("2"); }, {"-2   Indicador de Movimento Inválido : 2|"}},
     {"J005", [] { return RegistroJ005("01/01/2008", "31/12/2008", "3", "X"); },
@@ -111,6 +114,7 @@ struct CasoEco {
     int32_t resultado;
     std::vector<std::string> bloco;  // the start of erro.txt
 };
+void PrintTo(const CasoEco& c, std::ostream* os) { *os << c.codigo; }
 const CasoEco CasosEco[] = {
     {"J001", [] { return RegistroJ001("2"); }, -1,
      {"", " REGISTRO J001",
@@ -181,6 +185,7 @@ struct CasoUnico {
     Chamada chamada;
     const char* mensagem;
 };
+void PrintTo(const CasoUnico& c, std::ostream* os) { *os << c.codigo; }
 const CasoUnico CasosUnico[] = {
     {"J001", [] { return RegistroJ001("0"); },
      "-1   Só deve haver 1(um) RegistroJ001 no arquivo do SPED :: Função RegistroJ001 chamada mais de 1(uma) vez"},
@@ -252,6 +257,7 @@ struct CasoFecho {
     Chamada antes;
     const char* linha;
 };
+void PrintTo(const CasoFecho& c, std::ostream* os) { *os << c.nome; }
 const CasoFecho CasosFecho[] = {
     {"Vazio", [] { return 0; }, "|J990|1|"},
     {"SoAbertura", [] { return RegistroJ001("0"); }, "|J990|2|"},
