@@ -70,7 +70,12 @@ Registro::Registro(const Descricao& descricao, int indice,
     listas_.Limpa();
 }
 
-Registro::~Registro() { Estado().UltimoRegistro = std::move(listas_); }
+// A call cut short (an exception on the way) leaves the host nothing to read, as when it
+// never started.
+Registro::~Registro() {
+    if (!escrito_) listas_.Limpa();
+    Estado().UltimoRegistro = std::move(listas_);
+}
 
 const Listas& Ultimo() { return Estado().UltimoRegistro; }
 
@@ -157,12 +162,16 @@ void Registro::ContaObservacao() {
 bool Registro::GravaLinha(std::string_view linhas) {
     const bool gravou = GravaLinhaSPED(linhas);
     if (!listas_.observacoes.vazia()) GravaErros(Eco(), listas_.erros, listas_.observacoes);
+    escrito_ = true;
     // The line not written rejects the record: the host reads why in its errors.
     if (!gravou) listas_.erros.Acrescenta(MsgEscrita, Estado().ArqSPED);
     return gravou;
 }
 
-void Registro::GravaRejeicao() { GravaErros(Eco(), listas_.erros, listas_.observacoes); }
+void Registro::GravaRejeicao() {
+    GravaErros(Eco(), listas_.erros, listas_.observacoes);
+    escrito_ = true;
+}
 
 int32_t Executa(const Descricao& d, int indice, int indicePai,
                 std::span<const char* const> argumentos) {

@@ -84,6 +84,7 @@ private:
     const std::string* linha_ = nullptr;
     size_t formatados_ = 0;
     int indice_;
+    bool escrito_ = false;  // the call reached a writer: its lists are the host's to read
     Listas listas_;
 };
 
