@@ -2,6 +2,7 @@
 // of 9990 and 9999, and the final checks of the run.
 #include "Ravelbook/Exporta.h"
 #include "Unit_Validacao_SPED/Saidas.h"
+#include "Unit_Validacao_SPED/QtdLin.h"
 #include "Unit_Validacao_SPED/Verificacoes.h"
 
 namespace rb {
@@ -47,7 +48,8 @@ constexpr Campo campos[] = {
 constexpr Descricao registro::R9999{.codigo = "9999", .ocorrencia = Ocorrencia::Uma,
     .obrigatorio = true, .campos = r9999::campos, .largura = 46,
     .unico = "-1   Só deve haver 1(um) Registro9999 no arquivo do SPED : Função Registro9999 chamada mais de 1(uma) vez",
-    .cabecalho = Cabecalho::Nenhum, .calculo = Calculo::LinhasDoArquivo};
+    .regras = ConfereQtdLin, .cabecalho = Cabecalho::Nenhum, .calculo = Calculo::LinhasDoArquivo,
+    .grava = GravaFechamento};
 
 namespace {
 

@@ -82,7 +82,8 @@ constexpr Descricao registro::RI020{.codigo = "I020", .ocorrencia = Ocorrencia::
 
 // ---- I030: opening term of the book --------------------------------------------------
 // The term's constant field is written by the library, never taken from the host. The
-// line count is the host's own figure for the finished file: written, not computed.
+// line count is the host's own figure for the finished file, written as given; left blank,
+// the library fills it in at the end of the book (record 9999).
 namespace rI030 {
 enum { NUM_ORD, NAT_LIVR, QTD_LIN, NOME, NIRE, CNPJ, DT_ARQ, DT_ARQ_CONV, DESC_MUN };
 constexpr Campo campos[] = {
@@ -108,7 +109,7 @@ void Regras(Registro& r) {
 constexpr Descricao registro::RI030{.codigo = "I030", .ocorrencia = Ocorrencia::Uma,
     .pai = &registro::RI010, .campos = rI030::campos, .largura = 87,
     .unico = "-1   Só deve haver 1(um) RegistroI030 no arquivo do SPED Contábil :: Função RegistroI030 chamada mais de 1(uma) vez",
-    .regras = rI030::Regras, .literal = "TERMO DE ABERTURA"};
+    .regras = rI030::Regras, .literal = "TERMO DE ABERTURA", .qtdLin = rI030::QTD_LIN};
 
 // ---- I050: an account or group of accounts of the chart ------------------------------
 // The level and the superior account are not related to earlier I050 lines.

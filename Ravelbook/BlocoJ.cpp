@@ -109,7 +109,8 @@ constexpr Campo campos[] = {
     {"DT_FIN_ESCR", Tipo::Data, 8, "Data de término da escrituração:"},
 };
 // The term is written before the file's line count exists, so QTD_LIN is taken as the
-// host passes it; nor is the term compared with the opening term I030.
+// host passes it, or filled in by record 9999 when left blank; nor is the term compared
+// with the opening term I030.
 void Regras(Registro& r) {
     DataSPED(r, DT_INI_ESCR, "-2   Data Inicial Inválida (DDMMAAAA) : ");
     DataSPED(r, DT_FIN_ESCR, "-3   Data Final Inválida (DDMMAAAA) : ");
@@ -118,7 +119,7 @@ void Regras(Registro& r) {
 constexpr Descricao registro::RJ900{.codigo = "J900", .ocorrencia = Ocorrencia::Uma,
     .pai = &registro::RJ001, .campos = rJ900::campos, .largura = 63,
     .unico = "-1   Só deve haver 1(um) RegistroJ900 no arquivo do SPED :: Função RegistroJ900 chamada mais de 1(uma) vez",
-    .regras = rJ900::Regras, .literal = "TERMO DE ENCERRAMENTO"};
+    .regras = rJ900::Regras, .literal = "TERMO DE ENCERRAMENTO", .qtdLin = rJ900::QTD_LIN};
 
 // ---- J930: one signatory of the book -------------------------------------------------
 namespace rJ930 {

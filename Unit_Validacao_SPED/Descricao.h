@@ -79,6 +79,12 @@ struct Descricao {
     std::string_view marcaFinal;   // a field the library writes after the host's fields
     Cabecalho cabecalho = Cabecalho::ComBranco;
     Calculo calculo = Calculo::Nenhum;
+    // The field that holds the file's line count, filled in at the end of the book when
+    // the host leaves it blank (the terms I030 and J900); -1 when none.
+    int8_t qtdLin = -1;
+    // Writes the record's line (CR LF included) in place of the plain append to SPED.txt,
+    // showing the write message when that fails (record 9999).
+    bool (*grava)(const Registro& r, std::string_view linha) = nullptr;
 
     // The block letter: the first character of the code.
     constexpr char bloco() const { return codigo.empty() ? '\0' : codigo[0]; }

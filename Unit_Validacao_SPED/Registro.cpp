@@ -2,6 +2,7 @@
 // host's texts to the call's line or rejection.
 #include "Unit_Validacao_SPED/Registro.h"
 
+#include "Unit_Validacao_SPED/QtdLin.h"
 #include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/Validadores.h"
 
@@ -160,7 +161,7 @@ void Registro::ContaObservacao() {
 }
 
 bool Registro::GravaLinha(std::string_view linhas) {
-    const bool gravou = GravaLinhaSPED(linhas);
+    const bool gravou = d.grava ? d.grava(*this, linhas) : GravaLinhaSPED(linhas);
     if (!listas_.observacoes.vazia()) GravaErros(Eco(), listas_.erros, listas_.observacoes);
     escrito_ = true;
     // The line not written rejects the record: the host reads why in its errors.
@@ -240,6 +241,8 @@ int32_t Executa(const Descricao& d, int indice, int indicePai,
     }
     info.UltimoRejeitado = false;
     ++info.QtdOK;
+    if (d.qtdLin >= 0 && QtdLinEmBranco(r.passado(static_cast<size_t>(d.qtdLin))))
+        AnotaQtdLin(linha, static_cast<size_t>(r.valor(static_cast<size_t>(d.qtdLin)).data() - linha.data()));
     return 0;
 }
 

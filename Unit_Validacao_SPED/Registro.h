@@ -38,6 +38,9 @@ public:
     }
     // Adds an error: the message followed by the given formatted value, if any.
     void erro(std::string_view mensagem, std::string_view valor = {});
+    // Adds an observation, which never rejects the record.
+    void observacao(std::string_view texto) { listas_.observacoes.Acrescenta(texto); }
+    bool rejeitado() const { return !listas_.erros.vazia(); }
 
     const Descricao& d;
 
@@ -61,7 +64,6 @@ public:
     void ConfereOrdem();
     // The observation counter, raised when the call carries an observation.
     void ContaObservacao();
-    bool rejeitado() const { return !listas_.erros.vazia(); }
     // The call's lines to SPED.txt and, with observations, its block to erro.txt; false
     // when SPED.txt could not be written, which the host then reads among the errors.
     bool GravaLinha(std::string_view linhas);

@@ -19,5 +19,7 @@ ContagemDoLivro ContaLinhas(const std::string& sped);
 // count equal to what the file holds: the block totals, one 9900 count line for each type
 // present, 9990 and 9999.
 void ConfereLivro(const std::string& sped);
+// The terms I030 and J900, where the book has them, carry its line count in QTD_LIN.
+void ConfereTermos(const std::string& sped);
 
 }  // namespace teste
