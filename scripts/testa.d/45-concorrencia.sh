@@ -23,7 +23,7 @@ if [ ! -e "$win/Ravelbook.dll" ]; then
 fi
 pasta=$(mktemp -d "${TMPDIR:-/tmp}/ravelbook-threads.XXXXXX")
 export WINEPREFIX=$pasta/prefixo WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$pasta"' EXIT
+trap 'wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; rm -rf "$pasta" || true' EXIT
 i686-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -static \
   tests/concorrencia/hospedeiro_windows.cpp -o "$pasta/hospedeiro_windows.exe"
 mkdir -p "$pasta/saida" "$pasta/entrada"
@@ -33,5 +33,6 @@ wineboot -i >/dev/null 2>&1
 # Wine may end a crashed program with status 0: the host's own last line tells success.
 relato=$(cd "$pasta" && timeout 600 wine hospedeiro_windows.exe Ravelbook.dll \
   "Z:${pasta//\//\\}\\saida" "Z:${pasta//\//\\}\\entrada" 2>&1) || true
-echo "$relato" | tail -n 5
-echo "$relato" | tail -n 1 | grep -qx '1200 lines, 0 wrong results'
+printf '%s\n' "$relato" | tail -n 5
+ultima=${relato##*$'\n'}
+[ "${ultima%$'\r'}" = '1200 lines, 0 wrong results' ]  # the console writes CR LF
