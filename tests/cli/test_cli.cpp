@@ -118,7 +118,7 @@ TEST_F(Gerar, TheExampleBookIsCompleteAndClean) {
     std::set<std::string> tipos;
     for (const auto& l : linhas) tipos.insert(l.substr(1, 4));
     EXPECT_EQ(tipos.size(), 44u);
-    // The terms carry the count that 9999 reports, learned in the first run.
+    // The terms carry the count that 9999 reports, filled in by the library.
     EXPECT_EQ(linhas.back(), "|9999|271|");
     EXPECT_NE(Le(Esperado + "/SPED.txt").find("|I030|TERMO DE ABERTURA|1|Di\xE1rio Geral|271|"), std::string::npos);
     EXPECT_NE(Le(Esperado + "/SPED.txt").find("|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|Livraria e Papelaria Ravel Ltda|271|"),
