@@ -22,6 +22,7 @@ struct Termo {
 
 struct Pendentes {
     std::vector<Termo> termos;
+    bool semMemoria = false;     // a term could not be remembered: nothing can be filled in
     bool leituraFalhou = false;  // found by 9999's test, reported by its writer
 };
 Pendentes& Estado9999() {
@@ -32,16 +33,7 @@ Pendentes& Estado9999() {
 constexpr std::string_view ObsSubstituido =
     "QTD_LIN não preenchido: o arquivo SPED.txt foi substituído durante a geração";
 
-}  // namespace
-
-bool QtdLinEmBranco(std::string_view passado) {
-    for (char c : passado)
-        if (static_cast<unsigned char>(c) > 32) return false;
-    return true;
-}
-
-// The line went to the end of the file the writer holds: its size now tells where.
-void AnotaQtdLin(std::string_view linha, size_t campo) {
+void Anota(std::string_view linha, size_t campo) {
     const EstadoSPED& e = Estado();
     Termo t;
     t.campo = campo;
@@ -55,11 +47,29 @@ void AnotaQtdLin(std::string_view linha, size_t campo) {
     Estado9999().termos.push_back(std::move(t));
 }
 
+}  // namespace
+
+bool QtdLinEmBranco(std::string_view passado) {
+    for (char c : passado)
+        if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+
+// The line went to the end of the file the writer holds: its size now tells where. The
+// line is written and counted by now, so nothing here may make the call fail.
+void AnotaQtdLin(std::string_view linha, size_t campo) noexcept {
+    try {
+        Anota(linha, campo);
+    } catch (...) {
+        Estado9999().semMemoria = true;
+    }
+}
+
 void ConfereQtdLin(Registro&) {
     Pendentes& p = Estado9999();
     p.leituraFalhou = false;
     EstadoSPED& e = Estado();
-    if (p.termos.empty() || !e.ListaErros.empty()) return;
+    if ((p.termos.empty() && !p.semMemoria) || !e.ListaErros.empty()) return;
     auto& sistema = plataforma::Sistema();
     // The writer holds the file at the path (an empty append opens it again if it let go
     // after a failed write, or opens a file the host put in its place).
@@ -67,7 +77,7 @@ void ConfereQtdLin(Registro&) {
         p.leituraFalhou = true;
         return;
     }
-    bool substituido = false;
+    bool substituido = p.semMemoria;
     std::string lido;
     for (const Termo& t : p.termos) {
         if (t.perdido || t.dispositivo != e.SaidaSPED.dispositivo || t.no != e.SaidaSPED.no) {
@@ -90,6 +100,7 @@ void ConfereQtdLin(Registro&) {
     if (substituido) {
         e.ListaObs.emplace_back(ObsSubstituido);
         p.termos.clear();
+        p.semMemoria = false;
     }
 }
 
@@ -116,6 +127,7 @@ bool GravaFechamento(const Registro& r, std::string_view linha) {
 
 void ZeraQtdLin() {
     Estado9999().termos.clear();
+    Estado9999().semMemoria = false;
     Estado9999().leituraFalhou = false;
 }
 
