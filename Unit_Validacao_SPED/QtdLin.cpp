@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Unit_Validacao_SPED/Registro.h"
+#include "Unit_Validacao_SPED/Saidas.h"
 
 namespace rb {
 
@@ -65,11 +66,11 @@ void AnotaQtdLin(std::string_view linha, size_t campo) noexcept {
     }
 }
 
-void ConfereQtdLin(Registro&) {
+void ConfereQtdLin(Registro& r) {
     Pendentes& p = Estado9999();
     p.leituraFalhou = false;
     EstadoSPED& e = Estado();
-    if ((p.termos.empty() && !p.semMemoria) || !e.ListaErros.empty()) return;
+    if ((p.termos.empty() && !p.semMemoria) || r.rejeitado()) return;
     auto& sistema = plataforma::Sistema();
     // The writer holds the file at the path (an empty append opens it again if it let go
     // after a failed write, or opens a file the host put in its place).
@@ -98,7 +99,7 @@ void ConfereQtdLin(Registro&) {
         if (substituido) break;
     }
     if (substituido) {
-        e.ListaObs.emplace_back(ObsSubstituido);
+        r.observacao(ObsSubstituido);
         p.termos.clear();
         p.semMemoria = false;
     }

@@ -3,18 +3,25 @@
  * ECD bookkeeping file (layout "LECD") one record line per call.
  *
  * Conventions shared by every function below:
- *  - Texts are NUL-terminated Windows-1252 bytes. A null pointer is the empty text. The
- *    library never writes through a text argument. UTF-8 is not converted: its two-byte
- *    letters would go into the book as two Windows-1252 characters ("Ã§" for "ç"), so
- *    convert before calling. Alphanumeric fields lose their leading blanks and the
- *    control characters, "!" and "|"; a value longer than its field is cut, with an
- *    observation (never an error).
- *  - Dates (the parameters named DT_*) are passed as the host's regional short date:
- *    DD/MM/AAAA on Linux and under Brazilian settings ("31/12/2008", "1/2/2008"); the
- *    Windows DLL reads the user's regional format, the form in which hosts of the host
- *    runtime write dates. A two-digit year is read in a window of 50 years around the
- *    current one; a time after the date is dropped. A date that cannot be read becomes
- *    empty, and a record that tests that date is rejected.
+ *  - Texts are NUL-terminated Windows-1252 bytes (not UTF-8: "ç" is the one byte 0xE7),
+ *    in the arguments, in the files and in the messages. A null pointer is the empty
+ *    text. The library never writes through a text argument. UTF-8 is not converted: its
+ *    two-byte letters would reach the book as two characters ("Ã§" for "ç"), so convert
+ *    before calling.
+ *  - Dates go to record functions as the host's regional short date: DD/MM/AAAA under
+ *    Brazilian settings, and always on Linux ("31/12/2008"; day and month may have one
+ *    digit, a year of one or two digits is taken within 50 years of the current one, and
+ *    a time after the date is dropped); the Windows DLL reads the user's format as it
+ *    stood when the run opened, the form in which hosts of the host runtime write dates.
+ *    The file receives DDMMAAAA ("31122008"). A date that cannot be read becomes empty,
+ *    which the record's date tests refuse.
+ *  - Every field is cleaned and cut to its maximum length (I550 and I555 take their text
+ *    as passed, J800 its whole document). Text fields lose their leading blanks, and
+ *    every control character, "!" and "|"; numeric fields keep only digits and commas.
+ *    A value longer than its field is cut and still written, with the
+ *    observation made of the field's echo label, a tab, "Quantidade de caracteres maior
+ *    que o permitido - Permitido: " and the maximum, "; Passados: " and the length after
+ *    cleaning, in erro.txt and in ObservacoesDoRegistro; an observation never rejects.
  *  - Record functions and Inicia_SPED return 0 when the line was written (the run was
  *    opened) and -1 otherwise. Validators return 1 (accepted) or 0.
  *  - Texts handed back by the library are counted strings: the pointer points at the
@@ -68,10 +75,10 @@
  *    rejected, an empty line, "\tErro(s) do Registro:" and one line per error, "\t  " and
  *    the error; then, when it had observations, an empty line, "\tObservação do
  *    Registro:" and one line per observation, "\t  " and the observation (an observation
- *    may begin with a tab of its own). A record written without observations leaves nothing. The final checks of
- *    Registro9999 are a block of their own without header or echo lines, and the start
- *    of a run that replaced old output files begins erro.txt with two empty lines and
- *    "\tObservação do Registro:" and one line per file replaced.
+ *    may begin with a tab of its own). A record written without observations leaves
+ *    nothing. The final checks of Registro9999 are a block of their own without header
+ *    or echo lines, and the start of a run that replaced old output files begins erro.txt
+ *    with two empty lines, "\tObservação do Registro:" and one line per file replaced.
  *  - One run at a time per loaded library. Any function may be called from any thread,
  *    also while another thread is inside the library: every function holds the library's
  *    one lock for its whole call, so calls take turns, a line or an error block is never
