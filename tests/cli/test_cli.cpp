@@ -261,8 +261,8 @@ TEST_F(Verificar, TermsWithoutTheirCountAreReportedAsTheyStand) {
     Escreve(pasta + "/SPED.txt", livro);
     Execucao e = Verifica(pasta + "/SPED.txt");
     EXPECT_EQ(e.codigo, 1);
-    EXPECT_EQ(e.saida, "linha 13 I030 QTD_LIN: erro: QTD_LIN do I030 é ; o arquivo tem 271 linhas\n"
-                       "linha 221 J900 QTD_LIN: erro: QTD_LIN do J900 é ; o arquivo tem 271 linhas\n"
+    EXPECT_EQ(e.saida, "linha 13 I030 QTD_LIN: erro: QTD_LIN do I030 é \"\"; o arquivo tem 271 linhas\n"
+                       "linha 221 J900 QTD_LIN: erro: QTD_LIN do J900 é \"\"; o arquivo tem 271 linhas\n"
                        "verificar: 2 erro(s), 0 aviso(s), 271 linhas\n");
 }
 
