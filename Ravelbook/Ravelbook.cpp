@@ -106,24 +106,31 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Inicia_SPED(const char* DIR_SAIDA, const ch
 }
 
 RAVELBOOK_API void RAVELBOOK_CALL Finaliza_SPED(void) {
-    Protegido([] { rb::FinalizaRun(); });
-    rb::Estado().Iniciado = false;
+    Protegido([] {
+        // Closed even when finishing failed half-way.
+        struct Fecha {
+            ~Fecha() { rb::Estado().Iniciado = false; }
+        } fecha;
+        rb::FinalizaRun();
+    });
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL Info_Versao(void) { return 107; }
 
-RAVELBOOK_API void RAVELBOOK_CALL LiberaTexto(char* texto) { rb::LiberaTextoContado(texto); }
+RAVELBOOK_API void RAVELBOOK_CALL LiberaTexto(char* texto) {
+    Protegido([&] { rb::LiberaTextoContado(texto); });
+}
 
 RAVELBOOK_API void RAVELBOOK_CALL DefineTratadorMensagem(RavelbookTratadorMensagem tratador) {
-    rb::DefineTratador(tratador);
+    Protegido([&] { rb::DefineTratador(tratador); });
 }
 
 RAVELBOOK_API const char* RAVELBOOK_CALL ErrosDoRegistro(void) {
-    return rb::Ultimo().erros.c_str();
+    return Protegido([] { return rb::Ultimo().erros.c_str(); }, "");
 }
 
 RAVELBOOK_API const char* RAVELBOOK_CALL ObservacoesDoRegistro(void) {
-    return rb::Ultimo().observacoes.c_str();
+    return Protegido([] { return rb::Ultimo().observacoes.c_str(); }, "");
 }
 
 RAVELBOOK_API void RAVELBOOK_CALL RemoveAlfaInvalid(char** resultado, const char* texto) {

@@ -34,6 +34,8 @@ bool ValidaCOD_PAIS(std::string_view v);
 // The municipality lookup without the kept keys: the file read and scanned on every call
 // (the yardstick of the kept keys' benefit).
 bool ValidaCod_MunicipioSemCache(std::string_view v);
+// Releases the watches on the two reference files (the library is being unloaded).
+void FechaReferencias();
 
 // Dates.
 // The text-to-integer rule of the date parts: optional leading blanks, an optional sign,

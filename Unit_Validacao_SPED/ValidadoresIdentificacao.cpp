@@ -72,6 +72,7 @@ struct Referencia {
     plataforma::VersaoArquivo versao;
     bool carregada = false;
     Chaves chaves;
+    plataforma::ArquivoSaida vigia;  // the watch on the file, where the system has one
 };
 
 // Calls `f` with every line after the heading, without its line end (CR LF or LF).
@@ -115,14 +116,24 @@ void ChavesPais(std::string_view linha, Chaves& chaves) {
 }
 
 // Whether the file at `caminho` has the key, loading it when the kept keys are not those of
-// the file's current version. A file that cannot be examined or read has no keys: it was
+// the file's current version. While the system's watch on the file reports no change, the
+// version is not even asked. A file that cannot be examined or read has no keys: it was
 // there when the run opened, so its loss is the host's affair and nothing is shown.
 template <typename Carrega>
 bool Consulta(Referencia& ref, const std::string& caminho, Carrega carrega, std::string_view chave) {
     try {
         auto& sistema = plataforma::Sistema();
+        if (ref.caminho != caminho) {
+            sistema.fecha(ref.vigia);
+            ref.carregada = false;
+        }
+        if (sistema.inalterado(ref.vigia, caminho.c_str()) && ref.carregada)
+            return ref.chaves.contains(chave);
         plataforma::VersaoArquivo versao;
-        if (!sistema.versao(caminho.c_str(), versao)) return false;
+        if (!sistema.versao(caminho.c_str(), versao)) {
+            ref.carregada = false;
+            return false;
+        }
         if (!ref.carregada || ref.caminho != caminho || !(ref.versao == versao)) {
             ref.carregada = false;
             ref.chaves.clear();
@@ -150,6 +161,11 @@ Referencia& Paises() {
 }
 
 }  // namespace
+
+void FechaReferencias() {
+    plataforma::Sistema().fecha(Municipios().vigia);
+    plataforma::Sistema().fecha(Paises().vigia);
+}
 
 bool ValidaCNPJ(std::string_view v) { return ConfereDigitos<14>(v, 9); }
 bool ValidaCPF(std::string_view v) { return ConfereDigitos<11>(v, 11); }

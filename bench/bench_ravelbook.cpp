@@ -11,10 +11,15 @@
 //  4. the peak resident memory of a book of 10 million records against one of 100
 //     thousand, each in a process of its own.
 //
+//  5. the library's lock, taken and released by every export, uncontended, against the
+//     time per record of the book.
+//
 // Two more timings explain the first two ratios without a target of their own: the book
 // with no writer at all (what the record path costs before the file system), and the book
 // with the kept-open writer stripped of its check that the path still names the open file
-// (not a valid writer: it shows what that check costs on the machine at hand).
+// (not a valid writer: it shows what that check costs on the machine at hand). The end of
+// a run is timed too, with and without its flush of the three files to the disk: that
+// flush is paid once per run, not per record.
 //
 // Each timing is repeated; the repetitions take turns so that a slow moment of the machine
 // falls on every contender, and the medians are compared.
@@ -157,15 +162,32 @@ double Mediana(std::vector<double> v) {
 }
 
 // One book through the exports; nanoseconds per record. The run is opened and closed outside
-// the measured time, as a host opens it once for a whole book.
-double TempoLivro(const Pastas& p, const Livro& livro) {
+// the measured time, as a host opens it once for a whole book; the close is timed apart,
+// into `fim` (nanoseconds) when given.
+double TempoLivro(const Pastas& p, const Livro& livro, std::vector<double>* fim = nullptr) {
     Abre(p);
     auto inicio = Relogio::now();
     for (const Livro::Registro& r : livro.registros)
         if (Executa(ligadas, r.tipo, r.a) != 0) Falha("a record of the book was rejected");
     double s = Segundos(Relogio::now() - inicio);
+    inicio = Relogio::now();
     Finaliza_SPED();
+    if (fim) fim->push_back(Segundos(Relogio::now() - inicio) * 1e9);
     return s * 1e9 / static_cast<double>(livro.size());
+}
+
+// A run's end without the flush to the disk, to learn what the flush costs.
+bool SemDuravel(plataforma::ArquivoSaida&, const char*) { return true; }
+
+// The lock as every export takes it, uncontended: nanoseconds per take and release.
+double TempoTrava() {
+    const int n = 2000000;
+    auto inicio = Relogio::now();
+    for (int i = 0; i < n; ++i) {
+        plataforma::Tranca();
+        plataforma::Destranca();
+    }
+    return Segundos(Relogio::now() - inicio) * 1e9 / n;
 }
 
 // The floor: the same lines, one write() each, to a file opened before the clock starts.
@@ -281,7 +303,7 @@ int main(int argc, char** argv) {
     uint64_t registros = 200000, memoria = 10000000;
     int repeticoes = 7;
     bool comMemoria = true;
-    std::string base = (fs::temp_directory_path() / "ravelbook-bench").string();
+    std::string base;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto valor = [&]() -> const char* {
@@ -298,6 +320,12 @@ int main(int argc, char** argv) {
         else Falha("unknown option: " + std::string(a));
     }
     if (registros < 100) Falha("--registros must be at least 100");
+    // A folder of this run's own unless one is named: two runs at once must not share books.
+    if (base.empty()) {
+        std::string modelo = (fs::temp_directory_path() / "ravelbook-bench-XXXXXX").string();
+        if (!mkdtemp(modelo.data())) Falha("cannot make a temporary folder");
+        base = modelo;
+    }
     fs::create_directories(base);
     DefineTratadorMensagem(&ContaMensagem);
 
@@ -323,11 +351,19 @@ int main(int argc, char** argv) {
 
     auto& sistema = plataforma::Sistema();
     const auto mantido = sistema.acrescenta;
-    std::vector<double> piso, atual, antigo, semEscrita, semVerificar;
+    const auto duravel = sistema.duravel;
+    std::vector<double> piso, atual, antigo, semEscrita, semVerificar, fimDuravel, fimSemDuravel,
+        trava;
     for (int r = 0; r < repeticoes; ++r) {
         // The order turns with every repetition.
-        for (int k = 0; k < 5; ++k) {
-            switch ((r + k) % 5) {
+        for (int k = 0; k < 7; ++k) {
+            switch ((r + k) % 7) {
+                case 6: trava.push_back(TempoTrava()); break;
+                case 5:
+                    sistema.duravel = SemDuravel;
+                    TempoLivro(p, livro, &fimSemDuravel);
+                    sistema.duravel = duravel;
+                    break;
                 case 4:
                     sistema.acrescenta = AcrescentaSemVerificar;
                     semVerificar.push_back(TempoLivro(p, livro));
@@ -340,7 +376,7 @@ int main(int argc, char** argv) {
                     break;
                 case 0: piso.push_back(Piso(p, linhas)); break;
                 case 1:
-                    atual.push_back(TempoLivro(p, livro));
+                    atual.push_back(TempoLivro(p, livro, &fimDuravel));
                     if (Le(p.saida + "/SPED.txt") != sped)
                         Falha("the book changed between repetitions");
                     break;
@@ -414,7 +450,17 @@ int main(int argc, char** argv) {
     razao("(2) open/append/close / book", mAntigo / mAtual, ">= 3.00x", mAntigo / mAtual >= 3.0);
     ns("vCod_Municipio, kept keys, per call", mCom);
     ns("vCod_Municipio, file re-read, per call", mSem);
-    razao("(3) re-read / kept keys", mSem / mCom, ">= 50.00x", mSem / mCom >= 50.0);
+    razao("(3) re-read / kept keys", mSem / mCom, ">= 200.00x", mSem / mCom >= 200.0);
+    const double mFim = Mediana(fimDuravel), mFimSem = Mediana(fimSemDuravel);
+    ns("end of a run, with the flush to the disk", mFim);
+    ns("end of a run, without the flush", mFimSem);
+    std::snprintf(b, sizeof b, "%.2f ns", (mFim - mFimSem) / static_cast<double>(livro.size()));
+    tabela.push_back({"flush per record of this book", b, "", true});
+    const double mTrava = Mediana(trava);
+    std::snprintf(b, sizeof b, "%.1f ns", mTrava);
+    tabela.push_back({"lock taken and released, uncontended", b, "", true});
+    std::snprintf(b, sizeof b, "%.2f%%", 100.0 * mTrava / mAtual);
+    tabela.push_back({"(5) lock / book per record", b, "<= 3.00%", mTrava / mAtual <= 0.03});
     if (comMemoria) {
         std::snprintf(b, sizeof b, "%ld KiB", kPequeno);
         tabela.push_back({"peak RSS after " + std::to_string(pequeno) + " records", b, "", true});

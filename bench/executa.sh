@@ -9,7 +9,7 @@
 #   --registros N    records per timed book (default 200000)
 #   --repeticoes R   repetitions of each timing, medians compared (default 7)
 #   --memoria N      records of the large book of the memory check (default 10000000)
-#   --dir PASTA      where the books are written (default: the temporary folder); the
+#   --dir PASTA      where the books are written (default: a new temporary folder); the
 #                    large book takes about 1 GB there for a moment
 #   --sem-memoria    leaves the memory check out
 #   --wine           then also cross-builds the 32-bit Ravelbook.dll with MinGW-w64 and

@@ -36,7 +36,21 @@
  *    and a child refused this way refuses nothing in turn.
  *  - A rejected record's errors in erro.txt: its single-occurrence error (-1), the parent
  *    error (-P), the amount errors (-V) in field order, then its own tests (-2 onwards).
- *  - One run at a time per loaded library, one call at a time, from one thread.
+ *  - One run at a time per loaded library. Any function may be called from any thread,
+ *    also while another thread is inside the library: every function holds the library's
+ *    one lock for its whole call, so calls take turns, a line or an error block is never
+ *    mixed with another, and the counts stay right. A validator called from an interface
+ *    thread waits for the record call of a worker to end. The lines go to SPED.txt in the
+ *    order the calls took the lock, so record calls of one book from several threads
+ *    must still come in layout order for the book to be valid, and the most recent record
+ *    of a type (above) is the most recent of any thread. So are the texts of
+ *    ErrosDoRegistro and ObservacoesDoRegistro: they belong to the most recent record
+ *    call of any thread, and another thread's record call replaces them; a host that
+ *    wants the reasons of its own call from several threads keeps its threads' record
+ *    calls and these two in one section of its own. The lock is recursive: a
+ *    message handler may call back into the library from inside the call that shows the
+ *    message. While a message is shown (the default handler waits for the user), the
+ *    other threads' calls wait too.
  *  - Output files: DIR_SAIDA/SPED.txt, DIR_SAIDA/erro.txt, DIR_SAIDA/log.txt, CR LF line
  *    ends. Reference files in DIR_ENTRADA: cfop.res, municipio.res, ncm.res, pais.res.
  */

@@ -63,6 +63,11 @@ struct Operacoes {
     bool (*leArquivo)(const char* caminho, std::string& conteudo);
     // The version of the file at the path; false when there is none.
     bool (*versao)(const char* caminho, VersaoArquivo& versao);
+    // true when the system tells for sure that nothing at the path (the file, its content,
+    // the folders that lead to it) changed since the last call with the same entry, whose
+    // watch the first call makes (`fecha` releases it); false when it may have changed or
+    // the system cannot tell.
+    bool (*inalterado)(ArquivoSaida& arquivo, const char* caminho);
     // Shows a message to the user and returns once it has been confirmed.
     void (*mensagem)(const char* texto);
     Regional (*regional)();
@@ -71,6 +76,13 @@ struct Operacoes {
     void* (*alocaTexto)(size_t bytes);
     void (*liberaTexto)(void* bloco);
 };
+
+// The library's one lock. Every export holds it for the whole call, so that calls from
+// several threads of the host take turns and a line is never interleaved with another.
+// It is recursive: a message handler of the host may call back into the library from
+// inside a call, on the same thread.
+void Tranca();
+void Destranca();
 
 // The platform's table. Tests may change entries and must restore them.
 Operacoes& Sistema();

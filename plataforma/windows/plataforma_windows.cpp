@@ -7,6 +7,7 @@
 #endif
 #include <windows.h>
 
+#include <atomic>
 #include <limits>
 #include <new>
 #include <string_view>
@@ -14,6 +15,33 @@
 namespace plataforma {
 
 const char SeparadorCaminho = '\\';
+
+// A recursive lock from a slim reader/writer lock, which needs no initialisation at load
+// (the MinGW runtime of the 32-bit build has no std::recursive_mutex). Only the thread that
+// holds the lock writes `dono` and `profundidade`; another thread may read `dono` at any
+// time and never sees its own id there.
+namespace {
+SRWLOCK trava = SRWLOCK_INIT;
+std::atomic<DWORD> dono{0};
+unsigned profundidade = 0;
+}  // namespace
+
+void Tranca() {
+    const DWORD eu = ::GetCurrentThreadId();
+    if (dono.load(std::memory_order_relaxed) == eu) {
+        ++profundidade;
+        return;
+    }
+    ::AcquireSRWLockExclusive(&trava);
+    dono.store(eu, std::memory_order_relaxed);
+    profundidade = 1;
+}
+
+void Destranca() {
+    if (--profundidade > 0) return;
+    dono.store(0, std::memory_order_relaxed);
+    ::ReleaseSRWLockExclusive(&trava);
+}
 
 namespace {
 
@@ -417,6 +445,9 @@ bool Versao(const char* caminho, VersaoArquivo& v) {
     return true;
 }
 
+// The version is asked at every look-up of a reference file.
+bool Inalterado(ArquivoSaida&, const char*) { return false; }
+
 // Modal for the whole calling thread's windows, with the OK button only.
 void Mensagem(const char* texto) {
     ::MessageBoxA(nullptr, texto, "Ravelbook", MB_OK | MB_TASKMODAL);
@@ -513,8 +544,8 @@ void LiberaTexto(void* bloco) {
 
 Operacoes& Sistema() {
     static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta,
-                            Fecha,           Duravel,       LeArquivo,     Versao,       Mensagem,
-                            RegionalUsuario, AnoAtual,      AlocaTexto,    LiberaTexto};
+                            Fecha,           Duravel,       LeArquivo,     Versao,       Inalterado,
+                            Mensagem,        RegionalUsuario, AnoAtual,    AlocaTexto,   LiberaTexto};
     return tabela;
 }
 

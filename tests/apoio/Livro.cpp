@@ -1,0 +1,46 @@
+// Checks of a whole book against itself.
+#include "apoio/Livro.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace teste {
+
+void ConfereLivro(const std::string& sped) {
+    ASSERT_TRUE(sped.ends_with("\r\n")) << "partial line at the end of the file";
+    std::vector<std::string> linhas;
+    for (size_t p = 0; p < sped.size();) {
+        size_t fim = sped.find("\r\n", p);
+        linhas.push_back(sped.substr(p, fim - p));
+        p = fim + 2;
+    }
+    std::map<std::string, int> porTipo;
+    std::map<char, int> porBloco;
+    for (const std::string& l : linhas) {
+        ASSERT_TRUE(l.size() >= 7 && l[0] == '|' && l[5] == '|' && l.back() == '|' &&
+                    l.find_first_of("\r\n") == std::string::npos)
+            << "malformed line: " << l;
+        ++porTipo[l.substr(1, 4)];
+        ++porBloco[l[1]];
+    }
+    std::set<std::string> contados;
+    for (const std::string& l : linhas) {
+        const std::string codigo = l.substr(1, 4), resto = l.substr(6, l.size() - 7);
+        if (codigo == "9900") {
+            const std::string tipo = resto.substr(0, resto.find('|'));
+            EXPECT_EQ(resto.substr(tipo.size() + 1), std::to_string(porTipo[tipo])) << l;
+            EXPECT_TRUE(contados.insert(tipo).second) << "counted twice: " << tipo;
+        } else if (codigo == "0990" || codigo == "I990" || codigo == "J990" || codigo == "9990") {
+            EXPECT_EQ(resto, std::to_string(porBloco[codigo[0]])) << l;
+        } else if (codigo == "9999") {
+            EXPECT_EQ(resto, std::to_string(linhas.size())) << l;
+        }
+    }
+    EXPECT_EQ(contados.size(), porTipo.size()) << "types without a count line";
+}
+
+}  // namespace teste
