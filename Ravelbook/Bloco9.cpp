@@ -1,6 +1,7 @@
 // Block 9: the opening 9001, the per-type counts of 9900, the block and file line counts
 // of 9990 and 9999, and the final checks of the run.
 #include "Ravelbook/Exporta.h"
+#include "Unit_Validacao_SPED/QtdLin.h"
 #include "Unit_Validacao_SPED/Verificacoes.h"
 
 namespace rb {
@@ -53,7 +54,8 @@ int32_t LinhasArquivo() {
 }
 constexpr Descricao d{.codigo = "9999", .campos = campos, .largura = 46,
     .unico = "-1   Só deve haver 1(um) Registro9999 no arquivo do SPED : Função Registro9999 chamada mais de 1(uma) vez",
-    .cabecalho = Cabecalho::Nenhum, .calculo = LinhasArquivo};
+    .teste = ConfereQtdLin, .cabecalho = Cabecalho::Nenhum, .calculo = LinhasArquivo,
+    .grava = GravaFechamento};
 static_assert(DescricaoCoerente(d));
 }  // namespace r9999
 

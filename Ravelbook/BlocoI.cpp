@@ -83,7 +83,8 @@ static_assert(DescricaoCoerente(d));
 
 // ---- I030: opening term of the book --------------------------------------------------
 // The term's constant field is written by the library, never taken from the host. The
-// line count is the host's own figure for the finished file: written, not computed.
+// line count is the host's own figure for the finished file, written as given; left blank,
+// the library fills it in at the end of the book (record 9999).
 namespace rI030 {
 enum { NUM_ORD, NAT_LIVR, QTD_LIN, NOME, NIRE, CNPJ, DT_ARQ, DT_ARQ_CONV, DESC_MUN };
 constexpr Campo campos[] = {
@@ -107,7 +108,7 @@ void Testa(Registro& r) {
 }
 constexpr Descricao d{.codigo = "I030", .campos = campos, .largura = 87,
     .unico = "-1   Só deve haver 1(um) RegistroI030 no arquivo do SPED Contábil :: Função RegistroI030 chamada mais de 1(uma) vez",
-    .teste = Testa, .literal = "TERMO DE ABERTURA"};
+    .teste = Testa, .literal = "TERMO DE ABERTURA", .qtdLin = QTD_LIN};
 static_assert(DescricaoCoerente(d));
 }  // namespace rI030
 

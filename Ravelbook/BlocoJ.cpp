@@ -108,14 +108,15 @@ constexpr Campo campos[] = {
     {"DT_FIN_ESCR", Tipo::Data, 8, "Data de término da escrituração:"},
 };
 // The term is written before the file's line count exists, so QTD_LIN is taken as the
-// host passes it; nor is the term compared with the opening term I030.
+// host passes it, or filled in by record 9999 when left blank; nor is the term compared
+// with the opening term I030.
 void Testa(Registro& r) {
     DataSPED(r, DT_INI_ESCR, "-2   Data Inicial Inválida (DDMMAAAA) : ");
     DataSPED(r, DT_FIN_ESCR, "-3   Data Final Inválida (DDMMAAAA) : ");
 }
 constexpr Descricao d{.codigo = "J900", .campos = campos, .largura = 63,
     .unico = "-1   Só deve haver 1(um) RegistroJ900 no arquivo do SPED :: Função RegistroJ900 chamada mais de 1(uma) vez",
-    .teste = Testa, .literal = "TERMO DE ENCERRAMENTO"};
+    .teste = Testa, .literal = "TERMO DE ENCERRAMENTO", .qtdLin = QTD_LIN};
 static_assert(DescricaoCoerente(d));
 }  // namespace rJ900
 

@@ -4,6 +4,7 @@
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "Unit_Validacao_SPED/Estatisticas.h"
 #include "Unit_Validacao_SPED/Limpeza.h"
+#include "Unit_Validacao_SPED/QtdLin.h"
 #include "Unit_Validacao_SPED/Registro.h"
 #include "Unit_Validacao_SPED/TextoContado.h"
 
@@ -76,6 +77,7 @@ int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
     if (!e.ListaObs.empty()) GravaErros(nullptr);
     ZeraUltimo();  // the start observations are no record's
     PreencheTabela();
+    ZeraQtdLin();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "Unit_Validacao_SPED/QtdLin.h"
 #include "Unit_Validacao_SPED/Validadores.h"
 
 namespace rb {
@@ -190,7 +191,8 @@ void LimpaListas() {
 bool GravaLinhaSPED(std::string_view linha, const Registro* log) {
     if (!VerificaInicio()) return false;
     EstadoSPED& e = Estado();
-    bool gravou = Acrescenta(e.SaidaSPED, e.ArqSPED, linha);
+    bool gravou = log && log->d.grava ? log->d.grava(*log, linha)
+                                      : Acrescenta(e.SaidaSPED, e.ArqSPED, linha);
     if (!e.ListaObs.empty()) GravaBloco(log);
     GuardaListas();
     // The line not written rejects the record: the host reads why in its errors.
@@ -313,6 +315,8 @@ int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
     }
     info.UltimoRejeitado = false;
     ++info.QtdOK;
+    if (d.qtdLin >= 0 && QtdLinEmBranco(r.passado(static_cast<size_t>(d.qtdLin))))
+        AnotaQtdLin(linha, static_cast<size_t>(r.valor(static_cast<size_t>(d.qtdLin)).data() - linha.data()));
     return 0;
 }
 

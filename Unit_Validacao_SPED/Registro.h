@@ -59,6 +59,12 @@ struct Descricao {
     Cabecalho cabecalho = Cabecalho::ComBranco;
     Calculo calculo = nullptr;     // computes the value of the record's only field
     int indice = IndiceFixo(codigo);
+    // The field that holds the file's line count, filled in at the end of the book when
+    // the host leaves it blank (the terms I030 and J900); -1 when none.
+    int8_t qtdLin = -1;
+    // Writes the record's line (CR LF included) in place of the plain append to SPED.txt,
+    // showing the write message when that fails (record 9999).
+    bool (*grava)(const Registro& r, std::string_view linha) = nullptr;
 };
 
 // What a record's tests see while it runs.

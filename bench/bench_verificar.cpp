@@ -85,11 +85,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string pasta = modelo, roteiro = pasta + "/roteiro.txt", saida = pasta + "/saida";
-    apoio::LivroGerado livro = apoio::GeraLivro(lancamentos);
-    std::ofstream(roteiro, std::ios::binary) << livro.roteiro;
-    // The children are started with this process's memory shared until they load the
-    // program, which their peak counts: the script goes before they start.
-    std::string().swap(livro.roteiro);
+    // A child's peak memory counts what the process that started it held when it loaded
+    // the program: the script is generated in a process of its own, so that this one stays
+    // small.
+    pid_t gerador = fork();
+    if (gerador == 0) {
+        std::ofstream(roteiro, std::ios::binary) << apoio::GeraLivro(lancamentos).roteiro;
+        _exit(0);
+    }
+    int estadoGerador = 0;
+    waitpid(gerador, &estadoGerador, 0);
 
     std::vector<double> gerar, verificar;
     long pico = 0;
@@ -104,8 +109,14 @@ int main(int argc, char** argv) {
     }
     const double razao = Mediana(verificar) / Mediana(gerar);
     const bool tempoOk = razao <= 2.0, memoriaOk = pico <= 64 * 1024;
-    std::printf("\nravelbook verificar: %zu entries, %zu lines, %d repetitions, medians\n", lancamentos, livro.linhas,
-                repeticoes);
+    size_t linhas = 0;
+    {
+        std::ifstream sped(saida + "/SPED.txt", std::ios::binary);
+        char bloco[1 << 16];
+        while (sped.read(bloco, sizeof bloco) || sped.gcount() > 0)
+            linhas += static_cast<size_t>(std::count(bloco, bloco + sped.gcount(), '\n'));
+    }
+    std::printf("\nravelbook verificar: %zu entries, %zu lines, %d repetitions, medians\n", lancamentos, linhas, repeticoes);
     std::printf("%-42s %14s %12s  %s\n", "measure", "value", "target", "");
     std::printf("%s\n", std::string(76, '-').c_str());
     char b[64];

@@ -215,10 +215,8 @@ std::string Acompanha::Novo() {
 namespace {
 
 bool progressoNaTela = false;
-bool silencioso = false;
 
 void RAVELBOOK_CALL MostraMensagem(const char* texto) {
-    if (silencioso) return;
     Progresso::Apaga();
     Escreve(stderr, texto ? std::string_view(texto) : std::string_view());
     Escreve(stderr, "\n");
@@ -239,7 +237,6 @@ void Aviso(std::string_view texto) {
 }
 
 void InstalaTratador() { DefineTratadorMensagem(&MostraMensagem); }
-void Silencia(bool s) { silencioso = s; }
 
 // Work of a few steps is done in a blink; the line shows only beyond that.
 constexpr size_t PassosParaProgresso = 5;

@@ -78,10 +78,8 @@ void Escreve(std::FILE* saida, std::string_view texto);
 // "ravelbook: " and the text, on standard error, with a line end.
 void Aviso(std::string_view texto);
 
-// The library's messages, on standard error. While `silencioso` is set they are dropped
-// (the counting pass of `gerar` would show each of them twice).
+// The library's messages, on standard error.
 void InstalaTratador();
-void Silencia(bool silencioso);
 
 // A progress line on standard error, only when it is a terminal and the work is long
 // (five steps or more): "rotulo feitos de total unidade", shown at each step.

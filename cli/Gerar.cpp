@@ -8,9 +8,8 @@
 // fields) is reported with its number and nothing is called for it.
 //
 // The opening and closing terms (I030, J900) carry the book's line count, which exists only
-// once the book is written: their QTD_LIN may be "*". The script then runs once into a
-// temporary folder, the count of that run's 9999 is read back, and the book is written with
-// it in both terms; the count does not depend on the value of QTD_LIN, which has no test.
+// once the book is written: their QTD_LIN may be "*", passed to the library as the empty
+// text, which it fills in with the count when record 9999 closes the book.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,13 +32,11 @@ struct Passo {
     size_t linha;
     const Registro* registro;
     std::vector<std::string> argumentos;
-    std::vector<bool> contagem;  // the argument is a QTD_LIN given as "*"
 };
 
 struct Roteiro {
     std::vector<Passo> chamadas;
     size_t recusadas = 0;
-    bool pedeContagem = false;
 };
 
 std::string Prefixo(size_t linha) { return "linha " + Decimal(static_cast<long long>(linha)) + ": "; }
@@ -65,11 +62,10 @@ bool LeLinha(std::string_view texto, size_t numero, Passo& c, std::string& motiv
         motivo = "registro desconhecido \"" + std::string(codigo) + "\"";
         return false;
     }
-    c = Passo{numero, r, {}, {}};
+    c = Passo{numero, r, {}};
     std::string_view resto = texto.substr(codigo.size() + 2);
     if (r->forma == Forma::Bruto) {
         c.argumentos.emplace_back(resto);
-        c.contagem.push_back(false);
         return true;
     }
     if (r->forma == Forma::Calculado) {
@@ -92,8 +88,8 @@ bool LeLinha(std::string_view texto, size_t numero, Passo& c, std::string& motiv
         return false;
     }
     for (size_t i = 0; i < campos->size(); ++i) {
-        c.argumentos.emplace_back((*campos)[i]);
-        c.contagem.push_back(r->parametros[i] == "QTD_LIN" && (*campos)[i] == Estrela);
+        const bool conta = r->parametros[i] == "QTD_LIN" && (*campos)[i] == Estrela;
+        c.argumentos.emplace_back(conta ? std::string_view() : (*campos)[i]);
     }
     return true;
 }
@@ -125,41 +121,28 @@ Roteiro LeRoteiro(std::string_view conteudo) {
             ++roteiro.recusadas;
             continue;
         }
-        for (bool b : c.contagem) roteiro.pedeContagem |= b;
         roteiro.chamadas.push_back(std::move(c));
     }
     return roteiro;
 }
 
-// One run of the script into `saida`; the script lines whose record was rejected go to
+// The run of the script into `saida`; the script lines whose record was rejected go to
 // `rejeitadas`. False when the run did not open (the library has said why).
 bool Executa(const Roteiro& roteiro, const std::string& saida, const std::string& entrada,
-             const std::string& qtdLin, std::string_view rotulo, std::vector<const Passo*>& rejeitadas) {
+             std::vector<const Passo*>& rejeitadas) {
     if (Inicia_SPED(saida.c_str(), entrada.c_str()) != 0) return false;
-    Progresso progresso(rotulo, roteiro.chamadas.size());
+    Progresso progresso("gravando: registro", roteiro.chamadas.size());
     std::vector<const char*> args;
     size_t feitas = 0;
     for (const Passo& c : roteiro.chamadas) {
         args.clear();
-        for (size_t i = 0; i < c.argumentos.size(); ++i)
-            args.push_back(c.contagem[i] ? qtdLin.c_str() : c.argumentos[i].c_str());
+        for (const std::string& a : c.argumentos) args.push_back(a.c_str());
         args.push_back(nullptr);
         if (c.registro->chama(args.data()) != 0) rejeitadas.push_back(&c);
         progresso.Avanca(++feitas);
     }
     Finaliza_SPED();
     return true;
-}
-
-// The count that record 9999 wrote in a book; the book's number of lines when it has none.
-std::string ContagemDoLivro(std::string_view sped) {
-    auto linhas = Linhas(sped);
-    for (auto l = linhas.rbegin(); l != linhas.rend(); ++l) {
-        if (CodigoDaLinha(*l) != "9999") continue;
-        auto campos = CamposDaLinha(*l);
-        if (campos && campos->size() == 1 && Numero((*campos)[0])) return std::string((*campos)[0]);
-    }
-    return Decimal(static_cast<long long>(linhas.size()));
 }
 
 }  // namespace
@@ -182,22 +165,8 @@ int Gerar(const OpcoesGerar& o) {
     InstalaTratador();
     Roteiro roteiro = LeRoteiro(*conteudo);
 
-    std::string qtdLin = "0";
-    if (roteiro.pedeContagem) {
-        PastaTemporaria rascunho;
-        if (!rascunho.criada()) {
-            Aviso("não foi possível criar uma pasta temporária");
-            return SaidaUso;
-        }
-        std::vector<const Passo*> ignoradas;
-        Silencia(true);
-        bool abriu = Executa(roteiro, rascunho.caminho(), o.entrada, qtdLin, "contando: registro", ignoradas);
-        Silencia(false);
-        if (abriu) qtdLin = ContagemDoLivro(LeArquivo(rascunho.caminho() + "/SPED.txt").value_or(""));
-    }
-
     std::vector<const Passo*> rejeitadas;
-    if (!Executa(roteiro, o.saida, o.entrada, qtdLin, "gravando: registro", rejeitadas)) return SaidaUso;
+    if (!Executa(roteiro, o.saida, o.entrada, rejeitadas)) return SaidaUso;
     for (const Passo* c : rejeitadas)
         Aviso(Prefixo(c->linha) + "registro " + std::string(c->registro->codigo) +
               " rejeitado pela biblioteca (veja erro.txt)");

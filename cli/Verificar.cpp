@@ -41,9 +41,11 @@ std::string Num(size_t n) { return Decimal(static_cast<long long>(n)); }
 
 // ---- Output -------------------------------------------------------------------------
 
-std::string TextoJson(std::string_view texto) {
+// A JSON string of a Windows-1252 text; `jaUtf8` for a text that is UTF-8 already (a
+// file name as the command line gave it).
+std::string TextoJson(std::string_view texto, bool jaUtf8 = false) {
     std::string s = "\"";
-    for (char ch : Cp1252ParaUtf8(texto)) {
+    for (char ch : jaUtf8 ? std::string(texto) : Cp1252ParaUtf8(texto)) {
         auto c = static_cast<unsigned char>(ch);
         if (ch == '"' || ch == '\\') {
             s += '\\';
@@ -99,7 +101,7 @@ public:
             Escreve(stdout, "verificar: " + Num(erros) + " erro(s), " + Num(avisos) + " aviso(s), " + Num(linhas) + " linhas\n");
             return;
         }
-        std::string cabeca = "{\"arquivo\": " + TextoJson(arquivo) + ", \"erros\": " + Num(erros) + ", \"avisos\": " +
+        std::string cabeca = "{\"arquivo\": " + TextoJson(arquivo, EhUtf8(arquivo)) + ", \"erros\": " + Num(erros) + ", \"avisos\": " +
                              Num(avisos) + ", \"linhas\": " + Num(linhas) + ", \"achados\": [";
         std::fwrite(cabeca.data(), 1, cabeca.size(), stdout);
         std::rewind(temporario_);

@@ -567,6 +567,49 @@ void Finaliza() {
     }
 }
 
+std::vector<std::string_view> Separa(std::string_view t) {
+    std::vector<std::string_view> r;
+    for (size_t i = 0; i < t.size();) {
+        size_t fim = t.find("\r\n", i);
+        if (fim == std::string_view::npos) fim = t.size();
+        r.push_back(t.substr(i, fim - i));
+        i = fim + 2;
+    }
+    return r;
+}
+
+// A 9999 that filled in the terms' line count wrote the book again: the old lines, the same
+// but for the count inserted where I030's or J900's QTD_LIN was empty, then its own line.
+void ConfereReescrita(const std::string& antes) {
+    const uint64_t agora = Tamanho(pastas.sped);
+    const std::string depois = agora ? LeDesde(pastas.sped, 0, agora) : std::string();
+    if (depois.starts_with(antes)) return;  // appended as usual
+    CONFERE(depois.ends_with("\r\n"), "rewritten SPED.txt does not end with CR LF");
+    const size_t ultima = depois.rfind("\r\n", depois.size() - 3);
+    const std::string_view corpo(depois.data(), ultima == std::string::npos ? 0 : ultima + 2);
+    const std::string_view linha9999 = std::string_view(depois).substr(corpo.size());
+    CONFERE(linha9999.starts_with("|9999|"), "rewritten SPED.txt does not end with 9999");
+    const std::string qtd(linha9999.substr(6, linha9999.size() - 9));
+    const auto velhas = Separa(antes), novas = Separa(corpo);
+    CONFERE(velhas.size() == novas.size(), "the rewrite changed the number of lines");
+    int preenchidas = 0;
+    for (size_t i = 0; i < velhas.size(); ++i) {
+        if (velhas[i] == novas[i]) continue;
+        const std::string_view v = velhas[i];
+        CONFERE(v.starts_with("|I030|") || v.starts_with("|J900|"), "the rewrite changed a line " + std::string(v));
+        // The count goes after the fifth separator of I030, the sixth of J900.
+        size_t p = 0;
+        for (int k = v.starts_with("|I030|") ? 5 : 6; k > 0 && p != std::string_view::npos; --k)
+            p = v.find('|', p) + 1;
+        CONFERE(p < v.size() && v[p] == '|', "filled a QTD_LIN that was not empty");
+        CONFERE(novas[i] == std::string(v.substr(0, p)) + qtd + std::string(v.substr(p)),
+                "QTD_LIN filled with something else than the file count");
+        ++preenchidas;
+    }
+    CONFERE(preenchidas > 0, "SPED.txt rewritten with nothing filled in");
+    livro.tamanho = corpo.size();  // the lines are the same; 9999's is the new one
+}
+
 void ChamaRegistro(Leitor& in, const Exportacao& e) {
     Texto t[12];
     const char* a[12] = {};
@@ -582,10 +625,14 @@ void ChamaRegistro(Leitor& in, const Exportacao& e) {
     rastro.push_back(desc + ")");
     size_t m0 = mensagens;
     uint64_t erro0 = Tamanho(pastas.erro);
+    const bool fecha = std::string_view(e.codigo) == "9999";
+    const uint64_t tamanho0 = Tamanho(pastas.sped);
+    const std::string antes = fecha && tamanho0 ? LeDesde(pastas.sped, 0, tamanho0) : std::string();
     int32_t r = e.chama(a);
     ultimoResultado = r;
     rastro.back() += " = " + std::to_string(r);
     CONFERE(r == 0 || r == -1, "result other than 0/-1");
+    if (fecha && r == 0) ConfereReescrita(antes);
     std::vector<std::string> novas = LinhasNovas();
     const std::string codigo = e.codigo;
     if (r == 0) {

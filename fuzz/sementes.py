@@ -86,6 +86,12 @@ LIVRO = [
     reg("J990"), reg("9001", "0"),
 ]
 FECHO = [reg("9900"), reg("9990"), reg("9999"), bytes([FINALIZA])]
+# The same book with the terms' line count left for the library to fill in at 9999.
+I030_BRANCO = reg("I030", "1", "Livro Diário", "", "Padaria Exemplo Ltda", "35200000000",
+                  "11222333000181", "01/03/2000", "", "São Paulo")
+J900_BRANCO = reg("J900", "1", "Livro Diário", "Padaria Exemplo Ltda", " ", "01/01/2008", "31/12/2008")
+LIVRO_BRANCO = [I030_BRANCO if r[:1] == bytes([REGISTROS.index("I030")]) else
+                J900_BRANCO if r[:1] == bytes([REGISTROS.index("J900")]) else r for r in LIVRO]
 MINIMO = [reg("0000", "01/01/2008", "31/12/2008", "Empresa Exemplo", "", "SP", "", "3550308",
               "", ""), reg("0001", "0"), reg("0990"), reg("I001", "0"), reg("I990"),
           reg("J001", "0"), reg("J990"), reg("9001", "0")]
@@ -127,6 +133,10 @@ def main():
     os.makedirs(pasta, exist_ok=True)
     escreve(pasta, "livro-completo", LIVRO + FECHO)
     escreve(pasta, "livro-minimo", MINIMO + FECHO)
+    escreve(pasta, "termos-em-branco", LIVRO_BRANCO + FECHO + [reg("9900")])
+    # The host deletes SPED.txt after the opening term: nothing is filled in.
+    escreve(pasta, "termos-sem-o-arquivo", MINIMO[:4] + [I030_BRANCO, bytes([HOST, 0])] + MINIMO[4:] +
+            [J900_BRANCO] + FECHO)
     # Rejected records in between, a second run, records after the close.
     escreve(pasta, "rejeitados", MINIMO[:2] + [reg("0001", "0"), reg("I010", "G", "1.00"),
             reg("I155", "1.01", "CC01", "0,00", "d", "0", "0", "0", "D"), reg("0000")] +

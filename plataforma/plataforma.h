@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace plataforma {
 
@@ -34,6 +36,20 @@ struct VersaoArquivo {
     uint64_t tamanho = 0;
     int64_t modificacao = 0;  // nanoseconds, platform epoch
     bool operator==(const VersaoArquivo&) const = default;
+};
+
+// A text to put into a file's content before the byte at `posicao` (the line count that
+// the book's terms leave for the library to fill in at the end).
+struct Insercao {
+    uint64_t posicao = 0;
+    std::string_view texto;
+};
+
+// What reading the kept-open file through its path found.
+enum class Leitura : uint8_t {
+    Lida,          // the bytes asked for
+    OutroArquivo,  // the path names another file, or none, or the file is shorter
+    Falha,         // the file could not be read
 };
 
 // Regional settings that the library reads: the short date order ('D', 'M', 'Y' in the
@@ -75,6 +91,17 @@ struct Operacoes {
     // Counted-string blocks shared with the host.
     void* (*alocaTexto)(size_t bytes);
     void (*liberaTexto)(void* bloco);
+
+    // Filling in lines written earlier: bytes [inicio, inicio + n) of the file that `saida`
+    // holds, read through the path, which must still name it.
+    Leitura (*leAberto)(const ArquivoSaida& saida, const char* caminho, uint64_t inicio,
+                        size_t n, std::string& destino);
+    // Puts in place of the file at the path, in one rename, a new file of the same folder
+    // with the content of the file `saida` holds, the insertions made (in ascending order
+    // of position) and `fim` appended; `saida` then holds the new file. False when anything
+    // fails: the path, its file and `saida` are then as before, and no new file is left.
+    bool (*substitui)(ArquivoSaida& saida, const char* caminho,
+                      std::span<const Insercao> insercoes, std::string_view fim);
 };
 
 // The library's one lock. Every export holds it for the whole call, so that calls from

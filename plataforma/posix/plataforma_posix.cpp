@@ -663,6 +663,140 @@ int AnoAtual() {
 void* AlocaTexto(size_t bytes) { return std::malloc(bytes); }
 void LiberaTexto(void* bloco) { std::free(bloco); }
 
+// ---- Filling in lines written earlier ------------------------------------------------
+
+// The file that `saida` holds, opened again for reading through the path; -1 with `outro`
+// set when the path names another file or none, -1 alone when it cannot be opened.
+int AbreMesmo(const ArquivoSaida& saida, const char* caminho, bool& outro) {
+    outro = true;
+    if (saida.handle < 0) return -1;
+    int fd = ::open(caminho, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        outro = errno == ENOENT || errno == ELOOP || errno == ENOTDIR;
+        return -1;
+    }
+    struct stat st;
+    outro = false;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode) || Dispositivo(st.st_dev) != saida.dispositivo ||
+        static_cast<uint64_t>(st.st_ino) != saida.no) {
+        ::close(fd);
+        outro = true;
+        return -1;
+    }
+    return fd;
+}
+
+// Reads up to n bytes at `inicio`: the count read, 0 at the end of the file, -1 on failure.
+ssize_t LeEm(int fd, char* destino, size_t n, uint64_t inicio) {
+    for (;;) {
+        ssize_t k = ::pread(fd, destino, n, static_cast<off_t>(inicio));
+        if (k >= 0 || errno != EINTR) return k;
+    }
+}
+
+bool EscreveTudo(int fd, const char* dados, size_t n) {
+    while (n > 0) {
+        ssize_t k = ::write(fd, dados, n);
+        if (k > 0) {
+            dados += k;
+            n -= static_cast<size_t>(k);
+        } else if (k < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+Leitura LeAberto(const ArquivoSaida& saida, const char* caminho, uint64_t inicio, size_t n,
+                 std::string& destino) {
+    bool outro;
+    int fd = AbreMesmo(saida, caminho, outro);
+    if (fd < 0) return outro ? Leitura::OutroArquivo : Leitura::Falha;
+    destino.resize(n);
+    size_t lidos = 0;
+    Leitura r = Leitura::Lida;
+    while (lidos < n) {
+        ssize_t k = LeEm(fd, destino.data() + lidos, n - lidos, inicio + lidos);
+        if (k <= 0) {
+            r = k == 0 ? Leitura::OutroArquivo : Leitura::Falha;
+            break;
+        }
+        lidos += static_cast<size_t>(k);
+    }
+    ::close(fd);
+    return r;
+}
+
+// A new file beside the path that no other holds: the path followed by ".novo", or by
+// ".novo1", ".novo2"... when that name is taken.
+int CriaNovo(const char* caminho, std::string& nome) {
+    for (int i = 0; i < 100; ++i) {
+        nome = std::string(caminho) + ".novo" + (i ? std::to_string(i) : std::string());
+        int fd = ::open(nome.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                        0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The old file's bytes up to each insertion, the insertion, the rest, then `fim`.
+bool Copia(int origem, int novo, std::span<const Insercao> insercoes, std::string_view fim) {
+    char bloco[65536];
+    uint64_t pos = 0;
+    for (size_t i = 0; i <= insercoes.size(); ++i) {
+        const bool ultimo = i == insercoes.size();
+        const uint64_t ate = ultimo ? UINT64_MAX : insercoes[i].posicao;
+        while (pos < ate) {
+            const size_t quer = static_cast<size_t>(std::min<uint64_t>(sizeof bloco, ate - pos));
+            ssize_t k = LeEm(origem, bloco, quer, pos);
+            if (k < 0) return false;
+            if (k == 0) {
+                if (!ultimo) return false;  // an insertion past the end
+                break;
+            }
+            if (!EscreveTudo(novo, bloco, static_cast<size_t>(k))) return false;
+            pos += static_cast<uint64_t>(k);
+        }
+        if (!ultimo && !EscreveTudo(novo, insercoes[i].texto.data(), insercoes[i].texto.size()))
+            return false;
+    }
+    return EscreveTudo(novo, fim.data(), fim.size());
+}
+
+// The new file is whole on disk before it takes the name, so that the name leads to a
+// complete book, the old or the new one, whatever happens.
+bool Substitui(ArquivoSaida& saida, const char* caminho, std::span<const Insercao> insercoes,
+               std::string_view fim) {
+    bool outro;
+    int origem = AbreMesmo(saida, caminho, outro);
+    if (origem < 0) return false;
+    std::string nome;
+    int novo = CriaNovo(caminho, nome);
+    if (novo < 0) {
+        ::close(origem);
+        return false;
+    }
+    bool ok = Copia(origem, novo, insercoes, fim) && Sincroniza(novo, false);
+    ::close(origem);
+    if (::close(novo) != 0) ok = false;
+    if (ok && ::rename(nome.c_str(), caminho) != 0) ok = false;
+    if (!ok) {
+        ::unlink(nome.c_str());
+        return false;
+    }
+    // The writer goes on with the new file; should it not open now, the next write opens
+    // the path again.
+    Fecha(saida);
+    (void)Prepara(saida, caminho);
+    return true;
+}
+
 }  // namespace
 
 posix::ChamadasNotificacao& posix::Notificacoes() {
@@ -678,7 +812,8 @@ posix::ChamadasNotificacao& posix::Notificacoes() {
 Operacoes& Sistema() {
     static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta,
                             Fecha,           Duravel,       LeArquivo,     Versao,       Inalterado,
-                            Mensagem,        RegionalBrasil, AnoAtual,     AlocaTexto,   LiberaTexto};
+                            Mensagem,        RegionalBrasil, AnoAtual,     AlocaTexto,   LiberaTexto,
+                            LeAberto,        Substitui};
     return tabela;
 }
 

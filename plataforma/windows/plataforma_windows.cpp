@@ -7,9 +7,11 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <new>
+#include <string>
 #include <string_view>
 
 namespace plataforma {
@@ -540,12 +542,149 @@ void LiberaTexto(void* bloco) {
         ::HeapFree(::GetProcessHeap(), 0, bloco);
 }
 
+// ---- Filling in lines written earlier ------------------------------------------------
+
+// The file that `saida` holds, opened again for reading through the path (the kept-open
+// handle may only write); INVALID_HANDLE_VALUE with `outro` set when the path names another
+// file or none.
+HANDLE AbreMesmo(const ArquivoSaida& saida, const char* caminho, bool& outro) {
+    outro = true;
+    if (saida.handle == -1) return INVALID_HANDLE_VALUE;
+    HANDLE h = ::CreateFileA(caminho, GENERIC_READ, CompartilhaTudo, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD erro = ::GetLastError();
+        outro = erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND;
+        return h;
+    }
+    uint64_t volume, indice;
+    outro = false;
+    if (!Identidade(h, volume, indice)) {
+        ::CloseHandle(h);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (::GetFileType(h) != FILE_TYPE_DISK || volume != saida.dispositivo || indice != saida.no) {
+        ::CloseHandle(h);
+        outro = true;
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
+}
+
+// Reads up to n bytes at `inicio`; `lidos` is 0 at the end of the file.
+bool LeEm(HANDLE h, char* destino, DWORD n, uint64_t inicio, DWORD& lidos) {
+    OVERLAPPED o{};
+    o.Offset = static_cast<DWORD>(inicio);
+    o.OffsetHigh = static_cast<DWORD>(inicio >> 32);
+    lidos = 0;
+    return ::ReadFile(h, destino, n, &lidos, &o) || ::GetLastError() == ERROR_HANDLE_EOF;
+}
+
+bool EscreveTudo(HANDLE h, const char* dados, size_t n) {
+    while (n > 0) {
+        const DWORD parte = static_cast<DWORD>(std::min<size_t>(n, 1u << 20));
+        DWORD escritos = 0;
+        if (!::WriteFile(h, dados, parte, &escritos, nullptr) || escritos == 0) return false;
+        dados += escritos;
+        n -= escritos;
+    }
+    return true;
+}
+
+Leitura LeAberto(const ArquivoSaida& saida, const char* caminho, uint64_t inicio, size_t n,
+                 std::string& destino) {
+    bool outro;
+    HANDLE h = AbreMesmo(saida, caminho, outro);
+    if (h == INVALID_HANDLE_VALUE) return outro ? Leitura::OutroArquivo : Leitura::Falha;
+    destino.resize(n);
+    size_t feitos = 0;
+    Leitura r = Leitura::Lida;
+    while (feitos < n) {
+        DWORD lidos;
+        const DWORD quer = static_cast<DWORD>(std::min<size_t>(n - feitos, 1u << 20));
+        if (!LeEm(h, destino.data() + feitos, quer, inicio + feitos, lidos) || lidos == 0) {
+            r = lidos == 0 && ::GetLastError() == ERROR_HANDLE_EOF ? Leitura::OutroArquivo
+                                                                    : Leitura::Falha;
+            break;
+        }
+        feitos += lidos;
+    }
+    ::CloseHandle(h);
+    return r;
+}
+
+// A new file beside the path that no other holds: the path followed by ".novo", or by
+// ".novo1", ".novo2"... when that name is taken.
+HANDLE CriaNovo(const char* caminho, std::string& nome) {
+    for (int i = 0; i < 100; ++i) {
+        nome = std::string(caminho) + ".novo" + (i ? std::to_string(i) : std::string());
+        HANDLE h = ::CreateFileA(nome.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) return h;
+        const DWORD erro = ::GetLastError();
+        if (erro != ERROR_FILE_EXISTS && erro != ERROR_ALREADY_EXISTS) return h;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// The old file's bytes up to each insertion, the insertion, the rest, then `fim`.
+bool Copia(HANDLE origem, HANDLE novo, std::span<const Insercao> insercoes, std::string_view fim) {
+    static char bloco[65536];
+    uint64_t pos = 0;
+    for (size_t i = 0; i <= insercoes.size(); ++i) {
+        const bool ultimo = i == insercoes.size();
+        const uint64_t ate = ultimo ? UINT64_MAX : insercoes[i].posicao;
+        while (pos < ate) {
+            DWORD lidos;
+            const DWORD quer = static_cast<DWORD>(std::min<uint64_t>(sizeof bloco, ate - pos));
+            if (!LeEm(origem, bloco, quer, pos, lidos)) return false;
+            if (lidos == 0) {
+                if (!ultimo) return false;  // an insertion past the end
+                break;
+            }
+            if (!EscreveTudo(novo, bloco, lidos)) return false;
+            pos += lidos;
+        }
+        if (!ultimo && !EscreveTudo(novo, insercoes[i].texto.data(), insercoes[i].texto.size()))
+            return false;
+    }
+    return EscreveTudo(novo, fim.data(), fim.size());
+}
+
+// The new file is whole on disk before it takes the name. The kept-open handle is let go
+// first: a file held open cannot be replaced.
+bool Substitui(ArquivoSaida& saida, const char* caminho, std::span<const Insercao> insercoes,
+               std::string_view fim) {
+    bool outro;
+    HANDLE origem = AbreMesmo(saida, caminho, outro);
+    if (origem == INVALID_HANDLE_VALUE) return false;
+    std::string nome;
+    HANDLE novo = CriaNovo(caminho, nome);
+    if (novo == INVALID_HANDLE_VALUE) {
+        ::CloseHandle(origem);
+        return false;
+    }
+    bool ok = Copia(origem, novo, insercoes, fim) && ::FlushFileBuffers(novo);
+    ::CloseHandle(origem);
+    if (!::CloseHandle(novo)) ok = false;
+    if (ok) {
+        Fecha(saida);
+        ok = ::MoveFileExA(nome.c_str(), caminho, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
+    if (!ok) ::DeleteFileA(nome.c_str());
+    // The writer goes on with the file at the path, the new one or, after a failure, the
+    // old one; should it not open now, the next write opens the path again.
+    if (saida.handle == -1) (void)Prepara(saida, caminho);
+    return ok;
+}
+
 }  // namespace
 
 Operacoes& Sistema() {
     static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta,
                             Fecha,           Duravel,       LeArquivo,     Versao,       Inalterado,
-                            Mensagem,        RegionalUsuario, AnoAtual,    AlocaTexto,   LiberaTexto};
+                            Mensagem,        RegionalUsuario, AnoAtual,    AlocaTexto,   LiberaTexto,
+                            LeAberto,        Substitui};
     return tabela;
 }
 

@@ -43,4 +43,18 @@ void ConfereLivro(const std::string& sped) {
     EXPECT_EQ(contados.size(), porTipo.size()) << "types without a count line";
 }
 
+void ConfereTermos(const std::string& sped) {
+    size_t linhas = 0;
+    for (size_t p = 0; (p = sped.find("\r\n", p)) != std::string::npos; p += 2) ++linhas;
+    for (const char* codigo : {"|I030|", "|J900|"}) {
+        size_t p = sped.rfind(std::string("\n") + codigo);
+        if (p == std::string::npos) continue;
+        const std::string l = sped.substr(p + 1, sped.find("\r\n", p) - p - 1);
+        // |I030|TERMO DE ABERTURA|NUM_ORD|NAT_LIVR|QTD_LIN|...; J900 has NOME before it.
+        size_t q = 6;
+        for (int campo = codigo[1] == 'I' ? 3 : 4; campo > 0; --campo) q = l.find('|', q) + 1;
+        EXPECT_EQ(l.substr(q, l.find('|', q) - q), std::to_string(linhas)) << l;
+    }
+}
+
 }  // namespace teste

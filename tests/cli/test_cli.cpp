@@ -118,7 +118,7 @@ TEST_F(Gerar, TheExampleBookIsCompleteAndClean) {
     std::set<std::string> tipos;
     for (const auto& l : linhas) tipos.insert(l.substr(1, 4));
     EXPECT_EQ(tipos.size(), 44u);
-    // The terms carry the count that 9999 reports, learned in the first run.
+    // The terms carry the count that 9999 reports, filled in by the library.
     EXPECT_EQ(linhas.back(), "|9999|271|");
     EXPECT_NE(Le(Esperado + "/SPED.txt").find("|I030|TERMO DE ABERTURA|1|Di\xE1rio Geral|271|"), std::string::npos);
     EXPECT_NE(Le(Esperado + "/SPED.txt").find("|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|Livraria e Papelaria Ravel Ltda|271|"),
@@ -341,6 +341,10 @@ INSTANTIATE_TEST_SUITE_P(
         Dano{"MandatoryMissing", false, "|I030|", "", "linha - I030 -: erro: falta o registro I030, obrigatório"},
         Dano{"ParentWithoutChild", false, "|J800|", "|J005|01122008|31122008|2|Outra|",
              "linha 220 J005 -: erro: J005 sem nenhum registro J100 nem J150"},
+        Dano{"ThirteenPeriods", false, "|I151|", "|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n"
+             "|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n"
+             "|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n"
+             "|I150|01122008|31122008|", "linha 82 I150 -: erro: mais de 12 registros I150 no arquivo"},
         Dano{"NotTheLastLine", false, "|9999|", "|9999|271|\r\n|9990|47|", "linha 271 9999 -: erro: o registro 9999 deve ser a última linha do arquivo"},
         // 2. Counts
         Dano{"BlockCount", false, "|I990|", "|I990|190|", "linha 198 I990 QTD_LIN_I: erro: I990 informa 190 linhas; o bloco I tem 191"},
@@ -364,6 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
              "linha 1 0000 DT_FIN: erro: sem situação especial (IND_SIT_ESP), o período termina no último dia de um mês; DT_FIN é 30122008 [REGRA_FIM_PERIODO]"},
         Dano{"TwoYears", false, "|0000|", "|0000|LECD|01122008|31012009|" + N + "|23456789000195|SP|245678912103|3550308|34567890||",
              "linha 1 0000 DT_FIN: erro: o período do livro (01122008 a 31012009) passa de um ano para outro"},
+        Dano{"SpecialSituationZeroAfter2012", false, "|0000|", "|0000|LECD|01122013|31122013|" + N + "|23456789000195|SP|245678912103|3550308|34567890|0|",
+             "linha 1 0000 IND_SIT_ESP: erro: a situação especial 0 só vale para livros que terminam até 31/12/2012; DT_FIN é 31122013"},
         Dano{"CnpjCheckDigits", false, "|0000|", "|0000|LECD|01122008|31122008|" + N + "|23456789000100|SP|245678912103|3550308|34567890||",
              "linha 1 0000 CNPJ: erro: CNPJ 23456789000100 com dígitos verificadores errados"},
         // 4. The chart
@@ -453,21 +459,51 @@ INSTANTIATE_TEST_SUITE_P(
         Dano{"FieldDeclaredInI020", false, "|I200|1|", "|I200|1|01122008|100000,00|N|NF 123|", "verificar: 0 erro(s), 0 aviso(s), 271 linhas", 0}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(Verificar, AWarningAloneExitsZero) {
-    // The example without the aggregation code of account 1.01, written again by gerar so
-    // that every count agrees: an analytic account without I052 in a book with statements.
+// The example's script with lines left out, written again by gerar so that every count
+// agrees, and the one warning each gives.
+struct Omissao {
+    const char* nome;
+    std::vector<std::string> linhas;  // script lines left out (the first of each), with their line end
+    bool todasAsDoTipo;               // instead: every script line that starts with one of them
+    std::string relato;
+};
+
+class Omissoes : public ComandoTeste, public ::testing::WithParamInterface<Omissao> {};
+
+TEST_P(Omissoes, AWarningAloneExitsZero) {
+    const Omissao& o = GetParam();
     std::string roteiro = Le(Exemplo + "/roteiro.txt");
-    const std::string conta = "|I050|01/12/2008|01|A|2|1.01|1|Caixa|\n|I051|10||1.01.01.01.01|\n|I052||1.1.1|\n";
-    ASSERT_NE(roteiro.find(conta), std::string::npos);
-    roteiro.replace(roteiro.find(conta), conta.size(), "|I050|01/12/2008|01|A|2|1.01|1|Caixa|\n|I051|10||1.01.01.01.01|\n");
+    for (const std::string& fora : o.linhas) {
+        if (o.todasAsDoTipo) {
+            std::string resto;
+            std::istringstream entrada(roteiro);
+            for (std::string l; std::getline(entrada, l);)
+                if (!l.starts_with(fora)) resto += l + "\n";
+            roteiro = resto;
+        } else {
+            ASSERT_NE(roteiro.find(fora), std::string::npos) << fora;
+            roteiro.erase(roteiro.find(fora), fora.size());
+        }
+    }
     Escreve(pasta + "/roteiro.txt", roteiro);
     ASSERT_EQ(Gera(pasta + "/roteiro.txt", pasta + "/saida").codigo, 0);
     Execucao e = Verifica(pasta + "/saida/SPED.txt");
     EXPECT_EQ(e.codigo, 0);
-    EXPECT_EQ(e.saida,
-              "linha 15 I050 COD_CTA: aviso: conta analítica sem código de aglutinação (I052), num livro com demonstrações\n"
-              "verificar: 0 erro(s), 1 aviso(s), 270 linhas\n");
+    EXPECT_EQ(e.saida, o.relato);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Exemplo, Omissoes,
+    ::testing::Values(
+        // An analytic account without I052 in a book with statements.
+        Omissao{"AccountWithoutAggregationCode", {"|I052||1.1.1|\n"}, false,
+                "linha 15 I050 COD_CTA: aviso: conta analítica sem código de aglutinação (I052), num livro com demonstrações\n"
+                "verificar: 0 erro(s), 1 aviso(s), 270 linhas\n"},
+        // A journal (G) without its entries.
+        Omissao{"JournalWithoutEntries", {"|I200|", "|I250|"}, true,
+                "linha - I200 -: aviso: livro diário (G) sem registro I200\n"
+                "verificar: 0 erro(s), 1 aviso(s), 223 linhas\n"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(Verificar, FindingsComeInLineOrderAndThoseOfTheWholeBookLast) {
     auto linhas = LinhasCRLF(Le(Esperado + "/SPED.txt"));

@@ -29,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using teste::ConfereLivro;
+using teste::ConfereTermos;
 using teste::LeArquivo;
 using teste::Mensagens;
 using Lista = std::vector<std::string>;
@@ -42,7 +43,8 @@ const rb::InfoRegistro& Info(std::string_view codigo) {
 // ---- The book and its own counts -------------------------------------------------------
 
 // A small complete book: the mandatory records, one participant (its municipality and
-// country come from the reference files) and the closing records.
+// country come from the reference files), the terms with their line count left to the
+// library, and the closing records.
 struct Passo {
     const char* codigo;
     int32_t (*chama)();
@@ -56,8 +58,12 @@ const Passo Livro[] = {
     {"0180", [] { return Registro0180("03", "01/01/2008", "31/12/2008"); }},
     {"0990", Registro0990},
     {"I001", [] { return RegistroI001("0"); }},
+    {"I030", [] { return RegistroI030("1", "Diario Geral", "", "Empresa Exemplo", "35212345679", "",
+                                      "24/11/2007", "", "Sao Paulo"); }},
     {"I990", RegistroI990},
     {"J001", [] { return RegistroJ001("0"); }},
+    {"J900", [] { return RegistroJ900("1", "Diario Geral", "Empresa Exemplo", "", "01/01/2008",
+                                      "31/12/2008"); }},
     {"J990", RegistroJ990},
     {"9001", [] { return Registro9001("0"); }},
     {"9900", Registro9900},
@@ -202,6 +208,12 @@ const Caso Casos[] = {
          teste::EscreveArquivo(f.entrada + "/pais.res", f.guardado);
      },
      Nenhuma, {"-7   Código do país do participante, conforme a tabela do Banco Central do Brasil, inválido : 01058|"}},
+    // The book written again with the terms' count: room for a few bytes of the new file.
+    // The final checks run after the outcome, and miss the 9999 line.
+    {"DiskFullInsideTheBookRewrite", "9999",
+     [](Falhas& f) { f.disco.emplace(TamanhoDe(f.Caminho("SPED.txt")) + 10); },
+     [](Falhas& f) { f.disco.reset(); }, FalhaNoSped,
+     {"-45 Registro9999 obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo"}},
 };
 
 TEST_P(Falhas, FaultedCallLeavesNoTraceAndTheBookStillAddsUp) {
@@ -217,10 +229,15 @@ TEST_P(Falhas, FaultedCallLeavesNoTraceAndTheBookStillAddsUp) {
             c.causa(*this);
             auto arvore = Arvore(raiz);
             const int32_t resultado = p.chama();
+            const std::string erros = ErrosDoRegistro();
             auto depois = Arvore(raiz);
             c.repara(*this);
             EXPECT_EQ(resultado, -1) << p.codigo;
             EXPECT_EQ(Mensagens::Lista(), c.mensagens(*this));
+            // What the host reads: the message shown, then the record's own errors.
+            Lista motivos = c.mensagens(*this);
+            motivos.insert(motivos.end(), c.erros.begin(), c.erros.end());
+            EXPECT_EQ(erros, teste::Linhas(motivos));
             if (!c.erros.empty()) {
                 // A record rejected by its test has its block in erro.txt, as it should.
                 EXPECT_EQ(teste::ErrosDoUltimoBloco(Erro()), c.erros);
@@ -239,6 +256,7 @@ TEST_P(Falhas, FaultedCallLeavesNoTraceAndTheBookStillAddsUp) {
     }
     EXPECT_TRUE(Mensagens::Lista().empty());
     ConfereLivro(Sped());
+    ConfereTermos(Sped());
     // Nothing in erro.txt but what the fault produced: no observation, no final check.
     EXPECT_EQ(Erro(), erroAntes);
     Finaliza_SPED();
@@ -272,6 +290,7 @@ TEST_F(FalhasDeArquivo, ErrorFileReplacedByAFolderCostsOnlyTheBlock) {
     for (size_t i = 2; i < std::size(Livro); ++i) EXPECT_EQ(Livro[i].chama(), 0) << Livro[i].codigo;
     EXPECT_TRUE(Mensagens::Lista().empty());
     ConfereLivro(Sped());
+    ConfereTermos(Sped());
 }
 
 // Without its folder the statistics cannot be written; the run closes all the same.
@@ -349,6 +368,7 @@ TEST_F(Durabilidade, FinishedRunFlushesEachFileAfterItsLastWrite) {
         EXPECT_FALSE(Descargas()[i].conteudo.empty());
     }
     ConfereLivro(Sped());
+    ConfereTermos(Sped());
 }
 
 // A flush that fails is reported like a failed write of that file, and costs nothing else:
@@ -513,8 +533,51 @@ TEST_F(SomenteLeitura, FolderRefusesNewFilesButNotLinesOfAnOpenOne) {
     const std::string sped = Sped();
     EXPECT_NE(sped.find("\r\n|I001|0|\r\n"), std::string::npos);
     ConfereLivro(sped);
+    ConfereTermos(sped);
     EXPECT_FALSE(teste::Existe(saida + "/erro.txt"));
     EXPECT_FALSE(teste::Existe(saida + "/log.txt"));
+}
+
+// The book written again with the terms' count needs a new file in the folder: a read-only
+// folder refuses it, the previous SPED.txt stays as it was, 9999 is rejected, and once the
+// folder takes files again a second 9999 completes the book.
+TEST_F(SomenteLeitura, BookRewriteRefusedLeavesThePreviousBook) {
+    const std::string s = saida;
+    auto relato = SemPrivilegios(raiz, saida, [&](Lista& r) {
+        if (Inicia_SPED(s.c_str(), entrada.c_str()) != 0) r.push_back("Inicia_SPED falhou");
+        for (const Passo& p : Livro) {
+            if (std::string_view(p.codigo) != "9999") {
+                if (p.chama() != 0) r.push_back(std::string(p.codigo) + " falhou");
+                continue;
+            }
+            const std::string antes = LeArquivo(s + "/SPED.txt");
+            const auto arvore = Arvore(s);
+            ::chmod(s.c_str(), 0555);
+            r.push_back("9999 -> " + std::to_string(Registro9999()));
+            std::string erros = ErrosDoRegistro();
+            for (size_t k; (k = erros.find("\r\n")) != std::string::npos;) erros.replace(k, 2, " / ");
+            r.push_back("erros: " + erros);
+            ::chmod(s.c_str(), 0755);
+            for (const std::string& m : Mensagens::Lista()) r.push_back("  " + m);
+            Mensagens::Limpa();
+            r.push_back(LeArquivo(s + "/SPED.txt") == antes ? "SPED.txt como antes" : "SPED.txt mudou");
+            r.push_back(Arvore(s) == arvore ? "nada criado" : "pasta mudou");
+            r.push_back("9999 -> " + std::to_string(Registro9999()));
+        }
+        Finaliza_SPED();
+        r.push_back("mensagens: " + std::to_string(Mensagens::Lista().size()));
+    });
+    if (!relato) GTEST_SKIP() << "no unprivileged child here, or a read-only folder still takes files";
+    const std::string falha = Falha(saida + "/SPED.txt");
+    // The final checks' block cannot go to erro.txt either, which did not exist yet.
+    EXPECT_EQ(*relato, (Lista{"9999 -> -1",
+                              "erros: " + falha + " / -45 Registro9999 obrigatório : O arquivo deve "
+                                                  "conter pelo menos 1 registro deste tipo / ",
+                              "  " + falha, "  " + Falha(saida + "/erro.txt"), "SPED.txt como antes",
+                              "nada criado", "9999 -> 0", "mensagens: 0"}));
+    ConfereLivro(Sped());
+    ConfereTermos(Sped());
+    EXPECT_EQ(Rejeitados(Log(), "9999"), "1");
 }
 
 // ---- Directory arguments -------------------------------------------------------------------

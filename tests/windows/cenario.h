@@ -385,7 +385,9 @@ private:
         R("I012", a.RegistroI012(T("2"), T("Livro Razão Auxiliar"), T("0"), T("ABCDEF0123456789")));
         R("I015", a.RegistroI015(T("1.01")));
         R("I020", a.RegistroI020(T("I200"), T("1"), T("CENTRO"), T("Centro de resultado"), T("C")));
-        R("I030", a.RegistroI030(T("1"), T("Livro Diário"), T("102"), T("Padaria Exemplo Ltda"), T("35200000000"), T("11222333000181"), T("01/03/2000"), T(""), T("São Paulo")));
+        // The line count left to the library: filled in at 9999 in the first book; the second
+        // moves SPED.txt away during the run, so nothing is filled in there and 9999 says so.
+        R("I030", a.RegistroI030(T("1"), T("Livro Diário"), T(""), T("Padaria Exemplo Ltda"), T("35200000000"), T("11222333000181"), T("01/03/2000"), T(""), T("São Paulo")));
         R("I050", a.RegistroI050(T("01/01/2008"), T("01"), T("S"), T("1"), T("1"), T(""), T("ATIVO")));
         R("I050", a.RegistroI050(T("01/01/2008"), T("01"), T("A"), T("2"), T("1.01"), T("1"), T("Caixa")));
         R("I050", a.RegistroI050(T("01/01/2008"), T("04"), T("S"), T("1"), T("3"), T(""), T("RESULTADO")));
@@ -440,7 +442,7 @@ private:
         R("J100", a.RegistroJ100(T("1"), T("1"), T("1"), T("ATIVO"), T("1.500,00"), T("D")));
         R("J150", a.RegistroJ150(T("3"), T("1"), T("RECEITA DE VENDAS"), T("1.500,00"), T("R")));
         R("J800", a.RegistroJ800(T("{\\rtf1\\ansi Notas explicativas.}\r\n")));
-        R("J900", a.RegistroJ900(T("1"), T("Livro Diário"), T("Padaria Exemplo Ltda"), T("102"), T("01/01/2008"), T("31/12/2008")));
+        R("J900", a.RegistroJ900(T("1"), T("Livro Diário"), T("Padaria Exemplo Ltda"), T(" "), T("01/01/2008"), T("31/12/2008")));
         R("J930", a.RegistroJ930(T("João Diretor"), T("111.444.777-35"), T("Diretor"), T("203"), T("")));
         if (variante)
             R("J930 rejeitado", a.RegistroJ930(T("Fulano"), T("123.456.789-00"), T("Diretor"), T("203"), T("")));

@@ -434,6 +434,55 @@ void FalhasDeInicio(const cenario::Api& api) {
 
 // ---- Output files kept open: the host moves folders between calls -------------------
 
+// The line count of the terms left to the library: 9999 puts a new file in place of
+// SPED.txt. A reader holding SPED.txt without sharing its deletion keeps the new file from
+// taking the name: the book stays as it was and 9999 is rejected; once the reader lets go,
+// another 9999 completes the book.
+void TermosPreenchidos(const cenario::Api& api) {
+    std::error_code ec;
+    fs::remove_all("termos", ec);
+    fs::create_directories("termos\\saida");
+    cenario::PreparaEntrada("termos\\entrada");
+    Igual(api.Inicia_SPED("termos\\saida", "termos\\entrada"), 0, "termos: Inicia_SPED");
+    const int32_t r[] = {
+        api.Registro0000("01/01/2008", "31/12/2008", "Padaria Exemplo Ltda", "", "SP", "", "3550308", "", ""),
+        api.Registro0001("0"), api.Registro0990(), api.RegistroI001("0"),
+        api.RegistroI030("1", "Diario Geral", "", "Padaria Exemplo Ltda", "35212345679", "",
+                         "24/11/2007", "", "Sao Paulo"),
+        api.RegistroI990(), api.RegistroJ001("0"),
+        api.RegistroJ900("1", "Diario Geral", "Padaria Exemplo Ltda", "", "01/01/2008", "31/12/2008"),
+        api.RegistroJ990(), api.Registro9001("0"), api.Registro9900(), api.Registro9990()};
+    for (int32_t x : r) Igual(x, 0, "termos: registro antes de 9999");
+    const std::string antes = cenario::Le("termos\\saida\\SPED.txt");
+    HANDLE leitor = ::CreateFileA("termos\\saida\\SPED.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Verifica(leitor != INVALID_HANDLE_VALUE, "termos: leitor de SPED.txt");
+    int32_t resultado = 0;
+    std::string m = Mensagens([&] { resultado = api.Registro9999(); });
+    Igual(resultado, -1, "termos: 9999 com o leitor");
+    Igual(m, Mensagem("Erro ao tentar escrever no arquivo termos\\saida\\SPED.txt"), "termos: mensagem");
+    Igual(std::string(api.ErrosDoRegistro()).substr(0, 61),
+          std::string("Erro ao tentar escrever no arquivo termos\\saida\\SPED.txt\r\n-45"), "termos: erros");
+    ::CloseHandle(leitor);
+    Igual(cenario::Le("termos\\saida\\SPED.txt"), antes, "termos: SPED.txt como antes");
+    Verifica(!fs::exists("termos\\saida\\SPED.txt.novo"), "termos: nenhum arquivo novo deixado");
+    m = Mensagens([&] { resultado = api.Registro9999(); });
+    Igual(resultado, 0, "termos: 9999 sem o leitor");
+    Igual(m, std::string(), "termos: sem mensagem");
+    Igual(api.Registro9900(), 0, "termos: depois de 9999 o novo arquivo");
+    api.Finaliza_SPED();
+    const std::string livro = cenario::Le("termos\\saida\\SPED.txt");
+    const std::string total = "25";  // the lines up to 9999; the second 9900 came after it
+    Verifica(livro.find("|I030|TERMO DE ABERTURA|1|Diario Geral|" + total + "|") != std::string::npos,
+             "termos: I030 preenchido");
+    Verifica(livro.find("|Padaria Exemplo Ltda|" + total + "|01012008|") != std::string::npos,
+             "termos: J900 preenchido");
+    Verifica(livro.find("|9999|" + total + "|\r\n|9900|0000|1|") != std::string::npos,
+             "termos: 9999 no fim do livro, e as linhas seguintes depois");
+    Verifica(livro.compare(0, antes.size() - 1, antes, 0, antes.size() - 1) != 0,
+             "termos: o livro mudou");
+}
+
 // The i-th record (0 to 3) of a book of four: 0000, 0001, 0007, 0990.
 int32_t Registro(const cenario::Api& api, int i) {
     switch (i) {
@@ -732,6 +781,7 @@ int Principal() {
           Mensagem("-0   Função Inicia_SPED não chamada"), "mensagem ao tratador instalado");
     FalhasDeInicio(api);
     PastasMudam(api);
+    TermosPreenchidos(api);
 
     bool abriu = false;
     try {

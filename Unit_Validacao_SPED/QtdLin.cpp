@@ -1,0 +1,122 @@
+// The terms' line count filled in at the end of the book (see QtdLin.h).
+#include "Unit_Validacao_SPED/QtdLin.h"
+
+#include <string>
+#include <vector>
+
+#include "Unit_Validacao_SPED/Registro.h"
+
+namespace rb {
+
+namespace {
+
+// A term written with its count left blank: where its line starts in SPED.txt, the line
+// itself (to find it unchanged there) and the file it went into.
+struct Termo {
+    uint64_t inicio = 0;
+    size_t campo = 0;
+    std::string linha;
+    uint64_t dispositivo = 0, no = 0;
+    bool perdido = false;  // where it went is not known: nothing can be filled in
+};
+
+struct Pendentes {
+    std::vector<Termo> termos;
+    bool leituraFalhou = false;  // found by 9999's test, reported by its writer
+};
+Pendentes& Estado9999() {
+    static Pendentes p;
+    return p;
+}
+
+constexpr std::string_view ObsSubstituido =
+    "QTD_LIN não preenchido: o arquivo SPED.txt foi substituído durante a geração";
+
+}  // namespace
+
+bool QtdLinEmBranco(std::string_view passado) {
+    for (char c : passado)
+        if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+
+// The line went to the end of the file the writer holds: its size now tells where.
+void AnotaQtdLin(std::string_view linha, size_t campo) {
+    const EstadoSPED& e = Estado();
+    Termo t;
+    t.campo = campo;
+    t.linha = linha;
+    t.dispositivo = e.SaidaSPED.dispositivo;
+    t.no = e.SaidaSPED.no;
+    plataforma::VersaoArquivo v;
+    t.perdido = !plataforma::Sistema().versao(e.ArqSPED.c_str(), v) || v.dispositivo != t.dispositivo ||
+                v.no != t.no || v.tamanho < linha.size();
+    if (!t.perdido) t.inicio = v.tamanho - linha.size();
+    Estado9999().termos.push_back(std::move(t));
+}
+
+void ConfereQtdLin(Registro&) {
+    Pendentes& p = Estado9999();
+    p.leituraFalhou = false;
+    EstadoSPED& e = Estado();
+    if (p.termos.empty() || !e.ListaErros.empty()) return;
+    auto& sistema = plataforma::Sistema();
+    // The writer holds the file at the path (an empty append opens it again if it let go
+    // after a failed write, or opens a file the host put in its place).
+    if (!sistema.acrescenta(e.SaidaSPED, e.ArqSPED.c_str(), "", 0)) {
+        p.leituraFalhou = true;
+        return;
+    }
+    bool substituido = false;
+    std::string lido;
+    for (const Termo& t : p.termos) {
+        if (t.perdido || t.dispositivo != e.SaidaSPED.dispositivo || t.no != e.SaidaSPED.no) {
+            substituido = true;
+            break;
+        }
+        switch (sistema.leAberto(e.SaidaSPED, e.ArqSPED.c_str(), t.inicio, t.linha.size(), lido)) {
+            case plataforma::Leitura::Lida:
+                substituido = lido != t.linha;
+                break;
+            case plataforma::Leitura::OutroArquivo:
+                substituido = true;
+                break;
+            case plataforma::Leitura::Falha:
+                p.leituraFalhou = true;
+                return;
+        }
+        if (substituido) break;
+    }
+    if (substituido) {
+        e.ListaObs.emplace_back(ObsSubstituido);
+        p.termos.clear();
+    }
+}
+
+bool GravaFechamento(const Registro& r, std::string_view linha) {
+    Pendentes& p = Estado9999();
+    EstadoSPED& e = Estado();
+    if (p.termos.empty()) return Acrescenta(e.SaidaSPED, e.ArqSPED, linha);
+    bool feito = false;
+    if (!p.leituraFalhou) {
+        // The count is the one this line carries; the terms are in write order, so their
+        // positions ascend.
+        const std::string_view qtd = r.texto(0);
+        std::vector<plataforma::Insercao> insercoes;
+        for (const Termo& t : p.termos) insercoes.push_back({t.inicio + t.campo, qtd});
+        feito = plataforma::Sistema().substitui(e.SaidaSPED, e.ArqSPED.c_str(), insercoes, linha);
+    }
+    if (!feito) {
+        Mensagem(std::string(MsgEscrita) + e.ArqSPED);
+        return false;
+    }
+    p.termos.clear();
+    return true;
+}
+
+void ZeraQtdLin() {
+    Estado9999().termos.clear();
+    Estado9999().leituraFalhou = false;
+}
+
+}  // namespace rb
