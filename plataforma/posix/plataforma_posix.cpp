@@ -112,12 +112,13 @@ bool NomeiaAberto(const ArquivoSaida& saida, const char* caminho) {
 // event within the host's own call that changes a name, so a host that deletes, renames or
 // replaces a file and then calls the library finds the event waiting.
 //
-// What is watched is every entry that looking up the path consults: in each folder from the
-// root down, the name of the next folder (a link followed where it leads), and in the last
-// folder the file's own name; each folder also reports its own removal and move. A folder
-// that holds other entries can only be moved, never replaced, so these events cover every
-// way the path can come to name another file, but for one: a file system mounted over a
-// folder of the path sends no event. Paths that a watch cannot be trusted for are looked
+// What is watched is what looking up the path goes through: each folder from the root down
+// reports its own move or removal (a folder that holds other entries can only be moved,
+// never removed or replaced); a link on the path is watched by its name in its folder (a
+// link can be replaced) and followed to the folders it leads to; the last folder reports
+// the file's own name deleted, created or renamed. These events cover every way the path
+// can come to name another file, but for one: a file system mounted over a folder of the
+// path sends no event. Paths that a watch cannot be trusted for are looked
 // up before every write as before: a relative path (the host may change the current folder
 // at any time), a network or user-space file system (changes made by other machines or by
 // the server are not reported), and any failure to make the watches (no descriptor, no

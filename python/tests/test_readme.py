@@ -30,6 +30,10 @@ class ExemploDoReadme(ComPasta):
         linhas = (self.pasta / "saida" / "SPED.txt").read_bytes().split(b"\r\n")[:-1]
         self.assertEqual(linhas[0][:11], b"|0000|LECD|")
         self.assertEqual(linhas[-1], b"|9999|%d|" % len(linhas))
+        # The terms' QTD_LIN, left empty, hold the same count.
+        termos = [l.split(b"|") for l in linhas if l[:6] in (b"|I030|", b"|J900|")]
+        self.assertEqual([t[5] if t[1] == b"I030" else t[6] for t in termos],
+                         [b"%d" % len(linhas)] * 2)
         self.assertTrue(saida.getvalue().endswith("True 01022008\n"))
 
 

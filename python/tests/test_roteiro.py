@@ -88,8 +88,6 @@ class ExemploComoGerar(ComPasta):
 
     def test_com_a_contagem_preenchida_pela_biblioteca(self) -> None:
         escreve(self.pasta, None)
-        if b"|I030|TERMO DE ABERTURA|1|Di\xe1rio Geral||" in (self.pasta / "SPED.txt").read_bytes():
-            self.skipTest("esta biblioteca ainda não preenche QTD_LIN vazio")
         self.confere()
 
 

@@ -1,0 +1,90 @@
+// Calls from several threads into Ravelbook.dll under Wine: writers of postings and threads
+// of validators at once; then SPED.txt must hold every line whole, each writer's lines in
+// its own call order. Exit 0 when it does.
+//
+//   hospedeiro_windows.exe DLL DIR_SAIDA DIR_ENTRADA
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+typedef int32_t(__stdcall* Inicia)(const char*, const char*);
+typedef void(__stdcall* Finaliza)();
+typedef int32_t(__stdcall* I250)(const char*, const char*, const char*, const char*, const char*,
+                                  const char*, const char*, const char*);
+typedef bool(__stdcall* Validador)(const char*);
+
+I250 registro;
+Validador cnpj, uf;
+volatile LONG falhas = 0;
+
+constexpr int Escritores = 4;
+constexpr int PorEscritor = 300;
+
+DWORD WINAPI Escreve(LPVOID p) {
+    const std::string conta = "T" + std::to_string(reinterpret_cast<intptr_t>(p));
+    for (int k = 0; k < PorEscritor; ++k)
+        if (registro(conta.c_str(), "", "10,00", "D", "", "", std::to_string(k).c_str(), "") != 0)
+            InterlockedIncrement(&falhas);
+    return 0;
+}
+
+DWORD WINAPI Valida(LPVOID) {
+    for (int k = 0; k < 3000; ++k)
+        if (!cnpj("19100000000000") || !uf("SP") || uf("XX")) InterlockedIncrement(&falhas);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) return 2;
+    HMODULE m = LoadLibraryA(argv[1]);
+    if (!m) return 2;
+    auto inicia = reinterpret_cast<Inicia>(reinterpret_cast<void*>(GetProcAddress(m, "Inicia_SPED")));
+    auto finaliza = reinterpret_cast<Finaliza>(reinterpret_cast<void*>(GetProcAddress(m, "Finaliza_SPED")));
+    registro = reinterpret_cast<I250>(reinterpret_cast<void*>(GetProcAddress(m, "RegistroI250")));
+    cnpj = reinterpret_cast<Validador>(reinterpret_cast<void*>(GetProcAddress(m, "vCNPJ")));
+    uf = reinterpret_cast<Validador>(reinterpret_cast<void*>(GetProcAddress(m, "vUF")));
+    if (!inicia || !finaliza || !registro || !cnpj || !uf || inicia(argv[2], argv[3]) != 0) return 2;
+
+    HANDLE threads[Escritores + 2];
+    for (int i = 0; i < Escritores; ++i)
+        threads[i] = CreateThread(nullptr, 0, Escreve, reinterpret_cast<LPVOID>(intptr_t{i}), 0, nullptr);
+    for (int i = Escritores; i < Escritores + 2; ++i)
+        threads[i] = CreateThread(nullptr, 0, Valida, nullptr, 0, nullptr);
+    WaitForMultipleObjects(Escritores + 2, threads, TRUE, INFINITE);
+    finaliza();
+
+    std::ifstream f(std::string(argv[2]) + "\\SPED.txt", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    const std::string sped = s.str();
+    std::map<std::string, int> proximo;
+    int linhas = 0;
+    for (size_t p = 0; p < sped.size(); ++linhas) {
+        const size_t fim = sped.find("\r\n", p);
+        if (fim == std::string::npos) {
+            std::printf("partial line at the end\n");
+            return 1;
+        }
+        const std::string linha = sped.substr(p, fim - p);
+        p = fim + 2;
+        const size_t barra = linha.find('|', 6);
+        const std::string conta = barra == std::string::npos ? "" : linha.substr(6, barra - 6);
+        const std::string esperado =
+            "|I250|" + conta + "||10,00|D|||" + std::to_string(proximo[conta]++) + "||";
+        if (linha != esperado) {
+            std::printf("line %d: %s, expected %s\n", linhas + 1, linha.c_str(), esperado.c_str());
+            return 1;
+        }
+    }
+    std::printf("%d lines, %ld wrong results\n", linhas, falhas);
+    return linhas == Escritores * PorEscritor && falhas == 0 ? 0 : 1;
+}
