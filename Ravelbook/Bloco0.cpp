@@ -3,7 +3,6 @@
 #include "Unit_Validacao_SPED/Verificacoes.h"
 
 namespace rb {
-namespace {
 
 using namespace verifica;
 
@@ -22,7 +21,7 @@ constexpr Campo campos[] = {
     {"IND_SIT_ESP", Tipo::Num, 1, "Indicador de situação especial (conforme tabela publicada pelo Sped):"},
 };
 // The state registration is not tested: no state's rule is applied to it.
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     ValidaSePreenchido(r, CNPJ, ValidaCNPJ, "-2   CNPJ ou CPF Inválido : ");
     Valida(r, UF, ValidaUF, "-3   Unidade da Federação Inválida : ");
     DataSPED(r, DT_INI, "-5   Data Inicial Inválida (DDMMAAAA) : ");
@@ -32,23 +31,23 @@ void Testa(Registro& r) {
     // A company without a special situation (the normal case) leaves the field empty.
     ValidaSePreenchido(r, IND_SIT_ESP, ValidaIND_SIT_ESP, "-9   Indicador de Situação Especial Inválido : ");
 }
-constexpr Descricao d{.codigo = "0000", .campos = campos, .largura = 85,
-    .unico = "-1   Só deve haver 1(um) Registro0000 no arquivo do SPED Contábil :: Função Registro0000 chamada mais de 1(uma) vez",
-    .teste = Testa, .literal = "LECD"};
-static_assert(DescricaoCoerente(d));
 }  // namespace r0000
+constexpr Descricao registro::R0000{.codigo = "0000", .ocorrencia = Ocorrencia::Uma,
+    .obrigatorio = true, .campos = r0000::campos, .largura = 85,
+    .unico = "-1   Só deve haver 1(um) Registro0000 no arquivo do SPED Contábil :: Função Registro0000 chamada mais de 1(uma) vez",
+    .regras = r0000::Regras, .literal = "LECD"};
 
 // ---- 0001: opening of block 0 --------------------------------------------------------
 namespace r0001 {
 constexpr Campo campos[] = {
     {"IND_MOV", Tipo::Num, 1, "Indicador de movimento: 0- Bloco com dados informados; 1- Bloco sem dados informados:"},
 };
-void Testa(Registro& r) { Valida(r, 0, ValidaIND_MOV, "-2   Indicador de Movimento Inválido : "); }
-constexpr Descricao d{.codigo = "0001", .campos = campos, .largura = 86,
-    .unico = "-1   Só deve haver 1(um) Registro0001 no arquivo do SPED Contábil : Função Registro0001 chamada mais de 1(uma) vez",
-    .teste = Testa};
-static_assert(DescricaoCoerente(d));
+void Regras(Registro& r) { Valida(r, 0, ValidaIND_MOV, "-2   Indicador de Movimento Inválido : "); }
 }  // namespace r0001
+constexpr Descricao registro::R0001{.codigo = "0001", .ocorrencia = Ocorrencia::Uma,
+    .obrigatorio = true, .pai = &registro::R0000, .campos = r0001::campos, .largura = 86,
+    .unico = "-1   Só deve haver 1(um) Registro0001 no arquivo do SPED Contábil : Função Registro0001 chamada mais de 1(uma) vez",
+    .regras = r0001::Regras};
 
 // ---- 0007: the company in other institutions' registers ------------------------------
 namespace r0007 {
@@ -56,12 +55,12 @@ constexpr Campo campos[] = {
     {"COD_ENT_REF", Tipo::Alfa, 255, "Código instituição responsável administração do cadastro (conforme tabela publicada pelo Sped):"},
     {"COD_INSCR", Tipo::Alfa, 255, "Código cadastral do empresário ou sociedade empresária na instituição identificada no campo 02:"},
 };
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     Valida(r, 0, ValidaCOD_ENT_REF, "-2   Código da Instituição Responsável pela Administração do Cadastro Inválido : ");
 }
-constexpr Descricao d{.codigo = "0007", .campos = campos, .largura = 98, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace r0007
+constexpr Descricao registro::R0007{.codigo = "0007", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::R0001, .campos = r0007::campos, .largura = 98, .regras = r0007::Regras};
 
 // ---- 0020: decentralised bookkeeping -------------------------------------------------
 namespace r0020 {
@@ -76,15 +75,15 @@ constexpr Campo campos[] = {
     {"NIRE", Tipo::Num, 11, "Número de Identificação do Registro de Empresas da matriz ou da filial na Junta Comercial:"},
 };
 bool CNPJouCPF(std::string_view v) { return ValidaCNPJ(v) || ValidaCPF(v); }
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     ValidaSePreenchido(r, CNPJ, CNPJouCPF, "-2   CNPJ ou CPF Inválido : ");
     Valida(r, UF, ValidaUF, "-3   Unidade da Federação Inválida : ");
     Valida(r, COD_MUN, ValidaCod_Municipio, "-5   Código do município do domicílio fiscal Inválido : ");
     Valida(r, IND_DEC, ValidaIND_DEC, "-6   Indicador de Descentralização Inválido : ");
 }
-constexpr Descricao d{.codigo = "0020", .campos = campos, .largura = 91, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace r0020
+constexpr Descricao registro::R0020{.codigo = "0020", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::R0001, .campos = r0020::campos, .largura = 91, .regras = r0020::Regras};
 
 // ---- 0150: a participant -------------------------------------------------------------
 namespace r0150 {
@@ -106,7 +105,7 @@ constexpr Campo campos[] = {
 // A participant is a company (CNPJ), a person (CPF) or neither (a foreign one): each
 // identifier that holds digits must pass its own check, and an empty one is accepted.
 // The message shows the CNPJ field whichever of the two is at fault.
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     bool cnpjRuim = !r.texto(CNPJ).empty() && !ValidaCNPJ(r.valor(CNPJ));
     bool cpfRuim = !r.texto(CPF).empty() && !ValidaCPF(r.valor(CPF));
     if (cnpjRuim || cpfRuim) r.erro("-2   CNPJ ou CPF Inválido : ", r.valor(CNPJ));
@@ -115,9 +114,9 @@ void Testa(Registro& r) {
     Preenchido(r, NOME, "-6   Nome do Contribuinte Inválido: Preenchimento Obrigatório");
     Valida(r, COD_PAIS, ValidaCOD_PAIS, "-7   Código do país do participante, conforme a tabela do Banco Central do Brasil, inválido : ");
 }
-constexpr Descricao d{.codigo = "0150", .campos = campos, .largura = 105, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace r0150
+constexpr Descricao registro::R0150{.codigo = "0150", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::R0001, .campos = r0150::campos, .largura = 105, .regras = r0150::Regras};
 
 // ---- 0180: relationship with the participant of the preceding 0150 -------------------
 namespace r0180 {
@@ -130,27 +129,26 @@ constexpr Campo campos[] = {
 // The end date is filled only once the relationship has ended: an ongoing one leaves it
 // empty (or blank), and it is then neither tested nor written. A date that was given must
 // be a real one.
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     DataSPED(r, DT_INI_REL, "-2   Data Inicial Inválida (DDMMAAAA) : ");
     if (!Apara(r.passado(DT_FIN_REL)).empty())
         DataSPED(r, DT_FIN_REL, "-3   Data Final Inválida (DDMMAAAA) : ");
 }
-constexpr Descricao d{.codigo = "0180", .campos = campos, .largura = 62, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace r0180
+constexpr Descricao registro::R0180{.codigo = "0180", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::R0150, .dependeDoPai = true, .campos = r0180::campos, .largura = 62, .regras = r0180::Regras};
 
 // ---- 0990: close of block 0, its line count computed --------------------------------
 namespace r0990 {
 constexpr Campo campos[] = {
     {"QTD_LIN_0", Tipo::Num, 255, "Quantidade total de linhas do Bloco 0:"},
 };
-constexpr Descricao d{.codigo = "0990", .campos = campos, .largura = 41,
-    .unico = "-1   Só deve haver 1(um) Registro0990 no arquivo do SPED : Função Registro0990 chamada mais de 1(uma) vez",
-    .cabecalho = Cabecalho::SemBranco, .calculo = [] { return TotalBloco('0'); }};
-static_assert(DescricaoCoerente(d));
 }  // namespace r0990
+constexpr Descricao registro::R0990{.codigo = "0990", .ocorrencia = Ocorrencia::Uma,
+    .obrigatorio = true, .pai = &registro::R0000, .campos = r0990::campos, .largura = 41,
+    .unico = "-1   Só deve haver 1(um) Registro0990 no arquivo do SPED : Função Registro0990 chamada mais de 1(uma) vez",
+    .cabecalho = Cabecalho::SemBranco, .calculo = Calculo::LinhasDoBloco};
 
-}  // namespace
 }  // namespace rb
 
 using rb::Grava;
@@ -162,39 +160,39 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0000(const char* DT_INI, const char
     const char* NOME, const char* CNPJ, const char* UF, const char* IE, const char* COD_MUN,
     const char* IM, const char* IND_SIT_ESP) {
     return Protegido([&] {
-        return Grava(rb::r0000::d, DT_INI, DT_FIN, NOME, CNPJ, UF, IE, COD_MUN, IM, IND_SIT_ESP);
+        return Grava<rb::registro::R0000>(DT_INI, DT_FIN, NOME, CNPJ, UF, IE, COD_MUN, IM, IND_SIT_ESP);
     }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0001(const char* IND_MOV) {
-    return Protegido([&] { return Grava(rb::r0001::d, IND_MOV); }, -1);
+    return Protegido([&] { return Grava<rb::registro::R0001>(IND_MOV); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0007(const char* COD_ENT_REF, const char* COD_INSCR) {
-    return Protegido([&] { return Grava(rb::r0007::d, COD_ENT_REF, COD_INSCR); }, -1);
+    return Protegido([&] { return Grava<rb::registro::R0007>(COD_ENT_REF, COD_INSCR); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0020(const char* IND_DEC, const char* CNPJ,
     const char* UF, const char* IE, const char* COD_MUN, const char* IM, const char* NIRE) {
-    return Protegido([&] { return Grava(rb::r0020::d, IND_DEC, CNPJ, UF, IE, COD_MUN, IM, NIRE); }, -1);
+    return Protegido([&] { return Grava<rb::registro::R0020>(IND_DEC, CNPJ, UF, IE, COD_MUN, IM, NIRE); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0150(const char* COD_PART, const char* NOME,
     const char* COD_PAIS, const char* CNPJ, const char* CPF, const char* NIT, const char* UF,
     const char* IE, const char* IE_ST, const char* COD_MUN, const char* IM, const char* SUFRAMA) {
     return Protegido([&] {
-        return Grava(rb::r0150::d, COD_PART, NOME, COD_PAIS, CNPJ, CPF, NIT, UF, IE, IE_ST,
+        return Grava<rb::registro::R0150>(COD_PART, NOME, COD_PAIS, CNPJ, CPF, NIT, UF, IE, IE_ST,
                      COD_MUN, IM, SUFRAMA);
     }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0180(const char* COD_REL, const char* DT_INI_REL,
     const char* DT_FIN_REL) {
-    return Protegido([&] { return Grava(rb::r0180::d, COD_REL, DT_INI_REL, DT_FIN_REL); }, -1);
+    return Protegido([&] { return Grava<rb::registro::R0180>(COD_REL, DT_INI_REL, DT_FIN_REL); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro0990(void) {
-    return Protegido([] { return Grava(rb::r0990::d); }, -1);
+    return Protegido([] { return Grava<rb::registro::R0990>(); }, -1);
 }
 
 }  // extern "C"

@@ -9,7 +9,6 @@
 #include "Unit_Validacao_SPED/Verificacoes.h"
 
 namespace rb {
-namespace {
 
 using namespace verifica;
 
@@ -18,12 +17,12 @@ namespace rI001 {
 constexpr Campo campos[] = {
     {"IND_MOV", Tipo::Num, 1, "Indicador de movimento: 0- Bloco com dados informados; 1- Bloco sem dados informados:"},
 };
-void Testa(Registro& r) { Valida(r, 0, ValidaIND_MOV, "-2   Indicador de Movimento Inválido : "); }
-constexpr Descricao d{.codigo = "I001", .campos = campos, .largura = 87,
-    .unico = "-1   Só deve haver 1(um) RegistroI001 no arquivo do SPED Contábil :: Função RegistroI001 chamada mais de 1(uma) vez",
-    .teste = Testa};
-static_assert(DescricaoCoerente(d));
+void Regras(Registro& r) { Valida(r, 0, ValidaIND_MOV, "-2   Indicador de Movimento Inválido : "); }
 }  // namespace rI001
+constexpr Descricao registro::RI001{.codigo = "I001", .ocorrencia = Ocorrencia::Uma,
+    .obrigatorio = true, .pai = &registro::R0000, .campos = rI001::campos, .largura = 87,
+    .unico = "-1   Só deve haver 1(um) RegistroI001 no arquivo do SPED Contábil :: Função RegistroI001 chamada mais de 1(uma) vez",
+    .regras = rI001::Regras};
 
 // ---- I010: form of bookkeeping and layout version ------------------------------------
 namespace rI010 {
@@ -33,14 +32,14 @@ constexpr Campo campos[] = {
     {"COD_VER_LC", Tipo::Alfa, 255, "Código da Versão do Leiaute Contábil (preencher com 1.00):"},
 };
 // The layout version is the host's to give: written as passed, never supplied or tested.
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     Valida(r, IND_ESC, ValidaIND_ESC, "-2   Indicador da Forma de Escrituração Contábil Inválido : ");
 }
-constexpr Descricao d{.codigo = "I010", .campos = campos, .largura = 60,
-    .unico = "-1   Só deve haver 1(um) RegistroI010 no arquivo do SPED Contábil :: Função RegistroI010 chamada mais de 1(uma) vez",
-    .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI010
+constexpr Descricao registro::RI010{.codigo = "I010", .ocorrencia = Ocorrencia::Uma,
+    .pai = &registro::RI001, .campos = rI010::campos, .largura = 60,
+    .unico = "-1   Só deve haver 1(um) RegistroI010 no arquivo do SPED Contábil :: Função RegistroI010 chamada mais de 1(uma) vez",
+    .regras = rI010::Regras};
 
 // ---- I012: an auxiliary book associated with the journal -----------------------------
 namespace rI012 {
@@ -51,21 +50,21 @@ constexpr Campo campos[] = {
     {"TIPO_ESC", Tipo::Num, 1, "Tipo de escrituração do livro  associado: 0 - digital (incluídos no Sped);1 - outros:"},
     {"COD_HASH_AUX", Tipo::Alfa, 40, "Código Hash do arquivo correspondente ao livro auxiliar utilizado na assinatura digital:"},
 };
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     Valida(r, TIPO_ESC, ValidaTIPO_ESC, "-2   Tipo de escrituração do livro  associado Inválido : ");
 }
-constexpr Descricao d{.codigo = "I012", .campos = campos, .largura = 89, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI012
+constexpr Descricao registro::RI012{.codigo = "I012", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RI010, .campos = rI012::campos, .largura = 89, .regras = rI012::Regras};
 
 // ---- I015: account of a summarised journal that receives global entries --------------
 namespace rI015 {
 constexpr Campo campos[] = {
     {"COD_CTA_RES", Tipo::Alfa, 255, "Cód. conta analítica Livro Diário com Escrituração Resumida(R) que recebe lançamentos globais:"},
 };
-constexpr Descricao d{.codigo = "I015", .campos = campos, .largura = 95};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI015
+constexpr Descricao registro::RI015{.codigo = "I015", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::RI012, .dependeDoPai = true, .campos = rI015::campos, .largura = 95};
 
 // ---- I020: definition of an additional field -----------------------------------------
 // The data type is free text: not restricted to N or C.
@@ -77,9 +76,9 @@ constexpr Campo campos[] = {
     {"DESCRICAO", Tipo::Alfa, 255, "Descrição do campo adicional:"},
     {"TIPO", Tipo::Alfa, 255, "Indicação do tipo de dado (N: numérico; C: caractere):"},
 };
-constexpr Descricao d{.codigo = "I020", .campos = campos, .largura = 55};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI020
+constexpr Descricao registro::RI020{.codigo = "I020", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RI010, .campos = rI020::campos, .largura = 55};
 
 // ---- I030: opening term of the book --------------------------------------------------
 // The term's constant field is written by the library, never taken from the host. The
@@ -100,17 +99,17 @@ constexpr Campo campos[] = {
 };
 // The conversion date exists only for a former simple partnership, so it is not tested.
 // The municipality is checked before the company name.
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     ValidaSePreenchido(r, CNPJ, ValidaCNPJ, "-2   CNPJ Inválido : ");
     DataSPED(r, DT_ARQ, "-3   Data do Arquivamento dos Atos Constitutivos inválida (DDMMAAAA) : ");
     Preenchido(r, DESC_MUN, "-4   Nome do município inválido: preenchimento obrigatório");
     Preenchido(r, NOME, "-5   Nome Empresarial Inválido: Preenchimento Obrigatório");
 }
-constexpr Descricao d{.codigo = "I030", .campos = campos, .largura = 87,
-    .unico = "-1   Só deve haver 1(um) RegistroI030 no arquivo do SPED Contábil :: Função RegistroI030 chamada mais de 1(uma) vez",
-    .teste = Testa, .literal = "TERMO DE ABERTURA", .qtdLin = QTD_LIN};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI030
+constexpr Descricao registro::RI030{.codigo = "I030", .ocorrencia = Ocorrencia::Uma,
+    .pai = &registro::RI010, .campos = rI030::campos, .largura = 87,
+    .unico = "-1   Só deve haver 1(um) RegistroI030 no arquivo do SPED Contábil :: Função RegistroI030 chamada mais de 1(uma) vez",
+    .regras = rI030::Regras, .literal = "TERMO DE ABERTURA", .qtdLin = rI030::QTD_LIN};
 
 // ---- I050: an account or group of accounts of the chart ------------------------------
 // The level and the superior account are not related to earlier I050 lines.
@@ -125,14 +124,14 @@ constexpr Campo campos[] = {
     {"COD_CTA_SUP", Tipo::Alfa, 255, "Código da conta sintética /grupo de contas de nível imediatamente superior:"},
     {"CTA", Tipo::Alfa, 255, "Nome da conta analítica/grupo de contas:"},
 };
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     DataSPED(r, DT_ALT, "-2   Data da Inclusão/Alteração Inválida (DDMMAAAA) : ");
     Valida(r, COD_NAT, ValidaCOD_NAT, "-3   Código da Natureza da Conta/Grupo de Contas Inválido : ");
     Indicador(r, IND_CTA, "SA", "-4   Indicador do Tipo de Conta Inválido : ");
 }
-constexpr Descricao d{.codigo = "I050", .campos = campos, .largura = 82, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI050
+constexpr Descricao registro::RI050{.codigo = "I050", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RI010, .campos = rI050::campos, .largura = 82, .regras = rI050::Regras};
 
 // ---- I051: referential account of the preceding I050 ---------------------------------
 // The institution code is taken as given: any two characters are accepted here.
@@ -142,9 +141,9 @@ constexpr Campo campos[] = {
     {"COD_CCUS", Tipo::Alfa, 255, "Código do centro de custo:"},
     {"COD_CTA_REF", Tipo::Alfa, 255, "Cód. conta acordo com plano contas ref., conf. tab. pub. pelos órgãos indic. campo 02 COD_ENT_REF:"},
 };
-constexpr Descricao d{.codigo = "I051", .campos = campos, .largura = 99};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI051
+constexpr Descricao registro::RI051{.codigo = "I051", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::RI050, .dependeDoPai = true, .campos = rI051::campos, .largura = 99};
 
 // ---- I052: aggregation code of the preceding I050 for the statements of block J ------
 namespace rI052 {
@@ -152,9 +151,9 @@ constexpr Campo campos[] = {
     {"COD_CCUS", Tipo::Alfa, 255, "Código do centro de custo:"},
     {"COD_AGL", Tipo::Alfa, 255, "Cód. aglutinação utiliz. Bal. Patrimonial e Demonst. Result. Exerc. Bloco J(somente contas analíticas):"},
 };
-constexpr Descricao d{.codigo = "I052", .campos = campos, .largura = 104};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI052
+constexpr Descricao registro::RI052{.codigo = "I052", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::RI050, .dependeDoPai = true, .campos = rI052::campos, .largura = 104};
 
 // ---- I075: a standard history ---------------------------------------------------------
 namespace rI075 {
@@ -162,9 +161,9 @@ constexpr Campo campos[] = {
     {"COD_HIST", Tipo::Alfa, 255, "Código do histórico padronizado:"},
     {"DESCR_HIST", Tipo::Alfa, 255, "Descrição do histórico padronizado:"},
 };
-constexpr Descricao d{.codigo = "I075", .campos = campos, .largura = 36};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI075
+constexpr Descricao registro::RI075{.codigo = "I075", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RI010, .campos = rI075::campos, .largura = 36};
 
 // ---- I100: a cost centre -------------------------------------------------------------
 namespace rI100 {
@@ -174,10 +173,10 @@ constexpr Campo campos[] = {
     {"COD_CCUS", Tipo::Alfa, 255, "Código do centro de custos:"},
     {"CCUS", Tipo::Alfa, 255, "Nome do centro de custos:"},
 };
-void Testa(Registro& r) { DataSPED(r, DT_ALT, "-2   Data da Inclusão/Alteração Inválida (DDMMAAAA) : "); }
-constexpr Descricao d{.codigo = "I100", .campos = campos, .largura = 28, .teste = Testa};
-static_assert(DescricaoCoerente(d));
+void Regras(Registro& r) { DataSPED(r, DT_ALT, "-2   Data da Inclusão/Alteração Inválida (DDMMAAAA) : "); }
 }  // namespace rI100
+constexpr Descricao registro::RI100{.codigo = "I100", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RI010, .campos = rI100::campos, .largura = 28, .regras = rI100::Regras};
 
 // ---- I150: a balance period ----------------------------------------------------------
 // The two dates are not compared with each other nor with the file's period.
@@ -187,22 +186,22 @@ constexpr Campo campos[] = {
     {"DT_INI", Tipo::Data, 8, "Data de início do período:"},
     {"DT_FIN", Tipo::Data, 8, "Data de fim do período:"},
 };
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     DataSPED(r, DT_INI, "-2   Data Inicial Inválida (DDMMAAAA) : ");
     DataSPED(r, DT_FIN, "-3   Data Final Inválida (DDMMAAAA) : ");
 }
-constexpr Descricao d{.codigo = "I150", .campos = campos, .largura = 27, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI150
+constexpr Descricao registro::RI150{.codigo = "I150", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RI010, .campos = rI150::campos, .largura = 27, .regras = rI150::Regras};
 
 // ---- I151: digital signature of a file of entry sheets -------------------------------
 namespace rI151 {
 constexpr Campo campos[] = {
     {"ASSIN_DIG", Tipo::Alfa, 255, "Transcrição da assinatura digital utilizada no arquivo contendo o conjunto de fichas de lançamento"},
 };
-constexpr Descricao d{.codigo = "I151", .campos = campos, .largura = 99};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI151
+constexpr Descricao registro::RI151{.codigo = "I151", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::RI150, .dependeDoPai = true, .campos = rI151::campos, .largura = 99};
 
 // ---- I155: balance of one account and cost centre in the period ----------------------
 // Amounts keep only digits and the decimal comma (one written with a decimal point is
@@ -220,13 +219,13 @@ constexpr Campo campos[] = {
     {"VL_SLD_FIN", Tipo::Valor, 255, "Valor do saldo final do período:"},
     {"IND_DC_FIN", Tipo::Alfa, 1, "Indicador da situação do saldo final:D - Devedor;C - Credor:"},
 };
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     Indicador(r, IND_DC_INI, "DC", "-2   Indicador da Situação do Saldo Inicial Inválido : ");
     Indicador(r, IND_DC_FIN, "DC", "-3   Indicador da Situação do Saldo Final Inválido : ");
 }
-constexpr Descricao d{.codigo = "I155", .campos = campos, .largura = 63, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI155
+constexpr Descricao registro::RI155{.codigo = "I155", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::RI150, .dependeDoPai = true, .campos = rI155::campos, .largura = 63, .regras = rI155::Regras};
 
 // ---- I200: a journal entry -----------------------------------------------------------
 // The entry number's label is padded two columns wider than the others. Uniqueness of
@@ -239,13 +238,13 @@ constexpr Campo campos[] = {
     {"VL_LCTO", Tipo::Valor, 255, "Valor do lançamento:"},
     {"IND_LCTO", Tipo::Alfa, 1, "Indic. tipo lançamento: N - Lançamento normal; E - Lançamento de encerramento de contas de resultado:"},
 };
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     DataSPED(r, DT_LCTO, "-2   Data do Lançamento Inválida (DDMMAAAA) : ");
     Indicador(r, IND_LCTO, "NE", "-3   Indicador do Tipo de Lançamento Inválido : ");
 }
-constexpr Descricao d{.codigo = "I200", .campos = campos, .largura = 102, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI200
+constexpr Descricao registro::RI200{.codigo = "I200", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RI010, .campos = rI200::campos, .largura = 102, .regras = rI200::Regras};
 
 // ---- I250: one posting of the preceding entry ----------------------------------------
 // Postings are not summed against the entry's value, and the history and participant
@@ -262,22 +261,22 @@ constexpr Campo campos[] = {
     {"HIST", Tipo::Alfa, 255, "Histórico completo da partida ou histórico complementar:"},
     {"COD_PART", Tipo::Alfa, 255, "Cód. ident. partic. partida conf. tab. 0150 (preencher somente quando ident. tipo part. reg. 0180):"},
 };
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     Indicador(r, IND_DC, "DC", "-2   Indicador da Natureza da Partida Inválido : ");
 }
-constexpr Descricao d{.codigo = "I250", .campos = campos, .largura = 100, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI250
+constexpr Descricao registro::RI250{.codigo = "I250", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::RI200, .dependeDoPai = true, .campos = rI250::campos, .largura = 100, .regras = rI250::Regras};
 
 // ---- I300: date of a daily trial balance ---------------------------------------------
 namespace rI300 {
 constexpr Campo campos[] = {
     {"DT_BCTE", Tipo::Data, 8, "Data do balancete:"},
 };
-void Testa(Registro& r) { DataSPED(r, 0, "-2   Data do Balancete Inválida (DDMMAAAA) : "); }
-constexpr Descricao d{.codigo = "I300", .campos = campos, .largura = 19, .teste = Testa};
-static_assert(DescricaoCoerente(d));
+void Regras(Registro& r) { DataSPED(r, 0, "-2   Data do Balancete Inválida (DDMMAAAA) : "); }
 }  // namespace rI300
+constexpr Descricao registro::RI300{.codigo = "I300", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RI010, .campos = rI300::campos, .largura = 19, .regras = rI300::Regras};
 
 // ---- I310: the day's debits and credits of one account -------------------------------
 namespace rI310 {
@@ -287,19 +286,19 @@ constexpr Campo campos[] = {
     {"VAL_DEBD", Tipo::Valor, 255, "Total dos débitos do dia:"},
     {"VAL_CREDD", Tipo::Valor, 255, "Total dos créditos do dia:"},
 };
-constexpr Descricao d{.codigo = "I310", .campos = campos, .largura = 46};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI310
+constexpr Descricao registro::RI310{.codigo = "I310", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::RI300, .dependeDoPai = true, .campos = rI310::campos, .largura = 46};
 
 // ---- I350: date on which the result was determined -----------------------------------
 namespace rI350 {
 constexpr Campo campos[] = {
     {"DT_RES", Tipo::Data, 8, "Data da apuração do resultado:"},
 };
-void Testa(Registro& r) { DataSPED(r, 0, "-2   Data da Apuração do Resultado Inválida (DDMMAAAA) : "); }
-constexpr Descricao d{.codigo = "I350", .campos = campos, .largura = 31, .teste = Testa};
-static_assert(DescricaoCoerente(d));
+void Regras(Registro& r) { DataSPED(r, 0, "-2   Data da Apuração do Resultado Inválida (DDMMAAAA) : "); }
 }  // namespace rI350
+constexpr Descricao registro::RI350{.codigo = "I350", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RI010, .campos = rI350::campos, .largura = 31, .regras = rI350::Regras};
 
 // ---- I355: balance of a result account before the closing entry ----------------------
 namespace rI355 {
@@ -310,22 +309,22 @@ constexpr Campo campos[] = {
     {"VL_CTA", Tipo::Valor, 255, "Valor do saldo final antes do lançamento de encerramento:"},
     {"IND_DC", Tipo::Alfa, 1, "Indicador da situação do saldo final:D - Devedor;C - Credor:"},
 };
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     Indicador(r, IND_DC, "DC", "-2   Indicador da Situação do Saldo Final Inválido : ");
 }
-constexpr Descricao d{.codigo = "I355", .campos = campos, .largura = 66, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI355
+constexpr Descricao registro::RI355{.codigo = "I355", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::RI350, .dependeDoPai = true, .campos = rI355::campos, .largura = 66, .regras = rI355::Regras};
 
 // ---- I500: print parameters of the auxiliary book ------------------------------------
 namespace rI500 {
 constexpr Campo campos[] = {
     {"TAM_FONTE", Tipo::Num, 2, "Tamanho da fonte:"},
 };
-constexpr Descricao d{.codigo = "I500", .campos = campos, .largura = 18,
-    .unico = "-1   Só deve haver 1(um) RegistroI500 no arquivo do SPED :: Função RegistroI500 chamada mais de 1(uma) vez"};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI500
+constexpr Descricao registro::RI500{.codigo = "I500", .ocorrencia = Ocorrencia::Uma,
+    .pai = &registro::RI010, .campos = rI500::campos, .largura = 18,
+    .unico = "-1   Só deve haver 1(um) RegistroI500 no arquivo do SPED :: Função RegistroI500 chamada mais de 1(uma) vez"};
 
 // ---- I510: one field of the auxiliary book's layout ----------------------------------
 // The field name is not checked for blanks or special characters beyond the cleaning,
@@ -340,10 +339,10 @@ constexpr Campo campos[] = {
     {"DEC_CAMPO", Tipo::Num, 2, "Quantidade de casas decimais para campos tipo \"N\":"},
     {"COL_CAMPO", Tipo::Num, 3, "Largura da coluna no relatório  (em quantidade de caracteres):"},
 };
-void Testa(Registro& r) { Indicador(r, TIPO_CAMPO, "NC", "-2   Tipo do Campo Inválido : "); }
-constexpr Descricao d{.codigo = "I510", .campos = campos, .largura = 73, .teste = Testa};
-static_assert(DescricaoCoerente(d));
+void Regras(Registro& r) { Indicador(r, TIPO_CAMPO, "NC", "-2   Tipo do Campo Inválido : "); }
 }  // namespace rI510
+constexpr Descricao registro::RI510{.codigo = "I510", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RI010, .campos = rI510::campos, .largura = 73, .regras = rI510::Regras};
 
 // ---- I550 and I555: detail and total lines of the auxiliary book ---------------------
 // The host joins the fields that its I510 lines define, separators included (the final
@@ -353,17 +352,17 @@ namespace rI550 {
 constexpr Campo campos[] = {
     {"RZ_CONT", Tipo::Bruto, SemLimite, ""},
 };
-constexpr Descricao d{.codigo = "I550", .campos = campos};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI550
+constexpr Descricao registro::RI550{.codigo = "I550", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RI010, .campos = rI550::campos};
 
 namespace rI555 {
 constexpr Campo campos[] = {
     {"RZ_CONT_TOT", Tipo::Bruto, SemLimite, ""},
 };
-constexpr Descricao d{.codigo = "I555", .campos = campos};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI555
+constexpr Descricao registro::RI555{.codigo = "I555", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RI550, .dependeDoPai = true, .campos = rI555::campos};
 
 // ---- I990: close of block I, its line count computed ---------------------------------
 // One for the closing line itself plus every block I line written so far: rejected
@@ -372,13 +371,12 @@ namespace rI990 {
 constexpr Campo campos[] = {
     {"QTD_LIN_I", Tipo::Num, 255, "Quantidade total de linhas do Bloco I:"},
 };
-constexpr Descricao d{.codigo = "I990", .campos = campos, .largura = 38,
-    .unico = "-1   Só deve haver 1(um) RegistroI990 no arquivo do SPED : Função RegistroI990 chamada mais de 1(uma) vez",
-    .cabecalho = Cabecalho::SemBranco, .calculo = [] { return TotalBloco('I'); }};
-static_assert(DescricaoCoerente(d));
 }  // namespace rI990
+constexpr Descricao registro::RI990{.codigo = "I990", .ocorrencia = Ocorrencia::Uma,
+    .obrigatorio = true, .pai = &registro::R0000, .campos = rI990::campos, .largura = 38,
+    .unico = "-1   Só deve haver 1(um) RegistroI990 no arquivo do SPED : Função RegistroI990 chamada mais de 1(uma) vez",
+    .cabecalho = Cabecalho::SemBranco, .calculo = Calculo::LinhasDoBloco};
 
-}  // namespace
 }  // namespace rb
 
 using rb::Grava;
@@ -387,32 +385,32 @@ using rb::Protegido;
 extern "C" {
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI001(const char* IND_MOV) {
-    return Protegido([&] { return Grava(rb::rI001::d, IND_MOV); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI001>(IND_MOV); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI010(const char* IND_ESC, const char* COD_VER_LC) {
-    return Protegido([&] { return Grava(rb::rI010::d, IND_ESC, COD_VER_LC); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI010>(IND_ESC, COD_VER_LC); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI012(const char* NUM_ORD, const char* NAT_LIVR,
     const char* TIPO_ESC, const char* COD_HASH_AUX) {
-    return Protegido([&] { return Grava(rb::rI012::d, NUM_ORD, NAT_LIVR, TIPO_ESC, COD_HASH_AUX); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI012>(NUM_ORD, NAT_LIVR, TIPO_ESC, COD_HASH_AUX); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI015(const char* COD_CTA_RES) {
-    return Protegido([&] { return Grava(rb::rI015::d, COD_CTA_RES); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI015>(COD_CTA_RES); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI020(const char* REG_COD, const char* NUM_AD,
     const char* CAMPO, const char* DESCRICAO, const char* TIPO) {
-    return Protegido([&] { return Grava(rb::rI020::d, REG_COD, NUM_AD, CAMPO, DESCRICAO, TIPO); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI020>(REG_COD, NUM_AD, CAMPO, DESCRICAO, TIPO); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI030(const char* NUM_ORD, const char* NAT_LIVR,
     const char* QTD_LIN, const char* NOME, const char* NIRE, const char* CNPJ,
     const char* DT_ARQ, const char* DT_ARQ_CONV, const char* DESC_MUN) {
     return Protegido([&] {
-        return Grava(rb::rI030::d, NUM_ORD, NAT_LIVR, QTD_LIN, NOME, NIRE, CNPJ, DT_ARQ,
+        return Grava<rb::registro::RI030>(NUM_ORD, NAT_LIVR, QTD_LIN, NOME, NIRE, CNPJ, DT_ARQ,
                      DT_ARQ_CONV, DESC_MUN);
     }, -1);
 }
@@ -421,98 +419,98 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI050(const char* DT_ALT, const char
     const char* IND_CTA, const char* NIVEL, const char* COD_CTA, const char* COD_CTA_SUP,
     const char* CTA) {
     return Protegido([&] {
-        return Grava(rb::rI050::d, DT_ALT, COD_NAT, IND_CTA, NIVEL, COD_CTA, COD_CTA_SUP, CTA);
+        return Grava<rb::registro::RI050>(DT_ALT, COD_NAT, IND_CTA, NIVEL, COD_CTA, COD_CTA_SUP, CTA);
     }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI051(const char* COD_ENT_REF, const char* COD_CCUS,
     const char* COD_CTA_REF) {
-    return Protegido([&] { return Grava(rb::rI051::d, COD_ENT_REF, COD_CCUS, COD_CTA_REF); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI051>(COD_ENT_REF, COD_CCUS, COD_CTA_REF); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI052(const char* COD_CCUS, const char* COD_AGL) {
-    return Protegido([&] { return Grava(rb::rI052::d, COD_CCUS, COD_AGL); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI052>(COD_CCUS, COD_AGL); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI075(const char* COD_HIST, const char* DESCR_HIST) {
-    return Protegido([&] { return Grava(rb::rI075::d, COD_HIST, DESCR_HIST); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI075>(COD_HIST, DESCR_HIST); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI100(const char* DT_ALT, const char* COD_CCUS,
     const char* CCUS) {
-    return Protegido([&] { return Grava(rb::rI100::d, DT_ALT, COD_CCUS, CCUS); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI100>(DT_ALT, COD_CCUS, CCUS); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI150(const char* DT_INI, const char* DT_FIN) {
-    return Protegido([&] { return Grava(rb::rI150::d, DT_INI, DT_FIN); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI150>(DT_INI, DT_FIN); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI151(const char* ASSIN_DIG) {
-    return Protegido([&] { return Grava(rb::rI151::d, ASSIN_DIG); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI151>(ASSIN_DIG); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI155(const char* COD_CTA, const char* COD_CCUS,
     const char* VL_SLD_INI, const char* IND_DC_INI, const char* VL_DEB, const char* VL_CRED,
     const char* VL_SLD_FIN, const char* IND_DC_FIN) {
     return Protegido([&] {
-        return Grava(rb::rI155::d, COD_CTA, COD_CCUS, VL_SLD_INI, IND_DC_INI, VL_DEB, VL_CRED,
+        return Grava<rb::registro::RI155>(COD_CTA, COD_CCUS, VL_SLD_INI, IND_DC_INI, VL_DEB, VL_CRED,
                      VL_SLD_FIN, IND_DC_FIN);
     }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI200(const char* NUM_LCTO, const char* DT_LCTO,
     const char* VL_LCTO, const char* IND_LCTO) {
-    return Protegido([&] { return Grava(rb::rI200::d, NUM_LCTO, DT_LCTO, VL_LCTO, IND_LCTO); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI200>(NUM_LCTO, DT_LCTO, VL_LCTO, IND_LCTO); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI250(const char* COD_CTA, const char* COD_CCUS,
     const char* VL_DC, const char* IND_DC, const char* NUM_ARQ, const char* COD_HIST_PAD,
     const char* HIST, const char* COD_PART) {
     return Protegido([&] {
-        return Grava(rb::rI250::d, COD_CTA, COD_CCUS, VL_DC, IND_DC, NUM_ARQ, COD_HIST_PAD,
+        return Grava<rb::registro::RI250>(COD_CTA, COD_CCUS, VL_DC, IND_DC, NUM_ARQ, COD_HIST_PAD,
                      HIST, COD_PART);
     }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI300(const char* DT_BCTE) {
-    return Protegido([&] { return Grava(rb::rI300::d, DT_BCTE); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI300>(DT_BCTE); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI310(const char* COD_CTA, const char* COD_CCUS,
     const char* VAL_DEBD, const char* VAL_CREDD) {
-    return Protegido([&] { return Grava(rb::rI310::d, COD_CTA, COD_CCUS, VAL_DEBD, VAL_CREDD); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI310>(COD_CTA, COD_CCUS, VAL_DEBD, VAL_CREDD); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI350(const char* DT_RES) {
-    return Protegido([&] { return Grava(rb::rI350::d, DT_RES); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI350>(DT_RES); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI355(const char* COD_CTA, const char* COD_CCUS,
     const char* VL_CTA, const char* IND_DC) {
-    return Protegido([&] { return Grava(rb::rI355::d, COD_CTA, COD_CCUS, VL_CTA, IND_DC); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI355>(COD_CTA, COD_CCUS, VL_CTA, IND_DC); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI500(const char* TAM_FONTE) {
-    return Protegido([&] { return Grava(rb::rI500::d, TAM_FONTE); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI500>(TAM_FONTE); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI510(const char* NM_CAMPO, const char* DESC_CAMPO,
     const char* TIPO_CAMPO, const char* TAM_CAMPO, const char* DEC_CAMPO, const char* COL_CAMPO) {
     return Protegido([&] {
-        return Grava(rb::rI510::d, NM_CAMPO, DESC_CAMPO, TIPO_CAMPO, TAM_CAMPO, DEC_CAMPO, COL_CAMPO);
+        return Grava<rb::registro::RI510>(NM_CAMPO, DESC_CAMPO, TIPO_CAMPO, TAM_CAMPO, DEC_CAMPO, COL_CAMPO);
     }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI550(const char* RZ_CONT) {
-    return Protegido([&] { return Grava(rb::rI550::d, RZ_CONT); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI550>(RZ_CONT); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI555(const char* RZ_CONT_TOT) {
-    return Protegido([&] { return Grava(rb::rI555::d, RZ_CONT_TOT); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RI555>(RZ_CONT_TOT); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI990(void) {
-    return Protegido([] { return Grava(rb::rI990::d); }, -1);
+    return Protegido([] { return Grava<rb::registro::RI990>(); }, -1);
 }
 
 }  // extern "C"

@@ -4,27 +4,28 @@
 #include "Unit_Validacao_SPED/Verificacoes.h"
 
 namespace rb {
-namespace {
 
 using namespace verifica;
 
+namespace {
 // A one-character code that must read as the number 1 or 2.
 void UmOuDois(Registro& r, size_t i, std::string_view mensagem) {
     std::optional<int32_t> n = LeInteiro(r.texto(i));
     if (!n || (*n != 1 && *n != 2)) r.erro(mensagem, r.valor(i));
 }
+}  // namespace
 
 // ---- J001: opening of block J --------------------------------------------------------
 namespace rJ001 {
 constexpr Campo campos[] = {
     {"IND_DAD", Tipo::Num, 1, "Indicador de movimento: 0- Bloco com dados informados;1- Bloco sem dados informados:"},
 };
-void Testa(Registro& r) { Valida(r, 0, ValidaIND_DAD, "-2   Indicador de Movimento Inválido : "); }
-constexpr Descricao d{.codigo = "J001", .campos = campos, .largura = 85,
-    .unico = "-1   Só deve haver 1(um) RegistroJ001 no arquivo do SPED :: Função RegistroJ001 chamada mais de 1(uma) vez",
-    .teste = Testa};
-static_assert(DescricaoCoerente(d));
+void Regras(Registro& r) { Valida(r, 0, ValidaIND_DAD, "-2   Indicador de Movimento Inválido : "); }
 }  // namespace rJ001
+constexpr Descricao registro::RJ001{.codigo = "J001", .ocorrencia = Ocorrencia::Uma,
+    .obrigatorio = true, .pai = &registro::R0000, .campos = rJ001::campos, .largura = 85,
+    .unico = "-1   Só deve haver 1(um) RegistroJ001 no arquivo do SPED :: Função RegistroJ001 chamada mais de 1(uma) vez",
+    .regras = rJ001::Regras};
 
 // ---- J005: header of one set of statements -------------------------------------------
 namespace rJ005 {
@@ -36,14 +37,14 @@ constexpr Campo campos[] = {
     {"CAB_DEM", Tipo::Alfa, 255, "Cabeçalho das demonstrações:"},
 };
 // The period is not compared with the file's: statements may cover another period.
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     DataSPED(r, DT_INI, "-2   Data Inicial Inválida (DDMMAAAA) : ");
     DataSPED(r, DT_FIN, "-3   Data Final Inválida (DDMMAAAA) : ");
     UmOuDois(r, ID_DEM, "-4   Identificação das Demonstrações Inválida : ");
 }
-constexpr Descricao d{.codigo = "J005", .campos = campos, .largura = 62, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace rJ005
+constexpr Descricao registro::RJ005{.codigo = "J005", .ocorrencia = Ocorrencia::Varias,
+    .pai = &registro::RJ001, .campos = rJ005::campos, .largura = 62, .regras = rJ005::Regras};
 
 // ---- J100: one line of the balance sheet ---------------------------------------------
 namespace rJ100 {
@@ -56,14 +57,14 @@ constexpr Campo campos[] = {
     {"VL_CTA_AGL", Tipo::Valor, 255, "Vlr total Cód. aglutinação Balanço Patrimonial exerc. informado, período def. norma específica:"},
     {"IND_DC_BAL", Tipo::Alfa, 1, "Indicador da situação do saldo informado no campo anterior:D - Devedor;C - Credor:"},
 };
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     UmOuDois(r, IND_GRP_BAL, "-2   Indicador de grupo do balanço inválido: ");
     Indicador(r, IND_DC_BAL, "DC",
               "-3   Indicador da situação do saldo informado no campo anterior: D - Devedor; C - Credor. inválido ");
 }
-constexpr Descricao d{.codigo = "J100", .campos = campos, .largura = 96, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace rJ100
+constexpr Descricao registro::RJ100{.codigo = "J100", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::RJ005, .dependeDoPai = true, .campos = rJ100::campos, .largura = 96, .regras = rJ100::Regras};
 
 // ---- J150: one line of the income statement ------------------------------------------
 namespace rJ150 {
@@ -76,12 +77,12 @@ constexpr Campo campos[] = {
     {"IND_VL", Tipo::Alfa, 1, "Indic. situação vlr informado campo anterior:"},
 };
 // Debit, revenue, positive subtotal or negative subtotal.
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     Indicador(r, IND_VL, "DRPN", "-2   Indicador da situação do valor Inválido : ");
 }
-constexpr Descricao d{.codigo = "J150", .campos = campos, .largura = 95, .teste = Testa};
-static_assert(DescricaoCoerente(d));
 }  // namespace rJ150
+constexpr Descricao registro::RJ150{.codigo = "J150", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::RJ005, .dependeDoPai = true, .campos = rJ150::campos, .largura = 95, .regras = rJ150::Regras};
 
 // ---- J800: other information of the statements, as an RTF document -------------------
 namespace rJ800 {
@@ -92,9 +93,9 @@ namespace rJ800 {
 constexpr Campo campos[] = {
     {"ARQ_RTF", Tipo::Alfa, SemLimite, "Seqüência de bytes que representem um único  arquivo no formato RTF (Rich Text Format):"},
 };
-constexpr Descricao d{.codigo = "J800", .campos = campos, .largura = 88, .marcaFinal = "J800FIM"};
-static_assert(DescricaoCoerente(d));
 }  // namespace rJ800
+constexpr Descricao registro::RJ800{.codigo = "J800", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::RJ005, .dependeDoPai = true, .campos = rJ800::campos, .largura = 88, .marcaFinal = "J800FIM"};
 
 // ---- J900: closing term of the book --------------------------------------------------
 namespace rJ900 {
@@ -110,15 +111,15 @@ constexpr Campo campos[] = {
 // The term is written before the file's line count exists, so QTD_LIN is taken as the
 // host passes it, or filled in by record 9999 when left blank; nor is the term compared
 // with the opening term I030.
-void Testa(Registro& r) {
+void Regras(Registro& r) {
     DataSPED(r, DT_INI_ESCR, "-2   Data Inicial Inválida (DDMMAAAA) : ");
     DataSPED(r, DT_FIN_ESCR, "-3   Data Final Inválida (DDMMAAAA) : ");
 }
-constexpr Descricao d{.codigo = "J900", .campos = campos, .largura = 63,
-    .unico = "-1   Só deve haver 1(um) RegistroJ900 no arquivo do SPED :: Função RegistroJ900 chamada mais de 1(uma) vez",
-    .teste = Testa, .literal = "TERMO DE ENCERRAMENTO", .qtdLin = QTD_LIN};
-static_assert(DescricaoCoerente(d));
 }  // namespace rJ900
+constexpr Descricao registro::RJ900{.codigo = "J900", .ocorrencia = Ocorrencia::Uma,
+    .pai = &registro::RJ001, .campos = rJ900::campos, .largura = 63,
+    .unico = "-1   Só deve haver 1(um) RegistroJ900 no arquivo do SPED :: Função RegistroJ900 chamada mais de 1(uma) vez",
+    .regras = rJ900::Regras, .literal = "TERMO DE ENCERRAMENTO", .qtdLin = rJ900::QTD_LIN};
 
 // ---- J930: one signatory of the book -------------------------------------------------
 namespace rJ930 {
@@ -131,23 +132,22 @@ constexpr Campo campos[] = {
     {"IND_CRC", Tipo::Alfa, 255, "Número de inscrição do contabilista no Conselho Regional de Contabilidade:"},
 };
 // A signatory without a CPF is accepted; the qualification codes are taken as passed.
-void Testa(Registro& r) { ValidaSePreenchido(r, IDENT_CPF, ValidaCPF, "-2   CPF Inválido : "); }
-constexpr Descricao d{.codigo = "J930", .campos = campos, .largura = 97, .teste = Testa};
-static_assert(DescricaoCoerente(d));
+void Regras(Registro& r) { ValidaSePreenchido(r, IDENT_CPF, ValidaCPF, "-2   CPF Inválido : "); }
 }  // namespace rJ930
+constexpr Descricao registro::RJ930{.codigo = "J930", .ocorrencia = Ocorrencia::PorPai,
+    .pai = &registro::RJ900, .dependeDoPai = true, .campos = rJ930::campos, .largura = 97, .regras = rJ930::Regras};
 
 // ---- J990: close of block J, its line count computed --------------------------------
 namespace rJ990 {
 constexpr Campo campos[] = {
     {"QTD_LIN_J", Tipo::Num, 255, "Quantidade total de linhas do Bloco J:"},
 };
-constexpr Descricao d{.codigo = "J990", .campos = campos, .largura = 38,
-    .unico = "-1   Só deve haver 1(um) RegistroJ990 no arquivo do SPED : Função RegistroJ990 chamada mais de 1(uma) vez",
-    .cabecalho = Cabecalho::SemBranco, .calculo = [] { return TotalBloco('J'); }};
-static_assert(DescricaoCoerente(d));
 }  // namespace rJ990
+constexpr Descricao registro::RJ990{.codigo = "J990", .ocorrencia = Ocorrencia::Uma,
+    .obrigatorio = true, .pai = &registro::R0000, .campos = rJ990::campos, .largura = 38,
+    .unico = "-1   Só deve haver 1(um) RegistroJ990 no arquivo do SPED : Função RegistroJ990 chamada mais de 1(uma) vez",
+    .cabecalho = Cabecalho::SemBranco, .calculo = Calculo::LinhasDoBloco};
 
-}  // namespace
 }  // namespace rb
 
 using rb::Grava;
@@ -156,19 +156,19 @@ using rb::Protegido;
 extern "C" {
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ001(const char* IND_DAD) {
-    return Protegido([&] { return Grava(rb::rJ001::d, IND_DAD); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RJ001>(IND_DAD); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ005(const char* DT_INI, const char* DT_FIN,
     const char* ID_DEM, const char* CAB_DEM) {
-    return Protegido([&] { return Grava(rb::rJ005::d, DT_INI, DT_FIN, ID_DEM, CAB_DEM); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RJ005>(DT_INI, DT_FIN, ID_DEM, CAB_DEM); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ100(const char* COD_AGL, const char* NIVEL_AGL,
     const char* IND_GRP_BAL, const char* DESCR_COD_AGL, const char* VL_CTA_AGL,
     const char* IND_DC_BAL) {
     return Protegido([&] {
-        return Grava(rb::rJ100::d, COD_AGL, NIVEL_AGL, IND_GRP_BAL, DESCR_COD_AGL, VL_CTA_AGL,
+        return Grava<rb::registro::RJ100>(COD_AGL, NIVEL_AGL, IND_GRP_BAL, DESCR_COD_AGL, VL_CTA_AGL,
                      IND_DC_BAL);
     }, -1);
 }
@@ -176,30 +176,30 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ100(const char* COD_AGL, const cha
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ150(const char* COD_AGL, const char* NIVEL_AGL,
     const char* DESCR_COD_AGL, const char* VL_CTA_AGL, const char* IND_VL) {
     return Protegido([&] {
-        return Grava(rb::rJ150::d, COD_AGL, NIVEL_AGL, DESCR_COD_AGL, VL_CTA_AGL, IND_VL);
+        return Grava<rb::registro::RJ150>(COD_AGL, NIVEL_AGL, DESCR_COD_AGL, VL_CTA_AGL, IND_VL);
     }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ800(const char* ARQ_RTF) {
-    return Protegido([&] { return Grava(rb::rJ800::d, ARQ_RTF); }, -1);
+    return Protegido([&] { return Grava<rb::registro::RJ800>(ARQ_RTF); }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ900(const char* NUM_ORD, const char* NAT_LIVR,
     const char* NOME, const char* QTD_LIN, const char* DT_INI_ESCR, const char* DT_FIN_ESCR) {
     return Protegido([&] {
-        return Grava(rb::rJ900::d, NUM_ORD, NAT_LIVR, NOME, QTD_LIN, DT_INI_ESCR, DT_FIN_ESCR);
+        return Grava<rb::registro::RJ900>(NUM_ORD, NAT_LIVR, NOME, QTD_LIN, DT_INI_ESCR, DT_FIN_ESCR);
     }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ930(const char* IDENT_NOM, const char* IDENT_CPF,
     const char* IDENT_QUALIF, const char* COD_ASSIN, const char* IND_CRC) {
     return Protegido([&] {
-        return Grava(rb::rJ930::d, IDENT_NOM, IDENT_CPF, IDENT_QUALIF, COD_ASSIN, IND_CRC);
+        return Grava<rb::registro::RJ930>(IDENT_NOM, IDENT_CPF, IDENT_QUALIF, COD_ASSIN, IND_CRC);
     }, -1);
 }
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ990(void) {
-    return Protegido([] { return Grava(rb::rJ990::d); }, -1);
+    return Protegido([] { return Grava<rb::registro::RJ990>(); }, -1);
 }
 
 }  // extern "C"

@@ -6,17 +6,16 @@
 #include "Unit_Validacao_SPED/Limpeza.h"
 #include "Unit_Validacao_SPED/QtdLin.h"
 #include "Unit_Validacao_SPED/Registro.h"
+#include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/TextoContado.h"
 
 namespace rb {
 namespace {
 
-int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
+int32_t IniciaExecucao(std::string_view dirSaida, std::string_view dirEntrada) {
     EstadoSPED& e = Estado();
     ZeraUltimo();
     if (e.Iniciado) return -1;
-    e.ListaErros.clear();
-    e.ListaObs.clear();
     FechaSaidas();
 
     const std::string sep(1, plataforma::SeparadorCaminho);
@@ -59,8 +58,8 @@ int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
         {&e.ArqErro, "\tO arquivo de ERRO previamente existente foi substituído pelo novo arquivo gerado."},
         {&e.ArqLog, "\tO arquivo de LOG previamente existente foi substituído pelo novo arquivo gerado."},
     };
+    Lista observacoes;
     auto recusa = [&](const std::string& caminho) {
-        e.ListaObs.clear();
         Mensagem(std::string(MsgEscrita) + caminho);
         return -1;
     };
@@ -69,19 +68,20 @@ int32_t IniciaRun(std::string_view dirSaida, std::string_view dirEntrada) {
     for (const auto& [caminho, observacao] : antigos) {
         if (!sistema.entradaExiste(caminho->c_str())) continue;
         if (!sistema.apagaArquivo(caminho->c_str())) return recusa(*caminho);
-        e.ListaObs.emplace_back(observacao);
+        observacoes.Acrescenta(observacao);
     }
 
     e.Regional = sistema.regional();
     e.Iniciado = true;
-    if (!e.ListaObs.empty()) GravaErros(nullptr);
-    ZeraUltimo();  // the start observations are no record's
+    // The start observations are no record's: a block without echo lines, and nothing for
+    // the host to read as the last record's.
+    GravaErros({}, Lista{}, observacoes);
     PreencheTabela();
     ZeraQtdLin();
     return 0;
 }
 
-void FinalizaRun() {
+void FinalizaExecucao() {
     ZeraUltimo();
     EstadoSPED& e = Estado();
     if (!e.Iniciado) return;
@@ -89,8 +89,6 @@ void FinalizaRun() {
     TornaDuravel(e.SaidaSPED, e.ArqSPED);
     TornaDuravel(e.SaidaErro, e.ArqErro);
     GravaEstatisticas();
-    e.ListaErros.clear();
-    e.ListaObs.clear();
     FechaSaidas();
     e.Iniciado = false;
 }
@@ -103,7 +101,7 @@ using rb::Protegido;
 extern "C" {
 
 RAVELBOOK_API int32_t RAVELBOOK_CALL Inicia_SPED(const char* DIR_SAIDA, const char* DIR_ENTRADA) {
-    return Protegido([&] { return rb::IniciaRun(rb::Arg(DIR_SAIDA), rb::Arg(DIR_ENTRADA)); },
+    return Protegido([&] { return rb::IniciaExecucao(rb::Arg(DIR_SAIDA), rb::Arg(DIR_ENTRADA)); },
                      int32_t{-1});
 }
 
@@ -113,7 +111,7 @@ RAVELBOOK_API void RAVELBOOK_CALL Finaliza_SPED(void) {
         struct Fecha {
             ~Fecha() { rb::Estado().Iniciado = false; }
         } fecha;
-        rb::FinalizaRun();
+        rb::FinalizaExecucao();
     });
 }
 
@@ -128,11 +126,11 @@ RAVELBOOK_API void RAVELBOOK_CALL DefineTratadorMensagem(RavelbookTratadorMensag
 }
 
 RAVELBOOK_API const char* RAVELBOOK_CALL ErrosDoRegistro(void) {
-    return Protegido([] { return rb::Ultimo().erros.c_str(); }, "");
+    return Protegido([] { return rb::Ultimo().erros.texto().c_str(); }, "");
 }
 
 RAVELBOOK_API const char* RAVELBOOK_CALL ObservacoesDoRegistro(void) {
-    return Protegido([] { return rb::Ultimo().observacoes.c_str(); }, "");
+    return Protegido([] { return rb::Ultimo().observacoes.texto().c_str(); }, "");
 }
 
 RAVELBOOK_API void RAVELBOOK_CALL RemoveAlfaInvalid(char** resultado, const char* texto) {

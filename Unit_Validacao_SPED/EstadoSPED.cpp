@@ -1,4 +1,5 @@
-// The run state, the record-type table with its ordering check, and the run check.
+// The run state, the lookups in the record table with the ordering check, and the run
+// check.
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 
 namespace rb {
@@ -33,10 +34,14 @@ bool VerificaInicio() {
     return false;
 }
 
+const Descricao& DescricaoDe(int indice) {
+    static constexpr Descricao vaga{};
+    return indice >= 1 && indice <= NumRegistros ? *Descricoes[indice - 1] : vaga;
+}
+
 int IndiceRegistro(std::string_view codigo) {
-    const auto& tabela = Estado().TabelaRegistros;
     for (int i = 0; i <= NumRegistros; ++i)
-        if (tabela[i].Codigo == codigo) return i;
+        if (DescricaoDe(i).codigo == codigo) return i;
     return 0;
 }
 
@@ -50,25 +55,12 @@ bool QuebraSequencia(int n) {
     return false;
 }
 
-void PreencheTabela() {
-    auto& tabela = Estado().TabelaRegistros;
-    tabela[0] = InfoRegistro{};
-    for (int i = 1; i <= NumRegistros; ++i) {
-        InfoRegistro& e = tabela[i];
-        e = InfoRegistro{};
-        e.Codigo = TiposRegistro[i - 1].codigo;
-        e.Ocorrencia = TiposRegistro[i - 1].ocorrencia;
-        e.Bloco = e.Codigo[0];
-        std::string_view fim = e.Codigo.substr(1);
-        e.Obrigatorio = e.Codigo == "0000" || e.Codigo == "9900" || e.Codigo == "9999" ||
-                        fim == "001" || fim == "990";
-    }
-}
+void PreencheTabela() { Estado().TabelaRegistros.fill(InfoRegistro{}); }
 
 int32_t TotalBloco(char bloco) {
     int32_t total = 1;
-    for (const InfoRegistro& e : Estado().TabelaRegistros)
-        if (e.Bloco == bloco) total += e.QtdOK;
+    for (int i = 1; i <= NumRegistros; ++i)
+        if (DescricaoDe(i).bloco() == bloco) total += Estado().TabelaRegistros[i].QtdOK;
     return total;
 }
 

@@ -4,7 +4,7 @@
 
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "Unit_Validacao_SPED/Limpeza.h"
-#include "Unit_Validacao_SPED/Registro.h"
+#include "Unit_Validacao_SPED/Saidas.h"
 
 namespace rb {
 
@@ -31,14 +31,15 @@ void GravaEstatisticas() {
     std::string t = "Estastísticas dos Registros:\r\n\r\nREGISTROS\tOK\tOBS\tERROS\t%ERRO\tTOTAL\r\n";
     t += regua + "\r\n";
     int64_t ok = 0, erros = 0, obs = 0;
-    for (const InfoRegistro& r : e.TabelaRegistros) {
+    for (int i = 0; i <= NumRegistros; ++i) {
+        const InfoRegistro& r = e.TabelaRegistros[i];
         ok += r.QtdOK;
         erros += r.QtdErros;
         obs += r.QtdObs;
         if (r.QtdOK <= 0 && r.QtdErros <= 0 && r.QtdObs <= 0) continue;
         int64_t total = int64_t{r.QtdOK} + r.QtdErros;
         t += "Registro ";
-        t += r.Codigo;
+        t += DescricaoDe(i).codigo;
         t += '\t' + Decimal(r.QtdOK) + '\t' + Decimal(r.QtdObs) + '\t' + Decimal(r.QtdErros) +
              '\t' + Percentual(r.QtdErros, total, regional) + "%\t" + Decimal(total) + "\r\n";
     }
@@ -48,8 +49,6 @@ void GravaEstatisticas() {
     plataforma::ArquivoSaida log;
     if (Acrescenta(log, e.ArqLog, t)) TornaDuravel(log, e.ArqLog);
     plataforma::Sistema().fecha(log);
-    e.ListaErros.clear();
-    e.ListaObs.clear();
 }
 
 }  // namespace rb

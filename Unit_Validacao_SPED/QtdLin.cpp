@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Unit_Validacao_SPED/Registro.h"
+#include "Unit_Validacao_SPED/Saidas.h"
 
 namespace rb {
 
@@ -55,11 +56,11 @@ void AnotaQtdLin(std::string_view linha, size_t campo) {
     Estado9999().termos.push_back(std::move(t));
 }
 
-void ConfereQtdLin(Registro&) {
+void ConfereQtdLin(Registro& r) {
     Pendentes& p = Estado9999();
     p.leituraFalhou = false;
     EstadoSPED& e = Estado();
-    if (p.termos.empty() || !e.ListaErros.empty()) return;
+    if (p.termos.empty() || r.rejeitado()) return;
     auto& sistema = plataforma::Sistema();
     // The writer holds the file at the path (an empty append opens it again if it let go
     // after a failed write, or opens a file the host put in its place).
@@ -88,7 +89,7 @@ void ConfereQtdLin(Registro&) {
         if (substituido) break;
     }
     if (substituido) {
-        e.ListaObs.emplace_back(ObsSubstituido);
+        r.observacao(ObsSubstituido);
         p.termos.clear();
     }
 }

@@ -1,10 +1,9 @@
-// The record pipeline, the field formatters and the two writers of SPED.txt and erro.txt.
+// The record pipeline: the call in progress, the field formatters and the steps from the
+// host's texts to the call's line or rejection.
 #include "Unit_Validacao_SPED/Registro.h"
 
-#include <array>
-#include <utility>
-
 #include "Unit_Validacao_SPED/QtdLin.h"
+#include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/Validadores.h"
 
 namespace rb {
@@ -16,12 +15,12 @@ constexpr std::string_view CRLF = "\r\n";
 // Buffers reused from call to call: a record in the steady state allocates nothing.
 struct Buffers {
     std::string linha;
-    std::string bloco;
+    std::string eco;
     std::string calculado;
     std::string datas[16];
     Buffers() {
         linha.reserve(4096);
-        bloco.reserve(4096);
+        eco.reserve(4096);
     }
 };
 Buffers& Buf() {
@@ -36,7 +35,52 @@ void AcrescentaRotulo(std::string& s, const Descricao& d, const Campo& c) {
     if (c.rotulo.size() < Largura(d, c)) s.append(Largura(d, c) - c.rotulo.size(), ' ');
 }
 
+// The blanks that pad a label to its width.
+std::string_view Enchimento(const Descricao& d, const Campo& c) {
+    static const std::string brancos(255, ' ');
+    const size_t largura = Largura(d, c);
+    return std::string_view(brancos).substr(0, largura > c.rotulo.size() ? largura - c.rotulo.size() : 0);
+}
+
+constexpr std::string_view ObsQuebra =
+    "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros.";
+
+// Every line of the file is counted once in a written counter, except the 9999 line (not
+// yet written when 9990 and 9999 count) and one line of each 9900 call (its own line is
+// one more than its counter): hence the 2 of block 9 and of the file.
+int32_t Calcula(Calculo calculo, char bloco) {
+    switch (calculo) {
+        case Calculo::LinhasDoBloco: return TotalBloco(bloco);
+        case Calculo::LinhasDoBloco9: return TotalBloco(bloco) + 2;
+        case Calculo::LinhasDoArquivo: {
+            int32_t total = 2;
+            for (const InfoRegistro& e : Estado().TabelaRegistros) total += e.QtdOK;
+            return total;
+        }
+        case Calculo::Nenhum: break;
+    }
+    return 0;
+}
+
 }  // namespace
+
+Registro::Registro(const Descricao& descricao, int indice,
+                   std::span<const char* const> argumentos)
+    : d(descricao), argumentos_(argumentos), indice_(indice),
+      listas_(std::move(Estado().UltimoRegistro)) {
+    listas_.Limpa();
+}
+
+// A call cut short (an exception on the way) leaves the host nothing to read, as when it
+// never started.
+Registro::~Registro() {
+    if (!escrito_) listas_.Limpa();
+    Estado().UltimoRegistro = std::move(listas_);
+}
+
+const Listas& Ultimo() { return Estado().UltimoRegistro; }
+
+void ZeraUltimo() { Estado().UltimoRegistro.Limpa(); }
 
 std::string_view Registro::valor(size_t i) const {
     const Valor& v = valores_[i];
@@ -44,22 +88,15 @@ std::string_view Registro::valor(size_t i) const {
 }
 
 void Registro::erro(std::string_view mensagem, std::string_view valor) {
-    std::string& m = Estado().ListaErros.emplace_back(mensagem);
-    m += valor;
+    listas_.erros.Acrescenta(mensagem, valor);
 }
 
-void Registro::Formata(size_t i, std::string_view recebido, std::string& linha) {
-    const Campo& c = d.campos[i];
-    Valor& v = valores_[i];
-    v.recebido = recebido;
-    v.inicio = static_cast<uint32_t>(linha.size());
-    linha_ = &linha;
-    formatados_ = i + 1;
+void Registro::FormataValor(const Campo& c, std::string_view recebido, std::string& linha) {
+    const size_t inicio = linha.size();
     if (c.tipo == Tipo::Bruto) {
         // Taken as passed; only CR and LF are left out, since they would split the line.
         for (char ch : recebido)
             if (ch != '\r' && ch != '\n') linha.push_back(ch);
-        v.fim = static_cast<uint32_t>(linha.size());
         return;
     }
     if (c.tipo == Tipo::Alfa) {
@@ -69,22 +106,34 @@ void Registro::Formata(size_t i, std::string_view recebido, std::string& linha) 
     } else {
         AcrescentaNum(linha, recebido);
     }
-    size_t n = linha.size() - v.inicio;
+    const size_t n = linha.size() - inicio;
     if (c.max != SemLimite && n > c.max) {
-        std::string& obs = Estado().ListaObs.emplace_back();
-        AcrescentaRotulo(obs, d, c);
-        obs += "\tQuantidade de caracteres maior que o permitido - Permitido: ";
-        obs += Decimal(c.max);
-        obs += "; Passados: ";
-        obs += Decimal(static_cast<int64_t>(n));
-        linha.resize(v.inicio + c.max);
+        listas_.observacoes.Acrescenta(
+            c.rotulo, Enchimento(d, c), "\tQuantidade de caracteres maior que o permitido - Permitido: ",
+            Decimal(c.max), "; Passados: ", Decimal(static_cast<int64_t>(n)));
+        linha.resize(inicio + c.max);
     }
     linha.push_back('|');
+}
+
+void Registro::Formata(size_t i, std::string_view recebido, std::string& linha) {
+    Valor& v = valores_[i];
+    v.recebido = recebido;
+    v.inicio = static_cast<uint32_t>(linha.size());
+    linha_ = &linha;
+    formatados_ = i + 1;
+    FormataValor(d.campos[i], recebido, linha);
     v.fim = static_cast<uint32_t>(linha.size());
 }
 
-void Registro::Eco(std::string& s) const {
-    if (cabecalho_ && d.cabecalho != Cabecalho::Nenhum) {
+void Registro::FormataSemEco(size_t i, std::string_view recebido, std::string& linha) {
+    FormataValor(d.campos[i], recebido, linha);
+}
+
+const std::string& Registro::Eco() const {
+    std::string& s = Buf().eco;
+    s.clear();
+    if (d.cabecalho != Cabecalho::Nenhum) {
         s += d.cabecalho == Cabecalho::ComBranco ? " REGISTRO " : "REGISTRO ";
         s += d.codigo;
         s += CRLF;
@@ -100,159 +149,37 @@ void Registro::Eco(std::string& s) const {
         s += valor(i);
         s += CRLF;
     }
+    return s;
 }
 
-namespace {
-bool Escreveu(bool ok, const std::string& caminho) {
-    if (!ok) Mensagem(std::string(MsgEscrita) + caminho);
-    return ok;
-}
-}  // namespace
-
-bool Acrescenta(plataforma::ArquivoSaida& saida, const std::string& caminho,
-                std::string_view dados) {
-    return Escreveu(
-        plataforma::Sistema().acrescenta(saida, caminho.c_str(), dados.data(), dados.size()),
-        caminho);
+void Registro::ConfereOrdem() {
+    if (QuebraSequencia(indice_ + 1)) listas_.observacoes.Acrescenta(ObsQuebra);
 }
 
-bool TornaDuravel(plataforma::ArquivoSaida& saida, const std::string& caminho) {
-    return Escreveu(plataforma::Sistema().duravel(saida, caminho.c_str()), caminho);
+void Registro::ContaObservacao() {
+    if (!listas_.observacoes.vazia()) ++info().QtdObs;
 }
 
-namespace {
-
-UltimoRegistro& UltimoMutavel() {
-    static UltimoRegistro u = [] {
-        UltimoRegistro r;
-        r.erros.reserve(1024);
-        r.observacoes.reserve(1024);
-        return r;
-    }();
-    return u;
-}
-
-void Guarda(std::string& destino, const std::vector<std::string>& lista) {
-    for (const std::string& item : lista) {
-        destino += item;
-        destino += CRLF;
-    }
-}
-
-// Before a writer clears the lists, the host's copy of them.
-void GuardaListas() {
-    UltimoRegistro& u = UltimoMutavel();
-    Guarda(u.erros, Estado().ListaErros);
-    Guarda(u.observacoes, Estado().ListaObs);
-}
-
-}  // namespace
-
-const UltimoRegistro& Ultimo() { return UltimoMutavel(); }
-
-void ZeraUltimo() {
-    UltimoMutavel().erros.clear();
-    UltimoMutavel().observacoes.clear();
-}
-
-namespace {
-
-void AcrescentaLista(std::string& s, std::string_view titulo, const std::vector<std::string>& l) {
-    s += CRLF;
-    s += titulo;
-    s += CRLF;
-    for (const std::string& item : l) {
-        s += "\t  ";
-        s += item;
-        s += CRLF;
-    }
-}
-
-// The block of one record in erro.txt: an empty line, its header and echo lines, its
-// errors and its observations.
-void GravaBloco(const Registro* log) {
-    EstadoSPED& e = Estado();
-    std::string& b = Buf().bloco;
-    b.clear();
-    b += CRLF;
-    if (log) log->Eco(b);
-    if (!e.ListaErros.empty()) AcrescentaLista(b, "\tErro(s) do Registro:", e.ListaErros);
-    if (!e.ListaObs.empty()) AcrescentaLista(b, "\tObservação do Registro:", e.ListaObs);
-    Acrescenta(e.SaidaErro, e.ArqErro, b);
-}
-
-void LimpaListas() {
-    Estado().ListaErros.clear();
-    Estado().ListaObs.clear();
-}
-
-}  // namespace
-
-bool GravaLinhaSPED(std::string_view linha, const Registro* log) {
-    if (!VerificaInicio()) return false;
-    EstadoSPED& e = Estado();
-    bool gravou = log && log->d.grava ? log->d.grava(*log, linha)
-                                      : Acrescenta(e.SaidaSPED, e.ArqSPED, linha);
-    if (!e.ListaObs.empty()) GravaBloco(log);
-    GuardaListas();
+bool Registro::GravaLinha(std::string_view linhas) {
+    const bool gravou = d.grava ? d.grava(*this, linhas) : GravaLinhaSPED(linhas);
+    if (!listas_.observacoes.vazia()) GravaErros(Eco(), listas_.erros, listas_.observacoes);
+    escrito_ = true;
     // The line not written rejects the record: the host reads why in its errors.
-    if (!gravou) {
-        std::string& erros = UltimoMutavel().erros;
-        erros += MsgEscrita;
-        erros += e.ArqSPED;
-        erros += CRLF;
-    }
-    LimpaListas();
+    if (!gravou) listas_.erros.Acrescenta(MsgEscrita, Estado().ArqSPED);
     return gravou;
 }
 
-void GravaErros(const Registro* log) {
-    if (!VerificaInicio()) return;
-    EstadoSPED& e = Estado();
-    if (!e.ListaErros.empty() || !e.ListaObs.empty()) GravaBloco(log);
-    GuardaListas();
-    LimpaListas();
+void Registro::GravaRejeicao() {
+    GravaErros(Eco(), listas_.erros, listas_.observacoes);
+    escrito_ = true;
 }
 
-namespace {
-
-// A child line belongs to the most recent line of its parent type before it. When the
-// host's parent was rejected, its children would land under the previous parent of that
-// type (postings under another entry, balances under another period, a relationship
-// under another participant), so they are refused as long as the most recent call of
-// the parent type was not written. These pairs only: block openings are not parents
-// here, and a child refused this way refuses nothing in turn.
-constexpr std::pair<std::string_view, std::string_view> FilhosRecusados[] = {
-    {"0180", "0150"}, {"I015", "I012"}, {"I051", "I050"}, {"I052", "I050"},
-    {"I151", "I150"}, {"I155", "I150"}, {"I250", "I200"}, {"I310", "I300"},
-    {"I355", "I350"}, {"I555", "I550"}, {"J100", "J005"}, {"J150", "J005"},
-    {"J800", "J005"}, {"J930", "J900"},
-};
-
-// The parent's table index by the child's, 0 for a type without one.
-constexpr std::array<int, NumRegistros + 1> PaiRecusa = [] {
-    std::array<int, NumRegistros + 1> pai{};
-    for (const auto& [filho, p] : FilhosRecusados) pai[IndiceFixo(filho)] = IndiceFixo(p);
-    return pai;
-}();
-
-constexpr bool SemCascata() {
-    for (const auto& [filho, p] : FilhosRecusados) {
-        if (IndiceFixo(filho) == 0 || IndiceFixo(p) == 0 || PaiRecusa[IndiceFixo(p)] != 0)
-            return false;
-    }
-    return true;
-}
-static_assert(SemCascata(), "a parent of the rule is never itself a refused child");
-
-}  // namespace
-
-int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
+int32_t Executa(const Descricao& d, int indice, int indicePai,
+                std::span<const char* const> argumentos) {
     ZeraUltimo();
     if (!VerificaInicio()) return -1;
-    EstadoSPED& e = Estado();
-    LimpaListas();
-    InfoRegistro& info = e.TabelaRegistros[d.indice];
+    Registro r(d, indice, argumentos);
+    InfoRegistro& info = r.info();
     // Until its line is in the file, this call counts as rejected for its children; an
     // exception on the way leaves it so too.
     info.UltimoRejeitado = true;
@@ -267,17 +194,16 @@ int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
         linha += '|';
     }
 
-    Registro r(d, true, argumentos);
     // Numeric cleaning keeps the comma only, so "5000.00" would be written as 500000: the
     // amounts written with a decimal point, one bit per field.
     uint32_t comPonto = 0;
     for (size_t i = 0; i < d.campos.size(); ++i) {
         std::string_view passado;
-        if (d.calculo) {
-            buf.calculado = Decimal(d.calculo());
+        if (d.calculo != Calculo::Nenhum) {
+            buf.calculado = Decimal(Calcula(d.calculo, d.bloco()));
             passado = buf.calculado;
         } else {
-            passado = Arg(i < argumentos.size() ? argumentos[i] : nullptr);
+            passado = Arg(argumentos[i]);
         }
         std::string_view recebido = passado;
         if (d.campos[i].tipo == Tipo::Data) {
@@ -292,24 +218,24 @@ int32_t Executa(const Descricao& d, std::span<const char* const> argumentos) {
         linha += '|';
     }
 
-    if (QuebraSequencia(d.indice + 1)) e.ListaObs.emplace_back(ObsQuebra);
-    if (info.Ocorrencia == "1" && info.QtdOK > 0) e.ListaErros.emplace_back(d.unico);
-    if (const int pai = PaiRecusa[d.indice]; pai && e.TabelaRegistros[pai].UltimoRejeitado)
-        r.erro("-P   Registro pai rejeitado: ", e.TabelaRegistros[pai].Codigo);
+    r.ConfereOrdem();
+    if (d.ocorrencia == Ocorrencia::Uma && info.QtdOK > 0) r.erro(d.unico);
+    if (indicePai && Estado().TabelaRegistros[indicePai].UltimoRejeitado)
+        r.erro("-P   Registro pai rejeitado: ", DescricaoDe(indicePai).codigo);
     for (size_t i = 0; comPonto >> i; ++i)
         if (comPonto >> i & 1) r.erro("-V   Valor com ponto decimal (use vírgula): ", r.passado(i));
-    if (d.teste) d.teste(r);
-    if (!e.ListaObs.empty()) ++info.QtdObs;
+    if (d.regras) d.regras(r);
+    r.ContaObservacao();
 
-    if (!e.ListaErros.empty()) {
-        GravaErros(&r);
+    if (r.rejeitado()) {
+        r.GravaRejeicao();
         ++info.QtdErros;
         return -1;
     }
     linha += CRLF;
     // A line that could not be written is a rejected record, so that the closing counts
     // always agree with the file.
-    if (!GravaLinhaSPED(linha, &r)) {
+    if (!r.GravaLinha(linha)) {
         ++info.QtdErros;
         return -1;
     }

@@ -1,75 +1,33 @@
-// Record descriptions and the one pipeline that turns a record call into a line of
-// SPED.txt or an error block in erro.txt.
+// The one pipeline that turns a record call into a line of SPED.txt or an error block in
+// erro.txt, following the record's description (Descricao.h).
 //
-// A record is data: its code, its fields in parameter order (kind, maximum length, echo
-// label), the width its labels are padded to, its single-occurrence message and a small
-// function with its own tests. The pipeline runs the run check, formatting with echo
-// lines, the ordering check, the single-occurrence rule, the tests, the counters and the
-// writers. Echo lines are built only when something is written to erro.txt, so a clean
-// record costs the formatting of its fields and one write.
+// The pipeline runs the run check (once, at entry), formatting with echo lines, the
+// ordering check, the single-occurrence rule, the record's rules, the counters and the
+// writers (Saidas.h). Echo lines are built only when something is written to erro.txt, so
+// a clean record costs the formatting of its fields and one write.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "Unit_Validacao_SPED/Descricao.h"
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "Unit_Validacao_SPED/Limpeza.h"
+#include "Unit_Validacao_SPED/Lista.h"
 
 namespace rb {
 
-enum class Tipo : uint8_t {
-    Alfa,   // left-trimmed, forbidden characters removed
-    Num,    // digits and commas only
-    Valor,  // an amount: numeric, and refused when written with a decimal point
-    Data,   // regional date converted to DDMMAAAA, then numeric of 8
-    Bruto,  // taken as passed (only line breaks are left out), no separator, no echo
-};
-
-// Alphanumeric fields without a maximum length.
-constexpr uint32_t SemLimite = UINT32_MAX;
-
-struct Campo {
-    std::string_view nome;
-    Tipo tipo;
-    uint32_t max;
-    std::string_view rotulo;  // without its trailing blanks
-    uint8_t largura = 0;      // the record's width when 0
-};
-
-enum class Cabecalho : uint8_t {
-    ComBranco,  // " REGISTRO 0150"
-    SemBranco,  // "REGISTRO 0990": the closing records of blocks 0, I and J
-    Nenhum,     // 9999 echoes its count only
-};
-
-class Registro;
-using Teste = void (*)(Registro&);
-using Calculo = int32_t (*)();
-
-struct Descricao {
-    std::string_view codigo;
-    std::span<const Campo> campos;
-    uint8_t largura = 0;
-    std::string_view unico;        // the "-1" message of a record marked "1"
-    Teste teste = nullptr;
-    std::string_view literal;      // a field the library writes right after the code
-    std::string_view marcaFinal;   // a field the library writes after the host's fields
-    Cabecalho cabecalho = Cabecalho::ComBranco;
-    Calculo calculo = nullptr;     // computes the value of the record's only field
-    int indice = IndiceFixo(codigo);
-    // The field that holds the file's line count, filled in at the end of the book when
-    // the host leaves it blank (the terms I030 and J900); -1 when none.
-    int8_t qtdLin = -1;
-    // Writes the record's line (CR LF included) in place of the plain append to SPED.txt,
-    // showing the write message when that fails (record 9999).
-    bool (*grava)(const Registro& r, std::string_view linha) = nullptr;
-};
-
-// What a record's tests see while it runs.
+// The record call in progress: its description and entry, the fields formatted so far
+// (its echo lines are made from them), its errors and its observations. The lists are the
+// run's buffers, taken when the call starts and handed back when it ends, so that the
+// host reads them after the call (ErrosDoRegistro, ObservacoesDoRegistro) and a record in
+// the steady state allocates nothing.
 class Registro {
 public:
+    // ---- what a record's rules see --------------------------------------------------
     // The formatted value of field i: cleaned, cut and followed by "|".
     std::string_view valor(size_t i) const;
     // The formatted value without its separator.
@@ -80,21 +38,44 @@ public:
     }
     // Adds an error: the message followed by the given formatted value, if any.
     void erro(std::string_view mensagem, std::string_view valor = {});
-
-    // The header and echo lines of this record, each followed by CR LF.
-    void Eco(std::string& saida) const;
+    // Adds an observation, which never rejects the record.
+    void observacao(std::string_view texto) { listas_.observacoes.Acrescenta(texto); }
+    bool rejeitado() const { return !listas_.erros.vazia(); }
 
     const Descricao& d;
 
-    // Pipeline internals, also used by record 9900, which writes several lines per call.
+    // ---- the pipeline's steps -------------------------------------------------------
+    // `argumentos` are the host's texts, when the call has them.
+    Registro(const Descricao& descricao, int indice, std::span<const char* const> argumentos = {});
+    ~Registro();
+    Registro(const Registro&) = delete;
+    Registro& operator=(const Registro&) = delete;
+
+    InfoRegistro& info() const { return Estado().TabelaRegistros[indice_]; }
+
     // Formats field i of the description from the text received, appending the formatted
-    // value to `linha`. `argumentos` are the host's texts, when the call has them.
-    explicit Registro(const Descricao& descricao, bool cabecalho = true,
-                      std::span<const char* const> argumentos = {})
-        : d(descricao), argumentos_(argumentos), cabecalho_(cabecalho) {}
+    // value to `linha`.
     void Formata(size_t i, std::string_view recebido, std::string& linha);
+    // The same for a field of a further line of the call (9900's count lines): cut, with
+    // its observation, but not echoed.
+    void FormataSemEco(size_t i, std::string_view recebido, std::string& linha);
+
+    // The ordering check, with its observation when a later type was already written.
+    void ConfereOrdem();
+    // The observation counter, raised when the call carries an observation.
+    void ContaObservacao();
+    // The call's lines to SPED.txt and, with observations, its block to erro.txt; false
+    // when SPED.txt could not be written, which the host then reads among the errors.
+    bool GravaLinha(std::string_view linhas);
+    // The block of a rejected call to erro.txt.
+    void GravaRejeicao();
 
 private:
+    // The header and echo lines of this call, each followed by CR LF.
+    const std::string& Eco() const;
+    // Formats one value after `linha`'s end; its observation when cut.
+    void FormataValor(const Campo& c, std::string_view recebido, std::string& linha);
+
     struct Valor {
         std::string_view recebido;
         uint32_t inicio = 0, fim = 0;
@@ -104,65 +85,47 @@ private:
     std::span<const char* const> argumentos_;
     const std::string* linha_ = nullptr;
     size_t formatados_ = 0;
-    bool cabecalho_ = true;
+    int indice_;
+    bool escrito_ = false;  // the call reached a writer: its lists are the host's to read
+    Listas listas_;
 };
 
-// Runs the pipeline for one call; `argumentos` holds one text per field of the
-// description (a null pointer is the empty text). 0 when the line was written.
-int32_t Executa(const Descricao& d, std::span<const char* const> argumentos);
-
-template <typename... Args>
-int32_t Grava(const Descricao& d, Args... args) {
-    const char* const lista[] = {args..., nullptr};
-    return Executa(d, std::span<const char* const>(lista, sizeof...(Args)));
-}
-
-// The writers. ListaLog is the record being processed (null when none).
-// GravaLinhaSPED appends the line (CR LF included) and then the record's observations;
-// false, with the message shown, when SPED.txt could not be written.
-bool GravaLinhaSPED(std::string_view linha, const Registro* log);
-void GravaErros(const Registro* log);
-
-// What a host is shown when an output file cannot be written, followed by its path.
-inline constexpr std::string_view MsgEscrita = "Erro ao tentar escrever no arquivo ";
-
-// Appends whole text to the output file, showing MsgEscrita and the path when that fails.
-bool Acrescenta(plataforma::ArquivoSaida& saida, const std::string& caminho,
-                std::string_view dados);
-
-// Makes what went to the output file durable, showing the same message when that fails.
-bool TornaDuravel(plataforma::ArquivoSaida& saida, const std::string& caminho);
-
-// The errors and the observations of the most recent record call, each followed by CR LF,
-// for the host to read (ErrosDoRegistro, ObservacoesDoRegistro). The writers that end a
-// record append its lists; a record call starts them empty, and so do Inicia_SPED and
-// Finaliza_SPED. The buffers keep their capacity, so reading them never allocates.
-struct UltimoRegistro {
-    std::string erros, observacoes;
-};
-const UltimoRegistro& Ultimo();
+// The errors and the observations of the most recent record call, for the host to read.
+// A record call starts them empty, and so do Inicia_SPED and Finaliza_SPED.
+const Listas& Ultimo();
 void ZeraUltimo();
 
-// Shared between the pipeline and record 9900: the over-length and ordering observations.
-inline constexpr std::string_view ObsQuebra =
-    "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros.";
+// Runs the pipeline for one call of d counted in entry `indice` of TabelaRegistros;
+// `indicePai` is the entry of the parent whose rejection refuses it, 0 for none;
+// `argumentos` holds one text per host-supplied field of the description (a null pointer
+// is the empty text). 0 when the line was written.
+int32_t Executa(const Descricao& d, int indice, int indicePai,
+                std::span<const char* const> argumentos);
 
-}  // namespace rb
-
-namespace rb {
-
-// What the build checks of every description: labels fit their width, numeric maximums
-// fit the formatter's byte, a computed record has exactly one field.
-constexpr bool DescricaoCoerente(const Descricao& d) {
-    if (d.codigo.size() != 4 || d.indice == 0 || d.campos.size() > 16) return false;
-    if (d.calculo && d.campos.size() != 1) return false;
-    for (const Campo& c : d.campos) {
-        if (c.rotulo.size() > (c.largura ? c.largura : d.largura)) return false;
-        if (c.tipo != Tipo::Alfa && c.tipo != Tipo::Bruto && (c.max == 0 || c.max > 255))
-            return false;
-        if (c.tipo == Tipo::Data && c.max != 8) return false;
+// The entry of D's parent when D is refused with it, 0 otherwise.
+template <const Descricao& D>
+constexpr int IndicePaiRecusa() {
+    if constexpr (D.dependeDoPai) {
+        static_assert(!D.pai->dependeDoPai, "a parent of the rule is never itself a refused child");
+        return IndiceDe<*D.pai>;
+    } else {
+        return 0;
     }
-    return true;
+}
+
+// The call of an export: the build refuses a description outside the table, one that
+// breaks its own rules, and an export that passes more or fewer texts than the record
+// has host-supplied fields.
+template <const Descricao& D, typename... Textos>
+int32_t Grava(Textos... textos) {
+    static_assert(DescricaoCoerente(D), "the description breaks its own rules");
+    static_assert(IndiceDe<D> != 0, "the description is not in the record table");
+    static_assert(sizeof...(Textos) == D.camposDoHost(),
+                  "the export passes a different number of texts than the record has fields");
+    static_assert((std::is_same_v<Textos, const char*> && ...), "every field is a text");
+    const char* const lista[] = {textos..., nullptr};
+    return Executa(D, IndiceDe<D>, IndicePaiRecusa<D>(),
+                   std::span<const char* const>(lista, sizeof...(Textos)));
 }
 
 }  // namespace rb

@@ -2,27 +2,13 @@
 // own: the build fails when a parameter list here and the declaration in ravelbook.h part.
 #include "cli/Registros.h"
 
-#include <utility>
-
-#include "ravelbook.h"
+#include "cli/Chamada.h"
 
 namespace cli {
 namespace {
 
-template <typename... A>
-constexpr size_t Aridade(int32_t(RAVELBOOK_CALL*)(A...)) {
-    return sizeof...(A);
-}
-
-template <auto F, size_t... I>
-int32_t ChamaCom([[maybe_unused]] const char* const* a, std::index_sequence<I...>) {
-    return F(a[I]...);
-}
-
-template <auto F>
-int32_t Chama(const char* const* a) {
-    return ChamaCom<F>(a, std::make_index_sequence<Aridade(F)>{});
-}
+using chamada::Aridade;
+using chamada::Chama;
 
 template <auto F, size_t N>
 constexpr Registro Define(std::string_view codigo, const std::string_view (&parametros)[N],

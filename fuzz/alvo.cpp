@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Chamada.h"
 #include "ravelbook.h"
 
 namespace fs = std::filesystem;
@@ -263,61 +264,65 @@ void LiberaHost() {
 
 // ---- The record exports ---------------------------------------------------------------
 
-using Args = const char* const*;
+// The number of texts of each export is read from its type (cli/Chamada.h).
 struct Exportacao {
     const char* codigo;
     int aridade;
-    int32_t (*chama)(Args);
+    int32_t (*chama)(chamada::Textos);
 };
 
-#define A(i) a[i]
+template <auto F>
+constexpr Exportacao Exporta(const char* codigo) {
+    return {codigo, static_cast<int>(chamada::Aridade(F)), &chamada::Chama<F>};
+}
+
+// In the layout's order, which the operation numbers of fuzz/sementes.py follow.
 const Exportacao Registros[] = {
-    {"0000", 9, [](Args a) { return Registro0000(A(0), A(1), A(2), A(3), A(4), A(5), A(6), A(7), A(8)); }},
-    {"0001", 1, [](Args a) { return Registro0001(A(0)); }},
-    {"0007", 2, [](Args a) { return Registro0007(A(0), A(1)); }},
-    {"0020", 7, [](Args a) { return Registro0020(A(0), A(1), A(2), A(3), A(4), A(5), A(6)); }},
-    {"0150", 12, [](Args a) { return Registro0150(A(0), A(1), A(2), A(3), A(4), A(5), A(6), A(7), A(8), A(9), A(10), A(11)); }},
-    {"0180", 3, [](Args a) { return Registro0180(A(0), A(1), A(2)); }},
-    {"0990", 0, [](Args) { return Registro0990(); }},
-    {"I001", 1, [](Args a) { return RegistroI001(A(0)); }},
-    {"I010", 2, [](Args a) { return RegistroI010(A(0), A(1)); }},
-    {"I012", 4, [](Args a) { return RegistroI012(A(0), A(1), A(2), A(3)); }},
-    {"I015", 1, [](Args a) { return RegistroI015(A(0)); }},
-    {"I020", 5, [](Args a) { return RegistroI020(A(0), A(1), A(2), A(3), A(4)); }},
-    {"I030", 9, [](Args a) { return RegistroI030(A(0), A(1), A(2), A(3), A(4), A(5), A(6), A(7), A(8)); }},
-    {"I050", 7, [](Args a) { return RegistroI050(A(0), A(1), A(2), A(3), A(4), A(5), A(6)); }},
-    {"I051", 3, [](Args a) { return RegistroI051(A(0), A(1), A(2)); }},
-    {"I052", 2, [](Args a) { return RegistroI052(A(0), A(1)); }},
-    {"I075", 2, [](Args a) { return RegistroI075(A(0), A(1)); }},
-    {"I100", 3, [](Args a) { return RegistroI100(A(0), A(1), A(2)); }},
-    {"I150", 2, [](Args a) { return RegistroI150(A(0), A(1)); }},
-    {"I151", 1, [](Args a) { return RegistroI151(A(0)); }},
-    {"I155", 8, [](Args a) { return RegistroI155(A(0), A(1), A(2), A(3), A(4), A(5), A(6), A(7)); }},
-    {"I200", 4, [](Args a) { return RegistroI200(A(0), A(1), A(2), A(3)); }},
-    {"I250", 8, [](Args a) { return RegistroI250(A(0), A(1), A(2), A(3), A(4), A(5), A(6), A(7)); }},
-    {"I300", 1, [](Args a) { return RegistroI300(A(0)); }},
-    {"I310", 4, [](Args a) { return RegistroI310(A(0), A(1), A(2), A(3)); }},
-    {"I350", 1, [](Args a) { return RegistroI350(A(0)); }},
-    {"I355", 4, [](Args a) { return RegistroI355(A(0), A(1), A(2), A(3)); }},
-    {"I500", 1, [](Args a) { return RegistroI500(A(0)); }},
-    {"I510", 6, [](Args a) { return RegistroI510(A(0), A(1), A(2), A(3), A(4), A(5)); }},
-    {"I550", 1, [](Args a) { return RegistroI550(A(0)); }},
-    {"I555", 1, [](Args a) { return RegistroI555(A(0)); }},
-    {"I990", 0, [](Args) { return RegistroI990(); }},
-    {"J001", 1, [](Args a) { return RegistroJ001(A(0)); }},
-    {"J005", 4, [](Args a) { return RegistroJ005(A(0), A(1), A(2), A(3)); }},
-    {"J100", 6, [](Args a) { return RegistroJ100(A(0), A(1), A(2), A(3), A(4), A(5)); }},
-    {"J150", 5, [](Args a) { return RegistroJ150(A(0), A(1), A(2), A(3), A(4)); }},
-    {"J800", 1, [](Args a) { return RegistroJ800(A(0)); }},
-    {"J900", 6, [](Args a) { return RegistroJ900(A(0), A(1), A(2), A(3), A(4), A(5)); }},
-    {"J930", 5, [](Args a) { return RegistroJ930(A(0), A(1), A(2), A(3), A(4)); }},
-    {"J990", 0, [](Args) { return RegistroJ990(); }},
-    {"9001", 1, [](Args a) { return Registro9001(A(0)); }},
-    {"9900", 0, [](Args) { return Registro9900(); }},
-    {"9990", 0, [](Args) { return Registro9990(); }},
-    {"9999", 0, [](Args) { return Registro9999(); }},
+    Exporta<Registro0000>("0000"),
+    Exporta<Registro0001>("0001"),
+    Exporta<Registro0007>("0007"),
+    Exporta<Registro0020>("0020"),
+    Exporta<Registro0150>("0150"),
+    Exporta<Registro0180>("0180"),
+    Exporta<Registro0990>("0990"),
+    Exporta<RegistroI001>("I001"),
+    Exporta<RegistroI010>("I010"),
+    Exporta<RegistroI012>("I012"),
+    Exporta<RegistroI015>("I015"),
+    Exporta<RegistroI020>("I020"),
+    Exporta<RegistroI030>("I030"),
+    Exporta<RegistroI050>("I050"),
+    Exporta<RegistroI051>("I051"),
+    Exporta<RegistroI052>("I052"),
+    Exporta<RegistroI075>("I075"),
+    Exporta<RegistroI100>("I100"),
+    Exporta<RegistroI150>("I150"),
+    Exporta<RegistroI151>("I151"),
+    Exporta<RegistroI155>("I155"),
+    Exporta<RegistroI200>("I200"),
+    Exporta<RegistroI250>("I250"),
+    Exporta<RegistroI300>("I300"),
+    Exporta<RegistroI310>("I310"),
+    Exporta<RegistroI350>("I350"),
+    Exporta<RegistroI355>("I355"),
+    Exporta<RegistroI500>("I500"),
+    Exporta<RegistroI510>("I510"),
+    Exporta<RegistroI550>("I550"),
+    Exporta<RegistroI555>("I555"),
+    Exporta<RegistroI990>("I990"),
+    Exporta<RegistroJ001>("J001"),
+    Exporta<RegistroJ005>("J005"),
+    Exporta<RegistroJ100>("J100"),
+    Exporta<RegistroJ150>("J150"),
+    Exporta<RegistroJ800>("J800"),
+    Exporta<RegistroJ900>("J900"),
+    Exporta<RegistroJ930>("J930"),
+    Exporta<RegistroJ990>("J990"),
+    Exporta<Registro9001>("9001"),
+    Exporta<Registro9900>("9900"),
+    Exporta<Registro9990>("9990"),
+    Exporta<Registro9999>("9999"),
 };
-#undef A
 constexpr int NumRegistros = sizeof Registros / sizeof Registros[0];
 static_assert(NumRegistros == 44);
 

@@ -6,14 +6,15 @@ of the operation numbers in alvo.cpp."""
 import os
 import sys
 
-# Operation numbers of alvo.cpp: the 44 record exports in table order, then the others.
-REGISTROS = ["0000", "0001", "0007", "0020", "0150", "0180", "0990", "I001", "I010", "I012",
-             "I015", "I020", "I030", "I050", "I051", "I052", "I075", "I100", "I150", "I151",
-             "I155", "I200", "I250", "I300", "I310", "I350", "I355", "I500", "I510", "I550",
-             "I555", "I990", "J001", "J005", "J100", "J150", "J800", "J900", "J930", "J990",
-             "9001", "9900", "9990", "9999"]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+import exportacoes  # noqa: E402
+
+# Operation numbers of alvo.cpp: the 44 record exports in the header's order, then the
+# others; each record takes as many texts as its export has parameters.
+REGISTROS = [e.codigo for e in exportacoes.registros()]
+ARIDADE = {e.codigo: len(e.parametros) for e in exportacoes.registros()}
 (INICIA, FINALIZA, VERSAO, TRATADOR, REMOVE_ALFA, REMOVE_NUM, DATA_SPED, LIBERA, VARIAVEL,
- VALIDADOR, INSC_EST, DATETIME, HOST) = range(44, 57)
+ VALIDADOR, INSC_EST, DATETIME, HOST) = range(len(REGISTROS), len(REGISTROS) + 13)
 VALIDADORES = ["vIND_DEC", "vIND_MOV", "vIND_SIT_ESP", "vCOD_ENT_REF", "vIND_ESC", "vCOD_NAT",
                "vTIPO_ESC", "vIND_DAD", "vCNPJ", "vCPF", "vUF", "vCod_Municipio", "vCOD_PAIS",
                "IsSPEDDate"]
@@ -31,10 +32,6 @@ def texto(s):
 
 def grande(padrao, kib):
     return b"\xff" + bytes([len(padrao) - 1]) + padrao + kib.to_bytes(2, "big")
-
-
-ARIDADE = dict(zip(REGISTROS, [9, 1, 2, 7, 12, 3, 0, 1, 2, 4, 1, 5, 9, 7, 3, 2, 2, 3, 2, 1, 8, 4,
-                               8, 1, 4, 1, 4, 1, 6, 1, 1, 0, 1, 4, 6, 5, 1, 6, 5, 0, 1, 0, 0, 0]))
 
 
 def reg(codigo, *args):

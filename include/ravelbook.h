@@ -3,8 +3,22 @@
  * ECD bookkeeping file (layout "LECD") one record line per call.
  *
  * Conventions shared by every function below:
- *  - Texts are NUL-terminated Windows-1252 bytes. A null pointer is the empty text. The
- *    library never writes through a text argument.
+ *  - Texts are NUL-terminated Windows-1252 bytes (not UTF-8: "ç" is the one byte 0xE7),
+ *    in the arguments, in the files and in the messages. A null pointer is the empty
+ *    text. The library never writes through a text argument.
+ *  - Dates go to record functions as the host's regional short date (on Windows, the
+ *    settings read when the run opened): DD/MM/AAAA under Brazilian settings, and always
+ *    on Linux ("31/12/2008"; day and month may have one digit, and a year of one or two
+ *    digits is taken within 50 years of the current one).
+ *    The file receives DDMMAAAA ("31122008"). A date that cannot be read becomes empty,
+ *    which the record's date tests refuse.
+ *  - Every field is cleaned and cut to its maximum length (I550 and I555 take their text
+ *    as passed, J800 its whole document). Text fields lose their leading blanks, and
+ *    every control character, "!" and "|"; numeric fields keep only digits and commas.
+ *    A value longer than its field is cut and still written, with the
+ *    observation made of the field's echo label, a tab, "Quantidade de caracteres maior
+ *    que o permitido - Permitido: " and the maximum, "; Passados: " and the length after
+ *    cleaning, in erro.txt and in ObservacoesDoRegistro; an observation never rejects.
  *  - Record functions and Inicia_SPED return 0 when the line was written (the run was
  *    opened) and -1 otherwise. Validators return 1 (accepted) or 0.
  *  - Texts handed back by the library are counted strings: the pointer points at the

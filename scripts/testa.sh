@@ -18,7 +18,7 @@ instala() {
   apt-get update -qq
   apt-get install -y -qq "${faltam[@]}" >/dev/null
 }
-instala cmake g++ make libgtest-dev libgmock-dev valgrind clang libclang-rt-14-dev
+instala cmake g++ make python3 libgtest-dev libgmock-dev valgrind clang libclang-rt-14-dev
 
 echo "== build"
 cmake -S . -B "$obra" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -44,6 +44,49 @@ std::vector<std::string> ErrosDoUltimoBloco(const std::string& e) {
     return erros;
 }
 
+std::string Eco(std::string rotulo, size_t largura, std::string_view recebido,
+                std::string_view formatado) {
+    if (rotulo.size() < largura) rotulo.append(largura - rotulo.size(), ' ');
+    return "\t" + rotulo + "\t" + std::string(recebido) + " -> " + std::string(formatado);
+}
+
+std::string Parte(const std::string& titulo, const std::vector<std::string>& itens) {
+    std::vector<std::string> l{"", titulo};
+    for (const auto& i : itens) l.push_back("\t  " + i);
+    return Linhas(l);
+}
+
+std::string Ambiente::ErroDe(Chamada chamada, int32_t esperado) {
+    std::string antes = Erro();
+    EXPECT_EQ(chamada(), esperado);
+    std::string depois = Erro();
+    EXPECT_EQ(depois.compare(0, antes.size(), antes), 0);
+    return depois.substr(antes.size());
+}
+
+std::string Ambiente::Escreve(Chamada chamada, const std::string& linha) {
+    std::string antes = Sped();
+    std::string erro = ErroDe(chamada, 0);
+    EXPECT_EQ(Sped(), antes + linha + "\r\n");
+    return erro;
+}
+
+void Ambiente::Rejeita(Chamada chamada, const std::vector<std::string>& erros) {
+    std::string antes = Sped();
+    std::string bloco = ErroDe(chamada, -1);
+    EXPECT_EQ(Sped(), antes);
+    std::string parte = Parte("\tErro(s) do Registro:", erros);
+    ASSERT_GE(bloco.size(), parte.size()) << bloco;
+    EXPECT_EQ(bloco.substr(bloco.size() - parte.size()), parte) << bloco;
+}
+
+std::string NomeDoCaso(std::string_view rotulo, size_t i) {
+    std::string nome;
+    for (char c : rotulo)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) nome += c;
+    return nome + "_" + std::to_string(i);
+}
+
 int32_t Contagem(const char* p) {
     int32_t n;
     std::memcpy(&n, p - 8, 4);

@@ -1,46 +1,61 @@
-// Checks of a whole book against itself.
+// The book's own counts and the check of the computed ones against them.
 #include "apoio/Livro.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
-#include <string>
 #include <vector>
 
 namespace teste {
 
-void ConfereLivro(const std::string& sped) {
-    ASSERT_TRUE(sped.ends_with("\r\n")) << "partial line at the end of the file";
+namespace {
+
+std::vector<std::string> Separa(const std::string& sped) {
     std::vector<std::string> linhas;
     for (size_t p = 0; p < sped.size();) {
         size_t fim = sped.find("\r\n", p);
+        if (fim == std::string::npos) fim = sped.size();
         linhas.push_back(sped.substr(p, fim - p));
         p = fim + 2;
     }
-    std::map<std::string, int> porTipo;
-    std::map<char, int> porBloco;
+    return linhas;
+}
+
+}  // namespace
+
+ContagemDoLivro ContaLinhas(const std::string& sped) {
+    ContagemDoLivro c;
+    for (const std::string& l : Separa(sped)) {
+        ++c.porTipo[l.substr(1, 4)];
+        ++c.porBloco[l.empty() ? '\0' : l[1]];
+        ++c.total;
+    }
+    return c;
+}
+
+void ConfereLivro(const std::string& sped) {
+    ASSERT_TRUE(sped.ends_with("\r\n")) << "partial line at the end of the file";
+    const std::vector<std::string> linhas = Separa(sped);
     for (const std::string& l : linhas) {
         ASSERT_TRUE(l.size() >= 7 && l[0] == '|' && l[5] == '|' && l.back() == '|' &&
                     l.find_first_of("\r\n") == std::string::npos)
             << "malformed line: " << l;
-        ++porTipo[l.substr(1, 4)];
-        ++porBloco[l[1]];
     }
+    ContagemDoLivro c = ContaLinhas(sped);
     std::set<std::string> contados;
     for (const std::string& l : linhas) {
         const std::string codigo = l.substr(1, 4), resto = l.substr(6, l.size() - 7);
         if (codigo == "9900") {
             const std::string tipo = resto.substr(0, resto.find('|'));
-            EXPECT_EQ(resto.substr(tipo.size() + 1), std::to_string(porTipo[tipo])) << l;
+            EXPECT_EQ(resto.substr(tipo.size() + 1), std::to_string(c.porTipo[tipo])) << l;
             EXPECT_TRUE(contados.insert(tipo).second) << "counted twice: " << tipo;
         } else if (codigo == "0990" || codigo == "I990" || codigo == "J990" || codigo == "9990") {
-            EXPECT_EQ(resto, std::to_string(porBloco[codigo[0]])) << l;
+            EXPECT_EQ(resto, std::to_string(c.porBloco[codigo[0]])) << l;
         } else if (codigo == "9999") {
             EXPECT_EQ(resto, std::to_string(linhas.size())) << l;
         }
     }
-    EXPECT_EQ(contados.size(), porTipo.size()) << "types without a count line";
+    EXPECT_EQ(contados.size(), c.porTipo.size()) << "types without a count line";
 }
 
 void ConfereTermos(const std::string& sped) {

@@ -19,8 +19,6 @@ protected:
                      const char* sit = "") {
         return Registro0000(dtIni, dtFin, nome, cnpj, uf, "110.042.490.114", mun, "12345", sit);
     }
-    // The errors of the last error block in erro.txt, in order.
-    std::vector<std::string> Erros() const { return teste::ErrosDoUltimoBloco(Erro()); }
 };
 
 TEST_F(Bloco0, OpeningRecordWritesLecdAndTheCompany) {
@@ -32,7 +30,7 @@ TEST_F(Bloco0, OpeningRecordWritesLecdAndTheCompany) {
 TEST_F(Bloco0, OpeningRecordErrorsComeInTheirOrder) {
     ASSERT_EQ(Abertura(), 0);
     EXPECT_EQ(Abertura("01012008", "abc", "   ", "11222333000182", "XX", "9999999", "7"), -1);
-    EXPECT_EQ(Erros(), (std::vector<std::string>{
+    EXPECT_EQ(UltimosErros(), (std::vector<std::string>{
         "-1   Só deve haver 1(um) Registro0000 no arquivo do SPED Contábil :: Função Registro0000 chamada mais de 1(uma) vez",
         "-2   CNPJ ou CPF Inválido : 11222333000182|",
         "-3   Unidade da Federação Inválida : XX|",
@@ -44,31 +42,38 @@ TEST_F(Bloco0, OpeningRecordErrorsComeInTheirOrder) {
     }));
 }
 
-TEST_F(Bloco0, OpeningRecordFieldRules) {
-    struct Caso {
-        const char* nome;
-        const char* cnpj;
-        const char* uf;
-        const char* sit;
-        int32_t resultado;
-        const char* trecho;  // of the line written or of erro.txt
-    } casos[] = {
-        {"Sem CNPJ", "", "SP", "", 0, "|Sem CNPJ||SP|"},
-        {"Minúsculas", CNPJValido, "sp", "", 0, "|sp|"},
-        {"Transformação", CNPJValido, "SP", "5", 0, "|12345|5|"},
-        {"Abertura", CNPJValido, "SP", "0", 0, "|12345|0|"},
-        {"Situação 6", CNPJValido, "SP", "6", -1, "-9   Indicador de Situação Especial Inválido : 6|"},
-        {"CPF no CNPJ", CPFValido, "SP", "", -1, "-2   CNPJ ou CPF Inválido : 11144477735|"},
-        {"UF errada", CNPJValido, "XX", "", -1, "-3   Unidade da Federação Inválida : XX|"},
-    };
-    for (const Caso& c : casos) {
-        EXPECT_EQ(Abertura("01/01/2008", "31/12/2008", c.nome, c.cnpj, c.uf, teste::MunicipioSP, c.sit),
-                  c.resultado) << c.nome;
-        std::string onde = c.resultado == 0 ? Sped() : Erro();
-        EXPECT_NE(onde.find(c.trecho), std::string::npos) << c.nome << "\n" << onde;
-        Reinicia();
-    }
+struct CasoAbertura {
+    const char* nome;
+    const char* cnpj;
+    const char* uf;
+    const char* sit;
+    int32_t resultado;
+    const char* trecho;  // of the line written or of erro.txt
+};
+// gtest prints a case by this, not by its bytes (padding included).
+void PrintTo(const CasoAbertura& c, std::ostream* os) { *os << c.nome; }
+const CasoAbertura CasosAbertura[] = {
+    {"Sem CNPJ", "", "SP", "", 0, "|Sem CNPJ||SP|"},
+    {"Minúsculas", CNPJValido, "sp", "", 0, "|sp|"},
+    {"Transformação", CNPJValido, "SP", "5", 0, "|12345|5|"},
+    {"Abertura", CNPJValido, "SP", "0", 0, "|12345|0|"},
+    {"Situação 6", CNPJValido, "SP", "6", -1, "-9   Indicador de Situação Especial Inválido : 6|"},
+    {"CPF no CNPJ", CPFValido, "SP", "", -1, "-2   CNPJ ou CPF Inválido : 11144477735|"},
+    {"UF errada", CNPJValido, "XX", "", -1, "-3   Unidade da Federação Inválida : XX|"},
+};
+
+class Bloco0Abertura : public Bloco0, public ::testing::WithParamInterface<CasoAbertura> {};
+
+TEST_P(Bloco0Abertura, FieldRule) {
+    const CasoAbertura& c = GetParam();
+    EXPECT_EQ(Abertura("01/01/2008", "31/12/2008", c.nome, c.cnpj, c.uf, teste::MunicipioSP, c.sit),
+              c.resultado) << c.nome;
+    std::string onde = c.resultado == 0 ? Sped() : Erro();
+    EXPECT_NE(onde.find(c.trecho), std::string::npos) << c.nome << "\n" << onde;
 }
+
+INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Abertura, ::testing::ValuesIn(CasosAbertura),
+                         [](const auto& info) { return teste::NomeDoCaso(info.param.nome, info.index); });
 
 TEST_F(Bloco0, FinalDateBeforeInitialIsWrittenAndLongNameIsCut) {
     std::string nome(300, 'N');
@@ -78,46 +83,53 @@ TEST_F(Bloco0, FinalDateBeforeInitialIsWrittenAndLongNameIsCut) {
               std::string::npos);
 }
 
-TEST_F(Bloco0, IdentificationRecords) {
-    struct Caso {
-        std::string (*chamada)();
-        int32_t resultado;
-        std::string linhaOuErro;
-    } casos[] = {
-        {[] { return std::to_string(Registro0001("0")); }, 0, "|0001|0|"},
-        {[] { return std::to_string(Registro0007("SP", "123")); }, 0, "|0007|SP|123|"},
-        {[] { return std::to_string(Registro0007("AC,AL", "")); }, 0, "|0007|AC,AL||"},
-        {[] { return std::to_string(Registro0007("0", "")); }, 0, "|0007|0||"},
-        {[] { return std::to_string(Registro0007("XX", "1")); }, -1,
-         "-2   Código da Instituição Responsável pela Administração do Cadastro Inválido : XX|"},
-        {[] { return std::to_string(Registro0020("0", CNPJValido, "RJ", "IE", teste::MunicipioRJ, "IM", "12345678901")); }, 0,
-         "|0020|0|11222333000181|RJ|IE|3304557|IM|12345678901|"},
-        {[] { return std::to_string(Registro0020("1", CPFValido, "RJ", "", teste::MunicipioRJ, "", "")); }, 0,
-         "|0020|1|11144477735|RJ||3304557|||"},
-        {[] { return std::to_string(Registro0020("1", "11144477735000", "RJ", "", teste::MunicipioRJ, "", "")); }, 0,
-         "|0020|1|11144477735000|"},
-        {[] { return std::to_string(Registro0020("1", "", "RJ", "", teste::MunicipioRJ, "", "")); }, 0, "|0020|1||RJ|"},
-        {[] { return std::to_string(Registro0020("2", "123", "RJ", "", "1", "", "")); }, -1,
-         "-2   CNPJ ou CPF Inválido : 123|"},
-        {[] { return std::to_string(Registro0020("2", "", "RJ", "", teste::MunicipioRJ, "", "")); }, -1,
-         "-6   Indicador de Descentralização Inválido : 2|"},
-        {[] { return std::to_string(Registro0180("01", "01/01/2008", "31/12/2007")); }, 0, "|0180|01|01012008|31122007|"},
-        {[] { return std::to_string(Registro0180("01", "01/01/2008", "")); }, 0, "|0180|01|01012008||"},
-        {[] { return std::to_string(Registro0180("01", "01/01/2008", "31/12")); }, -1,
-         "-3   Data Final Inválida (DDMMAAAA) : |"},
-    };
-    for (const Caso& c : casos) {
-        EXPECT_EQ(c.chamada(), std::to_string(c.resultado)) << c.linhaOuErro;
-        std::string onde = c.resultado == 0 ? Sped() : Erro();
-        EXPECT_NE(onde.find(c.linhaOuErro), std::string::npos) << c.linhaOuErro << "\n" << onde;
-        Reinicia();
-    }
+struct CasoIdentificacao {
+    const char* codigo;
+    std::string (*chamada)();
+    int32_t resultado;
+    std::string linhaOuErro;
+};
+void PrintTo(const CasoIdentificacao& c, std::ostream* os) { *os << c.codigo; }
+const CasoIdentificacao CasosIdentificacao[] = {
+    {"0001", [] { return std::to_string(Registro0001("0")); }, 0, "|0001|0|"},
+    {"0007", [] { return std::to_string(Registro0007("SP", "123")); }, 0, "|0007|SP|123|"},
+    {"0007", [] { return std::to_string(Registro0007("AC,AL", "")); }, 0, "|0007|AC,AL||"},
+    {"0007", [] { return std::to_string(Registro0007("0", "")); }, 0, "|0007|0||"},
+    {"0007", [] { return std::to_string(Registro0007("XX", "1")); }, -1,
+     "-2   Código da Instituição Responsável pela Administração do Cadastro Inválido : XX|"},
+    {"0020", [] { return std::to_string(Registro0020("0", CNPJValido, "RJ", "IE", teste::MunicipioRJ, "IM", "12345678901")); }, 0,
+     "|0020|0|11222333000181|RJ|IE|3304557|IM|12345678901|"},
+    {"0020", [] { return std::to_string(Registro0020("1", CPFValido, "RJ", "", teste::MunicipioRJ, "", "")); }, 0,
+     "|0020|1|11144477735|RJ||3304557|||"},
+    {"0020", [] { return std::to_string(Registro0020("1", "11144477735000", "RJ", "", teste::MunicipioRJ, "", "")); }, 0,
+     "|0020|1|11144477735000|"},
+    {"0020", [] { return std::to_string(Registro0020("1", "", "RJ", "", teste::MunicipioRJ, "", "")); }, 0, "|0020|1||RJ|"},
+    {"0020", [] { return std::to_string(Registro0020("2", "123", "RJ", "", "1", "", "")); }, -1,
+     "-2   CNPJ ou CPF Inválido : 123|"},
+    {"0020", [] { return std::to_string(Registro0020("2", "", "RJ", "", teste::MunicipioRJ, "", "")); }, -1,
+     "-6   Indicador de Descentralização Inválido : 2|"},
+    {"0180", [] { return std::to_string(Registro0180("01", "01/01/2008", "31/12/2007")); }, 0, "|0180|01|01012008|31122007|"},
+    {"0180", [] { return std::to_string(Registro0180("01", "01/01/2008", "")); }, 0, "|0180|01|01012008||"},
+    {"0180", [] { return std::to_string(Registro0180("01", "01/01/2008", "31/12")); }, -1,
+     "-3   Data Final Inválida (DDMMAAAA) : |"},
+};
+
+class Bloco0Identificacao : public Bloco0, public ::testing::WithParamInterface<CasoIdentificacao> {};
+
+TEST_P(Bloco0Identificacao, WritesOrRejects) {
+    const CasoIdentificacao& c = GetParam();
+    EXPECT_EQ(c.chamada(), std::to_string(c.resultado)) << c.linhaOuErro;
+    std::string onde = c.resultado == 0 ? Sped() : Erro();
+    EXPECT_NE(onde.find(c.linhaOuErro), std::string::npos) << c.linhaOuErro << "\n" << onde;
 }
+
+INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Identificacao, ::testing::ValuesIn(CasosIdentificacao),
+                         [](const auto& info) { return teste::NomeDoCaso(info.param.codigo, info.index); });
 
 TEST_F(Bloco0, BlockOpeningIsWrittenOnce) {
     EXPECT_EQ(Registro0001("0"), 0);
     EXPECT_EQ(Registro0001("0"), -1);
-    EXPECT_EQ(Erros(), std::vector<std::string>{
+    EXPECT_EQ(UltimosErros(), std::vector<std::string>{
         "-1   Só deve haver 1(um) Registro0001 no arquivo do SPED Contábil : Função Registro0001 chamada mais de 1(uma) vez"});
     EXPECT_EQ(Registro0001("2"), -1);
     EXPECT_NE(Erro().find("-2   Indicador de Movimento Inválido : 2|"), std::string::npos);
@@ -125,35 +137,45 @@ TEST_F(Bloco0, BlockOpeningIsWrittenOnce) {
 
 // A participant is a company, a person or neither (a foreign one); whichever identifier
 // holds digits must pass its own check.
-TEST_F(Bloco0, ParticipantIdentifiers) {
-    struct Caso {
-        const char* cnpj;
-        const char* cpf;
-        const char* pais;
-        std::vector<std::string> erros;
-    } casos[] = {
-        {"", "", "01058", {}},
-        {CNPJValido, "", "1058", {}},
-        {"", CPFValido, "01058", {}},
-        {CNPJValido, CPFValido, "01058", {}},
-        {"", "", "02496", {}},
-        {"11222333000182", "", "01058", {"-2   CNPJ ou CPF Inválido : 11222333000182|"}},
-        {"", "11144477736", "01058", {"-2   CNPJ ou CPF Inválido : |"}},
-        {CNPJValido, "123", "01058", {"-2   CNPJ ou CPF Inválido : 11222333000181|"}},
-        {"", "", "99999", {"-7   Código do país do participante, conforme a tabela do Banco Central do Brasil, inválido : 99999|"}},
-    };
-    for (const Caso& c : casos) {
-        int32_t r = Registro0150("P1", "Participante", c.pais, c.cnpj, c.cpf, "", "SP", "", "",
-                                 teste::MunicipioSP, "", "");
-        EXPECT_EQ(r, c.erros.empty() ? 0 : -1) << c.cnpj << "/" << c.cpf;
-        EXPECT_EQ(Erros(), c.erros);
-        Reinicia();
-    }
+struct CasoParticipante {
+    const char* cnpj;
+    const char* cpf;
+    const char* pais;
+    std::vector<std::string> erros;
+};
+void PrintTo(const CasoParticipante& c, std::ostream* os) { *os << c.pais; }
+const CasoParticipante CasosParticipante[] = {
+    {"", "", "01058", {}},
+    {CNPJValido, "", "1058", {}},
+    {"", CPFValido, "01058", {}},
+    {CNPJValido, CPFValido, "01058", {}},
+    {"", "", "02496", {}},
+    {"11222333000182", "", "01058", {"-2   CNPJ ou CPF Inválido : 11222333000182|"}},
+    {"", "11144477736", "01058", {"-2   CNPJ ou CPF Inválido : |"}},
+    {CNPJValido, "123", "01058", {"-2   CNPJ ou CPF Inválido : 11222333000181|"}},
+    {"", "", "99999", {"-7   Código do país do participante, conforme a tabela do Banco Central do Brasil, inválido : 99999|"}},
+};
+
+class Bloco0Participante : public Bloco0, public ::testing::WithParamInterface<CasoParticipante> {};
+
+TEST_P(Bloco0Participante, IdentifierRule) {
+    const CasoParticipante& c = GetParam();
+    int32_t r = Registro0150("P1", "Participante", c.pais, c.cnpj, c.cpf, "", "SP", "", "",
+                             teste::MunicipioSP, "", "");
+    EXPECT_EQ(r, c.erros.empty() ? 0 : -1) << c.cnpj << "/" << c.cpf;
+    EXPECT_EQ(UltimosErros(), c.erros);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Participante, ::testing::ValuesIn(CasosParticipante),
+                         [](const auto& info) {
+                             const CasoParticipante& c = info.param;
+                             return teste::NomeDoCaso(std::string(*c.cnpj ? "Cnpj" : "") + (*c.cpf ? "Cpf" : "") +
+                                                          "Pais" + c.pais, info.index);
+                         });
 
 TEST_F(Bloco0, ParticipantErrorsComeInTheirOrder) {
     EXPECT_EQ(Registro0150("P1", " ", "99999", "123", "", "12", "XX", "", "", "1", "", "123456789012"), -1);
-    EXPECT_EQ(Erros(), (std::vector<std::string>{
+    EXPECT_EQ(UltimosErros(), (std::vector<std::string>{
         "-2   CNPJ ou CPF Inválido : 123|",
         "-3   Unidade da Federação Inválida : XX|",
         "-5   Código do município do domicílio fiscal Inválido : 1|",

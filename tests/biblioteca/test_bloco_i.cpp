@@ -8,61 +8,17 @@
 
 namespace {
 
+using teste::Chamada;
+using teste::Eco;
 using teste::Linhas;
-
-using Chamada = int32_t (*)();
+using teste::Parte;
 
 const std::string ObsQuebra = "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros.";
-
-// An echo line: the label padded to its record's width, the value received, the value
-// formatted.
-std::string Eco(const std::string& rotulo, size_t largura, const std::string& recebido,
-                const std::string& formatado) {
-    std::string r = rotulo;
-    if (r.size() < largura) r.append(largura - r.size(), ' ');
-    return "\t" + r + "\t" + recebido + " -> " + formatado;
-}
 
 const std::string RotuloIND_MOV =
     "Indicador de movimento: 0- Bloco com dados informados; 1- Bloco sem dados informados:";
 
-// The tail that erro.txt gets for a record whose only part is this list.
-std::string Parte(const std::string& titulo, const std::vector<std::string>& itens) {
-    std::vector<std::string> l{"", titulo};
-    for (const auto& i : itens) l.push_back("\t  " + i);
-    return Linhas(l);
-}
-
-class BlocoI : public teste::AmbienteAberto {
-protected:
-
-    // What one call adds to erro.txt.
-    std::string ErroDe(Chamada chamada, int32_t esperado) {
-        std::string antes = Erro();
-        EXPECT_EQ(chamada(), esperado);
-        std::string depois = Erro();
-        EXPECT_EQ(depois.compare(0, antes.size(), antes), 0);
-        return depois.substr(antes.size());
-    }
-
-    // The call writes exactly this line to SPED.txt; what it added to erro.txt is returned.
-    std::string Escreve(Chamada chamada, const std::string& linha) {
-        std::string antes = Sped();
-        std::string erro = ErroDe(chamada, 0);
-        EXPECT_EQ(Sped(), antes + linha + "\r\n");
-        return erro;
-    }
-
-    // The call is rejected with exactly these errors, and no observation.
-    void Rejeita(Chamada chamada, const std::vector<std::string>& erros) {
-        std::string antes = Sped();
-        std::string bloco = ErroDe(chamada, -1);
-        EXPECT_EQ(Sped(), antes);
-        std::string parte = Parte("\tErro(s) do Registro:", erros);
-        ASSERT_GE(bloco.size(), parte.size()) << bloco;
-        EXPECT_EQ(bloco.substr(bloco.size() - parte.size()), parte) << bloco;
-    }
-};
+class BlocoI : public teste::AmbienteAberto {};
 
 // ---- The worked examples of record I001 ----------------------------------------------
 

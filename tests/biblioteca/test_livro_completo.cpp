@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apoio/Ambiente.h"
+#include "apoio/Livro.h"
 
 namespace {
 
@@ -111,29 +112,6 @@ std::vector<std::pair<size_t, std::function<int32_t()>>> Rejeitados() {
     };
 }
 
-// The lines of 9900, 9990 and 9999 and the log table, counted from the file's own lines.
-struct Contagem {
-    std::map<std::string, int> porTipo;
-    std::map<char, int> porBloco;
-    int total = 0;
-};
-Contagem Conta(const std::string& sped) {
-    Contagem c;
-    for (size_t p = 0; p < sped.size();) {
-        size_t fim = sped.find("\r\n", p);
-        std::string linha = sped.substr(p, fim - p);
-        ++c.porTipo[linha.substr(1, 4)];
-        ++c.porBloco[linha[1]];
-        ++c.total;
-        p = fim + 2;
-    }
-    return c;
-}
-int Valor(const std::string& sped, const std::string& prefixo) {
-    size_t p = sped.find("\r\n" + prefixo);
-    return p == std::string::npos ? -1 : std::stoi(sped.substr(p + 2 + prefixo.size()));
-}
-
 class LivroCompleto : public teste::Ambiente {
 protected:
     // The book's lines up to 9001, then the three computed records of block 9.
@@ -180,14 +158,9 @@ TEST_F(LivroCompleto, EveryLineAndEveryCountAgreesWithTheFile) {
     EXPECT_EQ(sped, Esperado());
     EXPECT_FALSE(teste::Existe(saida + "/erro.txt"));  // no observation, no final check
 
-    Contagem c = Conta(sped);
-    EXPECT_EQ(Valor(sped, "|0990|"), c.porBloco['0']);
-    EXPECT_EQ(Valor(sped, "|I990|"), c.porBloco['I']);
-    EXPECT_EQ(Valor(sped, "|J990|"), c.porBloco['J']);
-    EXPECT_EQ(Valor(sped, "|9990|"), c.porBloco['9']);
-    EXPECT_EQ(Valor(sped, "|9999|"), c.total);
-    for (const auto& [tipo, n] : c.porTipo)
-        EXPECT_EQ(Valor(sped, "|9900|" + tipo + "|"), n) << tipo;
+    // The lines of 9900, 9990 and 9999 and the log table, counted from the file's own lines.
+    teste::ConfereLivro(sped);
+    const teste::ContagemDoLivro c = teste::ContaLinhas(sped);
     EXPECT_EQ(c.porTipo.size(), 44u);
 
     Finaliza_SPED();

@@ -9,18 +9,17 @@
 namespace {
 
 using teste::Linhas;
-using Chamada = int32_t (*)();
+using teste::Chamada;
 
 const std::string ErroPai = "-P   Registro pai rejeitado: ";
 const std::string ErroPonto = "-V   Valor com ponto decimal (use vírgula): ";
 
 class Regras : public teste::AmbienteAberto {
 protected:
-    std::vector<std::string> Erros() const { return teste::ErrosDoUltimoBloco(Erro()); }
     // The call is rejected with exactly these errors and leaves SPED.txt as it was.
     void Rejeita(int32_t resultado, const std::vector<std::string>& erros, const std::string& antes) {
         EXPECT_EQ(resultado, -1);
-        EXPECT_EQ(Erros(), erros);
+        EXPECT_EQ(UltimosErros(), erros);
         EXPECT_EQ(Sped(), antes);
     }
 };
@@ -60,26 +59,36 @@ INSTANTIATE_TEST_SUITE_P(Valores, ValorComPonto, ::testing::ValuesIn(CasosValor)
                          [](const auto& info) { return std::to_string(info.index); });
 
 // Every amount field of the layout, and only those: each refused field gives its own error.
-TEST_F(Regras, EveryAmountFieldRefusesADecimalPoint) {
-    struct Caso {
-        Chamada chamada;
-        std::vector<std::string> erros;
-    } casos[] = {
-        {[] { return RegistroI155("1", "", "1.00", "D", "2.00", "3.00", "4.00", "D"); },
-         {ErroPonto + "1.00", ErroPonto + "2.00", ErroPonto + "3.00", ErroPonto + "4.00"}},
-        {[] { return RegistroI155("1", "", "0,00", "D", "0,00", "3.5", "0,00", "D"); }, {ErroPonto + "3.5"}},
-        {[] { return RegistroI200("1", "15/01/2008", "10.50", "N"); }, {ErroPonto + "10.50"}},
-        {[] { return RegistroI250("1", "", "10.50", "D", "", "", "", ""); }, {ErroPonto + "10.50"}},
-        {[] { return RegistroI310("1", "", "1.10", "2.20"); }, {ErroPonto + "1.10", ErroPonto + "2.20"}},
-        {[] { return RegistroI355("3", "", "7.70", "C"); }, {ErroPonto + "7.70"}},
-        {[] { return RegistroJ100("1", "1", "1", "ATIVO", "8.80", "D"); }, {ErroPonto + "8.80"}},
-        {[] { return RegistroJ150("3", "1", "RECEITA", "9.90", "R"); }, {ErroPonto + "9.90"}},
-    };
-    for (const Caso& c : casos) {
-        Rejeita(c.chamada(), c.erros, "");
-        Reinicia();
-    }
-    // Numeric fields that are not amounts, identifiers and dates keep their cleaning.
+struct CasoPonto {
+    const char* codigo;
+    Chamada chamada;
+    std::vector<std::string> erros;
+};
+// gtest prints a case by this, not by its bytes (padding included).
+void PrintTo(const CasoPonto& c, std::ostream* os) { *os << c.codigo; }
+const CasoPonto CasosPonto[] = {
+    {"I155", [] { return RegistroI155("1", "", "1.00", "D", "2.00", "3.00", "4.00", "D"); },
+     {ErroPonto + "1.00", ErroPonto + "2.00", ErroPonto + "3.00", ErroPonto + "4.00"}},
+    {"I155", [] { return RegistroI155("1", "", "0,00", "D", "0,00", "3.5", "0,00", "D"); }, {ErroPonto + "3.5"}},
+    {"I200", [] { return RegistroI200("1", "15/01/2008", "10.50", "N"); }, {ErroPonto + "10.50"}},
+    {"I250", [] { return RegistroI250("1", "", "10.50", "D", "", "", "", ""); }, {ErroPonto + "10.50"}},
+    {"I310", [] { return RegistroI310("1", "", "1.10", "2.20"); }, {ErroPonto + "1.10", ErroPonto + "2.20"}},
+    {"I355", [] { return RegistroI355("3", "", "7.70", "C"); }, {ErroPonto + "7.70"}},
+    {"J100", [] { return RegistroJ100("1", "1", "1", "ATIVO", "8.80", "D"); }, {ErroPonto + "8.80"}},
+    {"J150", [] { return RegistroJ150("3", "1", "RECEITA", "9.90", "R"); }, {ErroPonto + "9.90"}},
+};
+
+class RegrasPonto : public Regras, public ::testing::WithParamInterface<CasoPonto> {};
+
+TEST_P(RegrasPonto, EachAmountFieldGivesItsOwnError) {
+    Rejeita(GetParam().chamada(), GetParam().erros, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Valores, RegrasPonto, ::testing::ValuesIn(CasosPonto),
+                         [](const auto& info) { return teste::NomeDoCaso(info.param.codigo, info.index); });
+
+// Numeric fields that are not amounts, identifiers and dates keep their cleaning.
+TEST_F(Regras, OtherNumericFieldsKeepTheirCleaning) {
     EXPECT_EQ(RegistroJ100("1.01", "1.5", "1", "ATIVO", "8,80", "D"), 0);
     EXPECT_EQ(RegistroI030("1", "Diário", "10.50", "Empresa", "", "11.222.333/0001-81", "01/03/2000", "", "Rio"), 0);
     EXPECT_EQ(Sped(), Linhas({"|J100|1.01|15|1|ATIVO|8,80|D|",
@@ -137,57 +146,62 @@ TEST_F(Regras, BalancesOfARejectedPeriodAreRefused) {
 
 // Each pair of the rule: the child is written while its parent type was never called,
 // refused after a rejected parent, written again once a parent is written.
-TEST_F(Regras, EveryPairOfTheRule) {
-    struct Par {
-        const char* pai;
-        Chamada paiRejeitado, paiEscrito, filho;
-    } pares[] = {
-        {"0150", [] { return Registro0150("P", "", "01058", "", "", "", "SP", "", "", "3550308", "", ""); },
-         [] { return Registro0150("P", "Nome", "01058", "", "", "", "SP", "", "", "3550308", "", ""); },
-         [] { return Registro0180("03", "01/01/2008", "31/12/2008"); }},
-        {"I012", [] { return RegistroI012("1", "Razão", "5", ""); }, [] { return RegistroI012("1", "Razão", "0", ""); },
-         [] { return RegistroI015("1.01"); }},
-        {"I050", [] { return RegistroI050("", "01", "A", "1", "1", "", "Caixa"); },
-         [] { return RegistroI050("01/01/2008", "01", "A", "1", "1", "", "Caixa"); },
-         [] { return RegistroI051("10", "", "1.01"); }},
-        {"I050", [] { return RegistroI050("", "01", "A", "1", "1", "", "Caixa"); },
-         [] { return RegistroI050("01/01/2008", "01", "A", "1", "1", "", "Caixa"); },
-         [] { return RegistroI052("", "1"); }},
-        {"I150", [] { return RegistroI150("", ""); }, [] { return RegistroI150("01/01/2008", "31/01/2008"); },
-         [] { return RegistroI151("MIIB"); }},
-        {"I150", [] { return RegistroI150("", ""); }, [] { return RegistroI150("01/01/2008", "31/01/2008"); },
-         [] { return RegistroI155("1", "", "0", "D", "0", "0", "0", "D"); }},
-        {"I200", [] { return RegistroI200("1", "", "1", "N"); }, [] { return RegistroI200("1", "02/01/2008", "1", "N"); },
-         [] { return RegistroI250("1", "", "1", "D", "", "", "", ""); }},
-        {"I300", [] { return RegistroI300(""); }, [] { return RegistroI300("02/01/2008"); },
-         [] { return RegistroI310("1", "", "1", "1"); }},
-        {"I350", [] { return RegistroI350(""); }, [] { return RegistroI350("31/12/2008"); },
-         [] { return RegistroI355("3", "", "1", "C"); }},
-        {"J005", [] { return RegistroJ005("", "31/12/2008", "1", "x"); },
-         [] { return RegistroJ005("01/01/2008", "31/12/2008", "1", "x"); },
-         [] { return RegistroJ100("1", "1", "1", "ATIVO", "1", "D"); }},
-        {"J005", [] { return RegistroJ005("", "31/12/2008", "1", "x"); },
-         [] { return RegistroJ005("01/01/2008", "31/12/2008", "1", "x"); },
-         [] { return RegistroJ150("3", "1", "RECEITA", "1", "R"); }},
-        {"J005", [] { return RegistroJ005("", "31/12/2008", "1", "x"); },
-         [] { return RegistroJ005("01/01/2008", "31/12/2008", "1", "x"); },
-         [] { return RegistroJ800("{\\rtf1}"); }},
-        {"J900", [] { return RegistroJ900("1", "Diário", "Empresa", "10", "", "31/12/2008"); },
-         [] { return RegistroJ900("1", "Diário", "Empresa", "10", "01/01/2008", "31/12/2008"); },
-         [] { return RegistroJ930("Ana", "", "Contador", "900", ""); }},
-    };
-    for (const Par& p : pares) {
-        SCOPED_TRACE(p.pai);
-        EXPECT_EQ(p.filho(), 0);
-        ASSERT_EQ(p.paiRejeitado(), -1);
-        const std::string antes = Sped();
-        Rejeita(p.filho(), {ErroPai + p.pai}, antes);
-        Rejeita(p.filho(), {ErroPai + p.pai}, antes);
-        ASSERT_EQ(p.paiEscrito(), 0);
-        EXPECT_EQ(p.filho(), 0);
-        Reinicia();
-    }
+struct Par {
+    const char* pai;
+    Chamada paiRejeitado, paiEscrito, filho;
+};
+void PrintTo(const Par& c, std::ostream* os) { *os << c.pai; }
+const Par Pares[] = {
+    {"0150", [] { return Registro0150("P", "", "01058", "", "", "", "SP", "", "", "3550308", "", ""); },
+     [] { return Registro0150("P", "Nome", "01058", "", "", "", "SP", "", "", "3550308", "", ""); },
+     [] { return Registro0180("03", "01/01/2008", "31/12/2008"); }},
+    {"I012", [] { return RegistroI012("1", "Razão", "5", ""); }, [] { return RegistroI012("1", "Razão", "0", ""); },
+     [] { return RegistroI015("1.01"); }},
+    {"I050", [] { return RegistroI050("", "01", "A", "1", "1", "", "Caixa"); },
+     [] { return RegistroI050("01/01/2008", "01", "A", "1", "1", "", "Caixa"); },
+     [] { return RegistroI051("10", "", "1.01"); }},
+    {"I050", [] { return RegistroI050("", "01", "A", "1", "1", "", "Caixa"); },
+     [] { return RegistroI050("01/01/2008", "01", "A", "1", "1", "", "Caixa"); },
+     [] { return RegistroI052("", "1"); }},
+    {"I150", [] { return RegistroI150("", ""); }, [] { return RegistroI150("01/01/2008", "31/01/2008"); },
+     [] { return RegistroI151("MIIB"); }},
+    {"I150", [] { return RegistroI150("", ""); }, [] { return RegistroI150("01/01/2008", "31/01/2008"); },
+     [] { return RegistroI155("1", "", "0", "D", "0", "0", "0", "D"); }},
+    {"I200", [] { return RegistroI200("1", "", "1", "N"); }, [] { return RegistroI200("1", "02/01/2008", "1", "N"); },
+     [] { return RegistroI250("1", "", "1", "D", "", "", "", ""); }},
+    {"I300", [] { return RegistroI300(""); }, [] { return RegistroI300("02/01/2008"); },
+     [] { return RegistroI310("1", "", "1", "1"); }},
+    {"I350", [] { return RegistroI350(""); }, [] { return RegistroI350("31/12/2008"); },
+     [] { return RegistroI355("3", "", "1", "C"); }},
+    {"J005", [] { return RegistroJ005("", "31/12/2008", "1", "x"); },
+     [] { return RegistroJ005("01/01/2008", "31/12/2008", "1", "x"); },
+     [] { return RegistroJ100("1", "1", "1", "ATIVO", "1", "D"); }},
+    {"J005", [] { return RegistroJ005("", "31/12/2008", "1", "x"); },
+     [] { return RegistroJ005("01/01/2008", "31/12/2008", "1", "x"); },
+     [] { return RegistroJ150("3", "1", "RECEITA", "1", "R"); }},
+    {"J005", [] { return RegistroJ005("", "31/12/2008", "1", "x"); },
+     [] { return RegistroJ005("01/01/2008", "31/12/2008", "1", "x"); },
+     [] { return RegistroJ800("{\\rtf1}"); }},
+    {"J900", [] { return RegistroJ900("1", "Diário", "Empresa", "10", "", "31/12/2008"); },
+     [] { return RegistroJ900("1", "Diário", "Empresa", "10", "01/01/2008", "31/12/2008"); },
+     [] { return RegistroJ930("Ana", "", "Contador", "900", ""); }},
+};
+
+class RegrasPar : public Regras, public ::testing::WithParamInterface<Par> {};
+
+TEST_P(RegrasPar, ChildFollowsItsParent) {
+    const Par& p = GetParam();
+    EXPECT_EQ(p.filho(), 0);
+    ASSERT_EQ(p.paiRejeitado(), -1);
+    const std::string antes = Sped();
+    Rejeita(p.filho(), {ErroPai + p.pai}, antes);
+    Rejeita(p.filho(), {ErroPai + p.pai}, antes);
+    ASSERT_EQ(p.paiEscrito(), 0);
+    EXPECT_EQ(p.filho(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pares, RegrasPar, ::testing::ValuesIn(Pares),
+                         [](const auto& info) { return teste::NomeDoCaso(info.param.pai, info.index); });
 
 // The rule knows its pairs only: a rejected block opening or a parent of another pair
 // refuses nothing, and a refused child is no rejected parent.
@@ -210,31 +224,41 @@ TEST_F(Regras, OnlyThePairsOfTheRule) {
 
 // ---- A relationship that has not ended -------------------------------------------------
 
-TEST_F(Regras, RelationshipEndDateMayBeEmpty) {
-    struct Caso {
-        const char* fim;
-        const char* linhaOuErro;
-    } casos[] = {
-        {"", "|0180|03|01012010||"},
-        {nullptr, "|0180|03|01012010||"},
-        {"   ", "|0180|03|01012010||"},
-        {" \t ", "|0180|03|01012010||"},
-        {"31/12/2010", "|0180|03|01012010|31122010|"},
-        {"31/02/2010", "-3   Data Final Inválida (DDMMAAAA) : |"},
-        {"em aberto", "-3   Data Final Inválida (DDMMAAAA) : |"},
-        {" x ", "-3   Data Final Inválida (DDMMAAAA) : |"},
-    };
-    for (const Caso& c : casos) {
-        const std::string esperado = c.linhaOuErro;
-        if (esperado.starts_with("|")) {
-            EXPECT_EQ(Registro0180("03", "01/01/2010", c.fim), 0) << esperado;
-            EXPECT_EQ(Sped(), Linhas({esperado}));
-        } else {
-            Rejeita(Registro0180("03", "01/01/2010", c.fim), {esperado}, "");
-        }
-        Reinicia();
+struct CasoFim {
+    const char* fim;
+    const char* linhaOuErro;
+};
+void PrintTo(const CasoFim& c, std::ostream* os) { *os << (c.fim ? c.fim : "null"); }
+const CasoFim CasosFim[] = {
+    {"", "|0180|03|01012010||"},
+    {nullptr, "|0180|03|01012010||"},
+    {"   ", "|0180|03|01012010||"},
+    {" \t ", "|0180|03|01012010||"},
+    {"31/12/2010", "|0180|03|01012010|31122010|"},
+    {"31/02/2010", "-3   Data Final Inválida (DDMMAAAA) : |"},
+    {"em aberto", "-3   Data Final Inválida (DDMMAAAA) : |"},
+    {" x ", "-3   Data Final Inválida (DDMMAAAA) : |"},
+};
+
+class RegrasFim : public Regras, public ::testing::WithParamInterface<CasoFim> {};
+
+TEST_P(RegrasFim, EndDateEmptyOrReal) {
+    const CasoFim& c = GetParam();
+    const std::string esperado = c.linhaOuErro;
+    if (esperado.starts_with("|")) {
+        EXPECT_EQ(Registro0180("03", "01/01/2010", c.fim), 0) << esperado;
+        EXPECT_EQ(Sped(), Linhas({esperado}));
+    } else {
+        Rejeita(Registro0180("03", "01/01/2010", c.fim), {esperado}, "");
     }
-    // The start date is still required.
+}
+
+INSTANTIATE_TEST_SUITE_P(Relacionamento, RegrasFim, ::testing::ValuesIn(CasosFim),
+                         [](const auto& info) {
+                             return teste::NomeDoCaso(info.param.fim ? info.param.fim : "nulo", info.index);
+                         });
+
+TEST_F(Regras, RelationshipStartDateIsStillRequired) {
     Rejeita(Registro0180("03", "", ""), {"-2   Data Inicial Inválida (DDMMAAAA) : |"}, "");
 }
 

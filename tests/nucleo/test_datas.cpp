@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Unit_Validacao_SPED/Validadores.h"
+#include "apoio/Ambiente.h"
 
 namespace {
 
@@ -141,17 +142,13 @@ TEST(Datas, SpedDateIsCheckedByPositionOnTheUntrimmedText) {
 // The conversions read the platform's regional settings and current year, fixed here.
 class Conversao : public ::testing::Test {
 protected:
-    void SetUp() override {
-        original_ = plataforma::Sistema();
-        plataforma::Sistema().anoAtual = [] { return 2026; };
-    }
-    void TearDown() override { plataforma::Sistema() = original_; }
+    void SetUp() override { plataforma::Sistema().anoAtual = [] { return 2026; }; }
     static std::string Converte(std::string_view texto) {
         std::string saida = "lixo";
         rb::ConverteDataSPED(texto, saida);
         return saida;
     }
-    plataforma::Operacoes original_;
+    teste::PlataformaTrocada troca_;
 };
 
 TEST_F(Conversao, RegionalDateBecomesDdmmaaaaAndUnreadableTextEmpty) {

@@ -330,10 +330,10 @@ auto& DuravelReal() {
 class Durabilidade : public teste::AmbienteAberto {
 protected:
     void SetUp() override {
-        original_ = plataforma::Sistema();
+        troca_.emplace();
         Descargas().clear();
         CaminhoQueFalha().clear();
-        DuravelReal() = original_.duravel;
+        DuravelReal() = troca_->original().duravel;
         plataforma::Sistema().duravel = [](plataforma::ArquivoSaida& s, const char* caminho) {
             Descargas().push_back({caminho, s.handle >= 0, LeArquivo(caminho)});
             return DuravelReal()(s, caminho) && CaminhoQueFalha() != caminho;
@@ -342,14 +342,14 @@ protected:
     }
     void TearDown() override {
         AmbienteAberto::TearDown();
-        plataforma::Sistema() = original_;
+        troca_.reset();
     }
     // A book with one rejected record, so that all three files are written.
     void Escreve() {
         for (const Passo& p : Livro) ASSERT_EQ(p.chama(), 0) << p.codigo;
         ASSERT_EQ(Registro0001("0"), -1);  // single occurrence
     }
-    plataforma::Operacoes original_;
+    std::optional<teste::PlataformaTrocada> troca_;
 };
 
 // Each output file is flushed once, through its open file, after its last byte went out:

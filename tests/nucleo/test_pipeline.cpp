@@ -19,17 +19,25 @@ constexpr Campo CamposTeste[] = {
     {"N", Tipo::Num, 2, "Num:"},
     {"D", Tipo::Data, 8, "Data:", 14},
 };
-void TestaTeste(Registro& r) {
+void RegrasDoTeste(Registro& r) {
     verifica::Preenchido(r, 0, "-2   Alfa Obrigatório");
     verifica::DataSPED(r, 2, "-3   Data Inválida : ");
 }
 constexpr Descricao Teste{.codigo = "I012", .campos = CamposTeste, .largura = 12,
-                          .teste = TestaTeste};
+                          .regras = RegrasDoTeste};
 static_assert(DescricaoCoerente(Teste));
 
-// The same fields on the entry of I001, which is marked "1".
-constexpr Descricao Unico{.codigo = "I001", .campos = CamposTeste, .largura = 12,
-                          .unico = "-1   Só um", .teste = TestaTeste};
+// The same fields on the entry of I001, marked "1".
+constexpr Descricao Unico{.codigo = "I001", .ocorrencia = Ocorrencia::Uma, .campos = CamposTeste,
+                          .largura = 12, .unico = "-1   Só um", .regras = RegrasDoTeste};
+static_assert(DescricaoCoerente(Unico));
+
+// The tests' records are outside the table: each runs on the entry of its code.
+template <typename... Textos>
+int32_t Grava(const Descricao& d, Textos... textos) {
+    const char* const lista[] = {textos...};
+    return Executa(d, IndiceRegistro(d.codigo), 0, lista);
+}
 
 // Two amounts and a mandatory text on the entry of I001 (marked "1").
 constexpr Campo CamposValor[] = {
@@ -37,21 +45,24 @@ constexpr Campo CamposValor[] = {
     {"A", Tipo::Alfa, 3, "Alfa:"},
     {"V2", Tipo::Valor, 255, "Valor 2:"},
 };
-void TestaValor(Registro& r) { verifica::Preenchido(r, 1, "-2   Alfa Obrigatório"); }
-constexpr Descricao UnicoComValores{.codigo = "I001", .campos = CamposValor, .largura = 12,
-                                    .unico = "-1   Só um", .teste = TestaValor};
+void RegrasDoValor(Registro& r) { verifica::Preenchido(r, 1, "-2   Alfa Obrigatório"); }
+constexpr Descricao UnicoComValores{.codigo = "I001", .ocorrencia = Ocorrencia::Uma,
+                                    .campos = CamposValor, .largura = 12,
+                                    .unico = "-1   Só um", .regras = RegrasDoValor};
 static_assert(DescricaoCoerente(UnicoComValores));
 
 class Pipeline : public teste::AmbienteAberto {
 protected:
     void SetUp() override {
-        original_ = plataforma::Sistema();
+        troca_.emplace();
         AmbienteAberto::SetUp();
     }
+    // The run closes with the real platform.
     void TearDown() override {
-        plataforma::Sistema() = original_;
+        troca_.reset();
         AmbienteAberto::TearDown();
     }
+    const plataforma::Operacoes& Original() const { return troca_->original(); }
     // Every write to SPED.txt fails from now on; erro.txt is written as usual.
     void FalhaSped() {
         plataforma::Sistema().acrescenta = [](plataforma::ArquivoSaida& s, const char* caminho,
@@ -59,12 +70,12 @@ protected:
             if (std::string_view(caminho).ends_with("SPED.txt")) return false;
             return teste::OriginalAcrescenta()(s, caminho, dados, n);
         };
-        teste::OriginalAcrescenta() = original_.acrescenta;
+        teste::OriginalAcrescenta() = Original().acrescenta;
     }
     const InfoRegistro& Info(std::string_view codigo) {
         return Estado().TabelaRegistros[IndiceRegistro(codigo)];
     }
-    plataforma::Operacoes original_;
+    std::optional<teste::PlataformaTrocada> troca_;
 };
 
 TEST_F(Pipeline, CleanRecordWritesItsLineAndNothingElse) {
@@ -140,11 +151,14 @@ TEST_F(Pipeline, FailedLineWriteRejectsTheRecordAndKeepsItsObservations) {
     EXPECT_NE(Erro().find("Quantidade de caracteres maior"), std::string::npos);
     EXPECT_EQ(Info("I012").QtdOK, 0);
     EXPECT_EQ(Info("I012").QtdErros, 1);
-    EXPECT_TRUE(Estado().ListaObs.empty());
 
-    plataforma::Sistema().acrescenta = original_.acrescenta;
+    // The next call starts with empty lists: nothing of the failed one comes back.
+    plataforma::Sistema().acrescenta = Original().acrescenta;
+    const std::string erro = Erro();
     EXPECT_EQ(Grava(Teste, "X", "", "31/12/2008"), 0);
     EXPECT_EQ(Sped(), Linhas({"|I012|X||31122008|"}));
+    EXPECT_EQ(Erro(), erro);
+    EXPECT_STREQ(ObservacoesDoRegistro(), "");
 }
 
 // A parent whose line could not be written is not in the file: its children are refused
@@ -153,7 +167,7 @@ TEST_F(Pipeline, ChildrenOfAParentWhoseLineFailedAreRefused) {
     ASSERT_EQ(RegistroI550("a|"), 0);
     FalhaSped();
     EXPECT_EQ(RegistroI550("b|"), -1);
-    plataforma::Sistema().acrescenta = original_.acrescenta;
+    plataforma::Sistema().acrescenta = Original().acrescenta;
     EXPECT_EQ(RegistroI555("total b|"), -1);
     EXPECT_EQ(teste::ErrosDoUltimoBloco(Erro()), std::vector<std::string>{"-P   Registro pai rejeitado: I550"});
     EXPECT_EQ(RegistroI550("c|"), 0);
@@ -179,7 +193,7 @@ TEST(Tabela, LookupAndOrderingCheck) {
     EXPECT_EQ(IndiceRegistro("9999"), 44);
     for (const char* fora : {"i050", "0151", ""}) EXPECT_EQ(IndiceRegistro(fora), 0) << fora;
     int obrigatorios = 0;
-    for (const InfoRegistro& e : Estado().TabelaRegistros) obrigatorios += e.Obrigatorio;
+    for (int i = 0; i <= NumRegistros; ++i) obrigatorios += DescricaoDe(i).obrigatorio;
     EXPECT_EQ(obrigatorios, 11);
     EXPECT_FALSE(QuebraSequencia(0));
     Estado().TabelaRegistros[44].QtdOK = 1;
@@ -260,7 +274,7 @@ TEST_F(Pipeline, FailedCountLinesOf9900LeaveNothingBehind) {
     EXPECT_EQ(Registro9900(), -1);
     EXPECT_EQ(teste::Mensagens::Lista(),
               std::vector<std::string>{"Erro ao tentar escrever no arquivo " + saida + "/SPED.txt"});
-    plataforma::Sistema().acrescenta = original_.acrescenta;
+    plataforma::Sistema().acrescenta = Original().acrescenta;
     EXPECT_EQ(Sped(), antes);
     const rb::InfoRegistro& info = rb::Estado().TabelaRegistros[rb::IndiceRegistro("9900")];
     EXPECT_EQ(info.QtdOK, 0);

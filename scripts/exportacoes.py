@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""The library's exports, read from include/ravelbook.h, the one source of the list, and
+compared with every place that restates it: the DLL's .def file, the Linux version
+script, the published list of exports, the Pascal unit, the command-line program's record
+table, the Windows test host's declarations, the fuzz target and its seed script, and the
+Python package (its generated record table and its ctypes prototypes).
+
+    python3 scripts/exportacoes.py            # every check; exit 1 naming each difference
+    python3 scripts/exportacoes.py --nomes    # the header's export names, one a line
+
+A new export in the header fails here until every restatement has it; other scripts
+import this module to read the header instead of keeping a list of their own."""
+import os
+import re
+import sys
+
+RAIZ = os.environ.get("RAVELBOOK_RAIZ") or os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def le(relativo):
+    with open(os.path.join(RAIZ, relativo), encoding="utf-8") as f:
+        return f.read()
+
+
+def sem_comentarios_c(texto):
+    texto = re.sub(r"/\*.*?\*/", " ", texto, flags=re.S)
+    return re.sub(r"//[^\n]*", " ", texto)
+
+
+class Exportacao:
+    """One function of the header: name, result type and parameters (type, name)."""
+
+    def __init__(self, nome, resultado, parametros):
+        self.nome = nome
+        self.resultado = resultado
+        self.parametros = parametros
+
+    @property
+    def nomes_parametros(self):
+        return [n for _, n in self.parametros]
+
+    @property
+    def codigo(self):
+        """The record code of a record export ("0150" of Registro0150), else None."""
+        m = re.fullmatch(r"Registro([0-9A-Z]{4})", self.nome)
+        return m.group(1) if m else None
+
+
+def normaliza_tipo(tipo):
+    tipo = re.sub(r"\s+", " ", tipo).strip()
+    tipo = re.sub(r"\s*\*", "*", tipo)
+    return tipo
+
+
+def parametro_c(texto):
+    """'const char *DT_INI' -> ('const char*', 'DT_INI')."""
+    m = re.fullmatch(r"(.*?[\s*])(\w+)", texto.strip(), flags=re.S)
+    return normaliza_tipo(m.group(1)), m.group(2)
+
+
+def exportacoes():
+    """Every export of include/ravelbook.h, in the header's order."""
+    texto = sem_comentarios_c(le("include/ravelbook.h"))
+    lista = []
+    for m in re.finditer(r"RAVELBOOK_API\s+([\w\s*]+?)\s*RAVELBOOK_CALL\s+(\w+)\s*\((.*?)\)\s*;",
+                         texto, flags=re.S):
+        resultado, nome, args = normaliza_tipo(m.group(1)), m.group(2), m.group(3).strip()
+        parametros = [] if args in ("", "void") else [parametro_c(a) for a in args.split(",")]
+        lista.append(Exportacao(nome, resultado, parametros))
+    return lista
+
+
+def registros():
+    """The record exports in the header's order, which is the layout's."""
+    return [e for e in exportacoes() if e.codigo]
+
+
+def entradas_com():
+    """The COM entry points of the Windows DLL, which only the Windows side defines."""
+    texto = le("plataforma/windows/dllmain.cpp")
+    return re.findall(r'extern "C" HRESULT STDAPICALLTYPE (\w+)\(', texto)
+
+
+class Conferencia:
+    def __init__(self):
+        self.falhas = []
+
+    def falha(self, onde, texto):
+        self.falhas.append(f"{onde}: {texto}")
+
+    def mesmos_nomes(self, onde, esperados, achados):
+        esperados, achados = list(esperados), list(achados)
+        for n in sorted(set(esperados) - set(achados)):
+            self.falha(onde, f"missing {n}")
+        for n in sorted(set(achados) - set(esperados)):
+            self.falha(onde, f"not in include/ravelbook.h: {n}")
+        for n in sorted({n for n in achados if achados.count(n) > 1}):
+            self.falha(onde, f"listed twice: {n}")
+
+
+def confere_def(c, nomes):
+    texto = le("Ravelbook/Ravelbook.def")
+    corpo = texto.split("EXPORTS", 1)[1]
+    achados = [l.split(";")[0].strip() for l in corpo.splitlines()]
+    c.mesmos_nomes("Ravelbook/Ravelbook.def", nomes + entradas_com(), [a for a in achados if a])
+
+
+def confere_map(c, nomes):
+    texto = sem_comentarios_c(le("Ravelbook/ravelbook.map"))
+    globais = texto.split("global:", 1)[1].split("local:", 1)[0]
+    c.mesmos_nomes("Ravelbook/ravelbook.map", nomes, re.findall(r"(\w+)\s*;", globais))
+
+
+def confere_lista_publicada(c, nomes):
+    achados = [l.strip() for l in le("tests/dados/exportacoes.txt").splitlines() if l.strip()]
+    c.mesmos_nomes("tests/dados/exportacoes.txt", nomes, achados)
+    if achados != sorted(achados):
+        c.falha("tests/dados/exportacoes.txt", "not in byte order (LC_ALL=C sort)")
+
+
+# The Pascal types of the C ones, a parameter passed by reference for a pointer to a text.
+PASCAL_RESULTADO = {"int32_t": "LongInt", "bool": "Boolean", "double": "Double",
+                    "const char*": "PAnsiChar"}
+PASCAL_PARAMETRO = {"const char*": ("", "PAnsiChar"), "char*": ("", "PAnsiChar"),
+                    "char**": ("var", "PAnsiChar"),
+                    "RavelbookTratadorMensagem": ("", "TRavelbookTratadorMensagem")}
+CONVENCAO_PASCAL = "{$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}"
+
+
+def confere_pascal(c, lista):
+    onde = "pascal/ravelbook.pas"
+    texto = re.sub(r"\{[^$][^}]*\}", " ", le(onde))  # comments, not directives
+    interface = texto.split("implementation", 1)[0]
+    declaracoes = {}
+    for m in re.finditer(r"\b(function|procedure)\s+(\w+)\s*(\((.*?)\))?\s*(:\s*(\w+))?\s*;"
+                         r"([^;]*;)?\s*external\s+RavelbookBiblioteca\s*;", interface, flags=re.S):
+        tipo, nome, args, resultado, convencao = m.group(1), m.group(2), m.group(4), m.group(6), m.group(7)
+        parametros = []
+        for grupo in (args or "").split(";"):
+            if not grupo.strip():
+                continue
+            nomes, tipo_p = grupo.rsplit(":", 1)
+            modo = "var" if nomes.strip().startswith("var ") else ""
+            nomes = nomes.strip()[4:] if modo else nomes
+            parametros += [(modo, tipo_p.strip(), n.strip()) for n in nomes.split(",")]
+        declaracoes.setdefault(nome, []).append((tipo, parametros, resultado, (convencao or "").strip(" ;")))
+    externos = len(re.findall(r"external\s+RavelbookBiblioteca\s*;", interface))
+    if externos != sum(len(v) for v in declaracoes.values()):
+        c.falha(onde, "an external declaration that does not read as one export with its convention")
+    c.mesmos_nomes(onde, [e.nome for e in lista],
+                   [n for n, v in declaracoes.items() for _ in v])
+    for e in lista:
+        if e.nome not in declaracoes:
+            continue
+        tipo, parametros, resultado, convencao = declaracoes[e.nome][0]
+        if convencao != CONVENCAO_PASCAL:
+            c.falha(onde, f"{e.nome}: convention '{convencao}', not {CONVENCAO_PASCAL}")
+        esperado = "procedure" if e.resultado == "void" else "function"
+        if tipo != esperado or (resultado or None) != PASCAL_RESULTADO.get(e.resultado):
+            c.falha(onde, f"{e.nome}: {tipo} returning {resultado}, the header's is {e.resultado}")
+        achados = [n for _, _, n in parametros]
+        if achados != e.nomes_parametros:
+            c.falha(onde, f"{e.nome}: parameters {achados}, the header's are {e.nomes_parametros}")
+            continue
+        for (modo, tipo_p, n), (tipo_c, _) in zip(parametros, e.parametros):
+            if PASCAL_PARAMETRO.get(tipo_c) != (modo, tipo_p):
+                c.falha(onde, f"{e.nome}: {n} is '{(modo + ' ' + tipo_p).strip()}', the header's is {tipo_c}")
+    tratador = re.search(r"TRavelbookTratadorMensagem\s*=\s*procedure\s*\(texto:\s*PAnsiChar\)\s*;\s*([^;]*);",
+                         interface)
+    if not tratador or tratador.group(1).strip() != CONVENCAO_PASCAL:
+        c.falha(onde, f"TRavelbookTratadorMensagem: not a procedure(texto: PAnsiChar) with {CONVENCAO_PASCAL}")
+
+
+def confere_cli(c, registros_):
+    onde = "cli/Registros.cpp"
+    texto = sem_comentarios_c(le(onde))
+    listas = {m.group(1): re.findall(r'"(\w+)"', m.group(2))
+              for m in re.finditer(r"constexpr P (p\w{4})\[\] = \{(.*?)\};", texto, flags=re.S)}
+    tabela = re.findall(r'(Define|Calculado)<Registro(\w{4})>\("(\w{4})"(?:, (p\w{4}))?', texto)
+    c.mesmos_nomes(onde, [r.codigo for r in registros_], [codigo for _, _, codigo, _ in tabela])
+    if [codigo for _, _, codigo, _ in tabela] != [r.codigo for r in registros_]:
+        c.falha(onde, "the table is not in the header's (the layout's) order")
+    por_codigo = {r.codigo: r for r in registros_}
+    for forma, funcao, codigo, lista in tabela:
+        if funcao != codigo:
+            c.falha(onde, f"{codigo} calls Registro{funcao}")
+        r = por_codigo.get(codigo)
+        if not r:
+            continue
+        achados = listas.get(lista, []) if forma == "Define" else []
+        if achados != r.nomes_parametros:
+            c.falha(onde, f"{codigo}: parameters {achados}, the header's are {r.nomes_parametros}")
+
+
+def confere_cenario_windows(c, lista):
+    onde = "tests/windows/cenario.h"
+    texto = le(onde).replace("\\\n", " ")
+    bloco = texto.split("#define RB_EXPORTACOES(X)", 1)[1].split("\n", 1)[0]
+    achados = {m.group(2): (normaliza_tipo(m.group(1)), m.group(3).strip())
+               for m in re.finditer(r"X\(([\w\s*]+?),\s*(\w+),\s*\((.*?)\)\)", bloco)}
+    c.mesmos_nomes(onde, [e.nome for e in lista], list(achados))
+    for e in lista:
+        if e.nome not in achados:
+            continue
+        resultado, args = achados[e.nome]
+        tipos = [normaliza_tipo(a) for a in args.split(",")] if args else []
+        esperados = ["Tratador" if t == "RavelbookTratadorMensagem" else t for t, _ in e.parametros]
+        if resultado != e.resultado or tipos != esperados:
+            c.falha(onde, f"{e.nome}: {resultado} ({', '.join(tipos)}), the header's is "
+                          f"{e.resultado} ({', '.join(esperados)})")
+
+
+def confere_fuzz(c, lista, registros_):
+    onde = "fuzz/alvo.cpp"
+    texto = sem_comentarios_c(le(onde))
+    codigos = re.findall(r'Exporta<Registro(\w{4})>\("(\w{4})"\)', texto)
+    if [a for a, _ in codigos] != [b for _, b in codigos]:
+        c.falha(onde, "a record code that names another record's export")
+    if [b for _, b in codigos] != [r.codigo for r in registros_]:
+        c.falha(onde, "the record exports are not the header's, in the header's order")
+    for e in lista:
+        if not re.search(rf"\b{e.nome}\b", texto):
+            c.falha(onde, f"never calls {e.nome}")
+    validadores = re.findall(r'\{"(\w+)", (\w+)\}', texto.split("const Validador Validadores[]", 1)[1].split("};", 1)[0])
+    for nome, funcao in validadores:
+        if nome != funcao:
+            c.falha(onde, f"validator {nome} calls {funcao}")
+    operacoes = re.search(r"OpInicia = NumRegistros,(.*?)\};", texto, flags=re.S)
+    outras = ["OpInicia"] + re.findall(r"(Op\w+),", operacoes.group(1)) if operacoes else []
+    sys.path.insert(0, os.path.join(RAIZ, "fuzz"))
+    import sementes
+    if sementes.HOST - sementes.INICIA + 1 != len(outras):
+        c.falha("fuzz/sementes.py", f"{sementes.HOST - sementes.INICIA + 1} operations after the records, "
+                                    f"fuzz/alvo.cpp has {len(outras)}")
+    if sementes.VALIDADORES != [n for n, _ in validadores]:
+        c.falha("fuzz/sementes.py", "VALIDADORES is not the list of fuzz/alvo.cpp, in its order")
+    if sementes.REGISTROS != [r.codigo for r in registros_]:
+        c.falha("fuzz/sementes.py", "REGISTROS is not the header's record exports")
+
+
+def confere_python(c, lista, registros_):
+    """The Python package: its record table (generated from the header, checked in) and
+    the ctypes prototypes of the other exports."""
+    onde = "python/ravelbook/_registros.py"
+    texto = le(onde)
+    tabela = []
+    for m in re.finditer(r"Registro\('(\w{4})', '(\w+)', '\w+', \((.*?)\), ['\"]", texto, flags=re.S):
+        tabela.append((m.group(1), m.group(2), re.findall(r"Campo\('(\w+)'", m.group(3))))
+    if [t[0] for t in tabela] != [r.codigo for r in registros_]:
+        c.mesmos_nomes(onde, [r.codigo for r in registros_], [t[0] for t in tabela])
+        c.falha(onde, "the records are not the header's, in the header's order "
+                      "(python3 python/gera_registros.py writes them again)")
+    por_codigo = {r.codigo: r for r in registros_}
+    for codigo, exportacao, campos in tabela:
+        r = por_codigo.get(codigo)
+        if not r:
+            continue
+        if exportacao != r.nome:
+            c.falha(onde, f"{codigo} calls {exportacao}")
+        if campos != r.nomes_parametros:
+            c.falha(onde, f"{codigo}: parameters {campos}, the header's are {r.nomes_parametros}")
+    onde = "python/ravelbook/_biblioteca.py"
+    texto = le(onde)
+    prototipos = {m.group(1): m.group(2) for m in re.finditer(
+        r'^    "(\w+)": \(([^()]*?), \((.*?)\)\),$', texto, flags=re.M)}
+    contagens = {m.group(1): len([a for a in m.group(3).split(",") if a.strip()]) for m in re.finditer(
+        r'^    "(\w+)": \(([^()]*?), \((.*?)\)\),$', texto, flags=re.M)}
+    laco = re.search(r"for _nome in \((.*?)\):\n\s+_PROTOTIPOS\[_nome\] = \(ctypes.c_bool, \(ctypes.c_char_p,\)\)",
+                     texto, flags=re.S)
+    for nome in re.findall(r'"(\w+)"', laco.group(1) if laco else ""):
+        contagens[nome] = 1
+    c.mesmos_nomes(onde, [e.nome for e in lista if not e.codigo], list(contagens))
+    for e in lista:
+        if e.nome in contagens and contagens[e.nome] != len(e.parametros):
+            c.falha(onde, f"{e.nome}: {contagens[e.nome]} parameter(s), the header's has {len(e.parametros)}")
+
+
+def main():
+    lista = exportacoes()
+    if "--nomes" in sys.argv[1:]:
+        print("\n".join(e.nome for e in lista))
+        return 0
+    nomes = [e.nome for e in lista]
+    registros_ = registros()
+    c = Conferencia()
+    if len(registros_) != 44:
+        c.falha("include/ravelbook.h", f"{len(registros_)} record exports, the layout has 44")
+    confere_def(c, nomes)
+    confere_map(c, nomes)
+    confere_lista_publicada(c, nomes)
+    confere_pascal(c, lista)
+    confere_cli(c, registros_)
+    confere_cenario_windows(c, lista)
+    confere_fuzz(c, lista, registros_)
+    confere_python(c, lista, registros_)
+    for f in c.falhas:
+        print(f)
+    if c.falhas:
+        print(f"{len(c.falhas)} difference(s) from include/ravelbook.h")
+        return 1
+    print(f"{len(nomes)} exports of include/ravelbook.h: every restatement agrees")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
