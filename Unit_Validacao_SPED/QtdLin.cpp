@@ -23,6 +23,7 @@ struct Termo {
 
 struct Pendentes {
     std::vector<Termo> termos;
+    bool semMemoria = false;     // a term could not be remembered: nothing can be filled in
     bool leituraFalhou = false;  // found by 9999's test, reported by its writer
 };
 Pendentes& Estado9999() {
@@ -33,16 +34,7 @@ Pendentes& Estado9999() {
 constexpr std::string_view ObsSubstituido =
     "QTD_LIN não preenchido: o arquivo SPED.txt foi substituído durante a geração";
 
-}  // namespace
-
-bool QtdLinEmBranco(std::string_view passado) {
-    for (char c : passado)
-        if (static_cast<unsigned char>(c) > 32) return false;
-    return true;
-}
-
-// The line went to the end of the file the writer holds: its size now tells where.
-void AnotaQtdLin(std::string_view linha, size_t campo) {
+void Anota(std::string_view linha, size_t campo) {
     const EstadoSPED& e = Estado();
     Termo t;
     t.campo = campo;
@@ -56,11 +48,29 @@ void AnotaQtdLin(std::string_view linha, size_t campo) {
     Estado9999().termos.push_back(std::move(t));
 }
 
+}  // namespace
+
+bool QtdLinEmBranco(std::string_view passado) {
+    for (char c : passado)
+        if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+
+// The line went to the end of the file the writer holds: its size now tells where. The
+// line is written and counted by now, so nothing here may make the call fail.
+void AnotaQtdLin(std::string_view linha, size_t campo) noexcept {
+    try {
+        Anota(linha, campo);
+    } catch (...) {
+        Estado9999().semMemoria = true;
+    }
+}
+
 void ConfereQtdLin(Registro& r) {
     Pendentes& p = Estado9999();
     p.leituraFalhou = false;
     EstadoSPED& e = Estado();
-    if (p.termos.empty() || r.rejeitado()) return;
+    if ((p.termos.empty() && !p.semMemoria) || r.rejeitado()) return;
     auto& sistema = plataforma::Sistema();
     // The writer holds the file at the path (an empty append opens it again if it let go
     // after a failed write, or opens a file the host put in its place).
@@ -68,7 +78,7 @@ void ConfereQtdLin(Registro& r) {
         p.leituraFalhou = true;
         return;
     }
-    bool substituido = false;
+    bool substituido = p.semMemoria;
     std::string lido;
     for (const Termo& t : p.termos) {
         if (t.perdido || t.dispositivo != e.SaidaSPED.dispositivo || t.no != e.SaidaSPED.no) {
@@ -91,6 +101,7 @@ void ConfereQtdLin(Registro& r) {
     if (substituido) {
         r.observacao(ObsSubstituido);
         p.termos.clear();
+        p.semMemoria = false;
     }
 }
 
@@ -117,6 +128,7 @@ bool GravaFechamento(const Registro& r, std::string_view linha) {
 
 void ZeraQtdLin() {
     Estado9999().termos.clear();
+    Estado9999().semMemoria = false;
     Estado9999().leituraFalhou = false;
 }
 

@@ -21,7 +21,7 @@ bool QtdLinEmBranco(std::string_view passado);
 
 // After a term's line (CR LF included) went into SPED.txt with its QTD_LIN left blank:
 // `campo` is the position in the line where the count goes (its separator's).
-void AnotaQtdLin(std::string_view linha, size_t campo);
+void AnotaQtdLin(std::string_view linha, size_t campo) noexcept;
 
 // Record 9999's test: whether the terms' lines are still where they were written, in the
 // file the writer holds. When SPED.txt was replaced in between, nothing is filled in and

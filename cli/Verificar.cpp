@@ -251,6 +251,14 @@ void Verificacao::Processa(std::string_view texto) {
     Reproduz(esperado, codigo, *r);
 }
 
+namespace {
+bool EmBranco(std::string_view v) {
+    for (char c : v)
+        if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+}  // namespace
+
 void Verificacao::Reproduz(std::string_view esperado, std::string_view codigo, const Registro& r) {
     argumentos_.clear();
     if (r.forma == Forma::Bruto) {
@@ -263,6 +271,11 @@ void Verificacao::Reproduz(std::string_view esperado, std::string_view codigo, c
             std::string_view v = campos_[r.campoNaLinha(p)];
             if (r.ehData(p))
                 DataRegional(v, textos_[p]);
+            else if (r.parametros[p] == "QTD_LIN" && EmBranco(v))
+                // The library would fill a blank count in at 9999 and write the replay's
+                // file again; the replay checks the line as it stands. A text that numeric
+                // cleaning empties is written as the same empty field, and is not blank.
+                textos_[p].assign("-");
             else
                 textos_[p].assign(v);
             argumentos_.push_back(textos_[p].c_str());

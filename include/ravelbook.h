@@ -5,11 +5,14 @@
  * Conventions shared by every function below:
  *  - Texts are NUL-terminated Windows-1252 bytes (not UTF-8: "ç" is the one byte 0xE7),
  *    in the arguments, in the files and in the messages. A null pointer is the empty
- *    text. The library never writes through a text argument.
- *  - Dates go to record functions as the host's regional short date (on Windows, the
- *    settings read when the run opened): DD/MM/AAAA under Brazilian settings, and always
- *    on Linux ("31/12/2008"; day and month may have one digit, and a year of one or two
- *    digits is taken within 50 years of the current one).
+ *    text. The library never writes through a text argument. UTF-8 is not converted: its
+ *    two-byte letters would reach the book as two characters ("Ã§" for "ç"), so convert
+ *    before calling.
+ *  - Dates go to record functions as the host's regional short date: DD/MM/AAAA under
+ *    Brazilian settings, and always on Linux ("31/12/2008"; day and month may have one
+ *    digit, a year of one or two digits is taken within 50 years of the current one, and
+ *    a time after the date is dropped); the Windows DLL reads the user's format as it
+ *    stood when the run opened, the form in which hosts of the host runtime write dates.
  *    The file receives DDMMAAAA ("31122008"). A date that cannot be read becomes empty,
  *    which the record's date tests refuse.
  *  - Every field is cleaned and cut to its maximum length (I550 and I555 take their text
@@ -50,6 +53,32 @@
  *    and a child refused this way refuses nothing in turn.
  *  - A rejected record's errors in erro.txt: its single-occurrence error (-1), the parent
  *    error (-P), the amount errors (-V) in field order, then its own tests (-2 onwards).
+ *  - Checked per record call: the field cleaning and lengths above, the record's own
+ *    tests (CNPJ and CPF check digits, state codes, municipality and country codes in the
+ *    reference files, dates, the fixed code lists, required fields), the layout's order of
+ *    record types (a type after a later one raises an observation, never an error), the
+ *    single-occurrence rule (-1), the parent rule (-P) and the amounts (-V). Registro9999
+ *    adds the checks of the run: mandatory record types missing, and fewer children than
+ *    parents in the pairs 0150/0180, I012/I015, I050/I051, I050/I052, I150/I155,
+ *    I200/I250, I300/I310, I350/I355, J005/J100, J005/J150, J005/J800, J005/J930 (reported,
+ *    never rejecting). Not checked: the rules across records that the official validator
+ *    applies to the whole book (entries whose debits equal their credits, balances that
+ *    carry from one period to the next, accounts, participants, cost centres and
+ *    histories that a line refers to, statements against the chart, the terms' names and
+ *    line counts given by the host, an accountant among the signatories, the structure of
+ *    the book); `ravelbook verificar` checks those.
+ *  - erro.txt, CR LF lines, one block per record call that had something to say, in call
+ *    order: an empty line; the header line (" REGISTRO I050"; "REGISTRO 0990" for the
+ *    closing records of blocks 0, I and J; none for 9999); one echo line per field, "\t",
+ *    the field's label padded with blanks, "\t", the value as passed (a date already in
+ *    DDMMAAAA), " -> " and the value written followed by "|"; then, when the record was
+ *    rejected, an empty line, "\tErro(s) do Registro:" and one line per error, "\t  " and
+ *    the error; then, when it had observations, an empty line, "\tObservação do
+ *    Registro:" and one line per observation, "\t  " and the observation (an observation
+ *    may begin with a tab of its own). A record written without observations leaves
+ *    nothing. The final checks of Registro9999 are a block of their own without header
+ *    or echo lines, and the start of a run that replaced old output files begins erro.txt
+ *    with two empty lines, "\tObservação do Registro:" and one line per file replaced.
  *  - One run at a time per loaded library. Any function may be called from any thread,
  *    also while another thread is inside the library: every function holds the library's
  *    one lock for its whole call, so calls take turns, a line or an error block is never
@@ -218,6 +247,8 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI012(const char *NUM_ORD, const cha
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI015(const char *COD_CTA_RES);
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI020(const char *REG_COD, const char *NUM_AD,
     const char *CAMPO, const char *DESCRICAO, const char *TIPO);
+/* QTD_LIN, the book's line count, as given; left empty (nothing, or nothing but characters
+ * of code 32 or below) it is filled in by Registro9999 (see there). */
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI030(const char *NUM_ORD, const char *NAT_LIVR,
     const char *QTD_LIN, const char *NOME, const char *NIRE, const char *CNPJ,
     const char *DT_ARQ, const char *DT_ARQ_CONV, const char *DESC_MUN);
@@ -268,6 +299,7 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ150(const char *COD_AGL, const cha
     const char *DESCR_COD_AGL, const char *VL_CTA_AGL, const char *IND_VL);
 /* The whole cleaned RTF document is written, whatever its length. */
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ800(const char *ARQ_RTF);
+/* QTD_LIN as in RegistroI030. */
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ900(const char *NUM_ORD, const char *NAT_LIVR,
     const char *NOME, const char *QTD_LIN, const char *DT_INI_ESCR, const char *DT_FIN_ESCR);
 RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroJ930(const char *IDENT_NOM, const char *IDENT_CPF,
@@ -283,7 +315,19 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9001(const char *IND_MOV);
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9900(void);
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9990(void);
 /* The file's line count, then the final checks (mandatory record types, children missing
- * under their parents), reported in erro.txt without changing the result. */
+ * under their parents), reported in erro.txt without changing the result.
+ * When I030 or J900 was written with QTD_LIN left empty, the book is written again with
+ * that count (the one this line carries) in their lines and this line at the end, into a
+ * new file of the output folder ("SPED.txt.novo") that takes the name SPED.txt in one
+ * rename: a reader of SPED.txt finds the old complete book or the new one, never a part.
+ * The library goes on with the new file. When that fails (disk full, folder not
+ * writable, on Windows a reader holding SPED.txt without sharing its deletion), SPED.txt
+ * is as before, "Erro ao tentar escrever no arquivo " and its path are shown, the record
+ * is rejected (-1) and the final checks still run; call Registro9999 again once the cause
+ * is gone. When SPED.txt was replaced during the run (the terms are no longer where they
+ * were written), nothing is filled in and the line is appended as usual, with the
+ * observation "QTD_LIN não preenchido: o arquivo SPED.txt foi substituído durante a
+ * geração". */
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
 
 #ifdef __cplusplus

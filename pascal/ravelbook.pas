@@ -11,7 +11,9 @@
 
   Texts are Windows-1252 bytes passed as PAnsiChar; nil is the empty text. Record functions
   and Inicia_SPED answer 0 when the line was written (the run opened) and -1 otherwise;
-  validators answer True or False. Dates go to record functions as DD/MM/AAAA.
+  validators answer True or False. Dates go to record functions as DD/MM/AAAA. QTD_LIN of
+  RegistroI030 and RegistroJ900 left empty is filled in with the book's line count by
+  Registro9999.
 
   Texts the library hands back (RemoveAlfaInvalid, RemoveNumInvalid, ddmmaaaaToSPEDDate)
   are the library's counted strings: copy them with TextoDaBiblioteca, which also releases

@@ -107,7 +107,7 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('DT_ARQ', 'data', 'Data do arquivamento dos atos constitutivos:'),
         Campo('DT_ARQ_CONV', 'data', 'Data de arquivamento do ato de conversão de sociedade simples em sociedade empresária:'),
         Campo('DESC_MUN', 'alfa', 'Município:'),
-    ), ''),
+    ), "QTD_LIN, the book's line count, as given; left empty (nothing, or nothing but characters of code 32 or below) it is filled in by Registro9999 (see there)."),
     Registro('I050', 'RegistroI050', 'i050', (
         Campo('DT_ALT', 'data', 'Data da inclusão/alteração:'),
         Campo('COD_NAT', 'alfa', 'Código da natureza da conta/grupo de contas, conforme tabela publicada pelo Sped:'),
@@ -239,7 +239,7 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('QTD_LIN', 'num', 'Quantidade total de linhas do arquivo digital:'),
         Campo('DT_INI_ESCR', 'data', 'Data de inicio da escrituração:'),
         Campo('DT_FIN_ESCR', 'data', 'Data de término da escrituração:'),
-    ), ''),
+    ), 'QTD_LIN as in RegistroI030.'),
     Registro('J930', 'RegistroJ930', 'j930', (
         Campo('IDENT_NOM', 'alfa', 'Nome do signatário:'),
         Campo('IDENT_CPF', 'num', 'CPF:'),
@@ -257,7 +257,7 @@ REGISTROS: tuple[Registro, ...] = (
     Registro('9990', 'Registro9990', 'r9990', (
     ), ''),
     Registro('9999', 'Registro9999', 'r9999', (
-    ), "The file's line count, then the final checks (mandatory record types, children missing under their parents), reported in erro.txt without changing the result."),
+    ), 'The file\'s line count, then the final checks (mandatory record types, children missing under their parents), reported in erro.txt without changing the result. When I030 or J900 was written with QTD_LIN left empty, the book is written again with that count (the one this line carries) in their lines and this line at the end, into a new file of the output folder ("SPED.txt.novo") that takes the name SPED.txt in one rename: a reader of SPED.txt finds the old complete book or the new one, never a part. The library goes on with the new file. When that fails (disk full, folder not writable, on Windows a reader holding SPED.txt without sharing its deletion), SPED.txt is as before, "Erro ao tentar escrever no arquivo " and its path are shown, the record is rejected (-1) and the final checks still run; call Registro9999 again once the cause is gone. When SPED.txt was replaced during the run (the terms are no longer where they were written), nothing is filled in and the line is appended as usual, with the observation "QTD_LIN não preenchido: o arquivo SPED.txt foi substituído durante a geração".'),
 )
 
 
@@ -488,6 +488,9 @@ class MetodosDosRegistros:
         DESC_MUN: Texto = None,
     ) -> Resultado:
         """Registro I030 (RegistroI030).
+
+        QTD_LIN, the book's line count, as given; left empty (nothing, or nothing but
+        characters of code 32 or below) it is filled in by Registro9999 (see there).
 
         NUM_ORD: Número de ordem do instrumento de escrituração:
         NAT_LIVR: Natureza do livro; finalidade a que se destina o instrumento:
@@ -886,6 +889,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro J900 (RegistroJ900).
 
+        QTD_LIN as in RegistroI030.
+
         NUM_ORD: Número de ordem do instrumento de escrituração:
         NAT_LIVR: Natureza do livro; finalidade a que se destinou o instrumento:
         NOME: Nome empresarial:
@@ -950,6 +955,18 @@ class MetodosDosRegistros:
         """Registro 9999 (Registro9999).
 
         The file's line count, then the final checks (mandatory record types, children
-        missing under their parents), reported in erro.txt without changing the result.
+        missing under their parents), reported in erro.txt without changing the result. When
+        I030 or J900 was written with QTD_LIN left empty, the book is written again with
+        that count (the one this line carries) in their lines and this line at the end, into
+        a new file of the output folder ("SPED.txt.novo") that takes the name SPED.txt in
+        one rename: a reader of SPED.txt finds the old complete book or the new one, never a
+        part. The library goes on with the new file. When that fails (disk full, folder not
+        writable, on Windows a reader holding SPED.txt without sharing its deletion),
+        SPED.txt is as before, "Erro ao tentar escrever no arquivo " and its path are shown,
+        the record is rejected (-1) and the final checks still run; call Registro9999 again
+        once the cause is gone. When SPED.txt was replaced during the run (the terms are no
+        longer where they were written), nothing is filled in and the line is appended as
+        usual, with the observation "QTD_LIN não preenchido: o arquivo SPED.txt foi
+        substituído durante a geração".
         """
         return self._grava(REGISTROS[43], ())

@@ -249,6 +249,23 @@ TEST_F(Verificar, TheExampleBookHasNoFinding) {
     EXPECT_EQ(e.erro, "");
 }
 
+// A book whose terms have no line count: the replay takes the lines as they stand (the
+// library does not fill the count in then), so the counts are the only findings.
+TEST_F(Verificar, TermsWithoutTheirCountAreReportedAsTheyStand) {
+    std::string livro = Le(Esperado + "/SPED.txt");
+    for (const char* de : {"Geral|271|Livraria", "Ltda|271|0112"}) {
+        const size_t p = livro.find(de);
+        ASSERT_NE(p, std::string::npos) << de;
+        livro.erase(livro.find("|271|", p) + 1, 3);
+    }
+    Escreve(pasta + "/SPED.txt", livro);
+    Execucao e = Verifica(pasta + "/SPED.txt");
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_EQ(e.saida, "linha 13 I030 QTD_LIN: erro: QTD_LIN do I030 é ; o arquivo tem 271 linhas\n"
+                       "linha 221 J900 QTD_LIN: erro: QTD_LIN do J900 é ; o arquivo tem 271 linhas\n"
+                       "verificar: 2 erro(s), 0 aviso(s), 271 linhas\n");
+}
+
 TEST_F(Verificar, TheGeneratedBookHasNoFinding) {
     ASSERT_FALSE(LivroDeTeste::Sped().empty());
     const auto linhas = LinhasCRLF(Le(LivroDeTeste::Sped()));

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Unit_Validacao_SPED/EstadoSPED.h"
+#include "plataforma/plataforma.h"
 #include "apoio/Ambiente.h"
 #include "apoio/Livro.h"
 
@@ -578,6 +579,51 @@ TEST_F(SomenteLeitura, BookRewriteRefusedLeavesThePreviousBook) {
     ConfereLivro(Sped());
     ConfereTermos(Sped());
     EXPECT_EQ(Rejeitados(Log(), "9999"), "1");
+}
+
+// The system failing to read the book back, or to put the new file in place: 9999 is
+// rejected with the write message, the book is as before, and a second 9999 completes it.
+class Reescrita : public teste::Ambiente {};
+
+TEST_F(Reescrita, SystemFaultsRejectTheCloseAndLeaveTheBook) {
+    auto& sistema = plataforma::Sistema();
+    const auto leReal = sistema.leAberto;
+    const auto substituiReal = sistema.substitui;
+    const std::function<void(bool)> falhas[] = {
+        [&](bool sim) {
+            sistema.leAberto = sim ? [](const plataforma::ArquivoSaida&, const char*, uint64_t, size_t,
+                                        std::string&) { return plataforma::Leitura::Falha; }
+                                   : leReal;
+        },
+        [&](bool sim) {
+            sistema.substitui = sim ? [](plataforma::ArquivoSaida&, const char*,
+                                         std::span<const plataforma::Insercao>, std::string_view) { return false; }
+                                    : substituiReal;
+        },
+    };
+    for (const auto& falha : falhas) {
+        TearDown();
+        SetUp();
+        Abre();
+        for (const Passo& p : Livro) {
+            if (std::string_view(p.codigo) != "9999") {
+                ASSERT_EQ(p.chama(), 0) << p.codigo;
+                continue;
+            }
+            const std::string antes = Sped();
+            falha(true);
+            const int32_t r = p.chama();
+            falha(false);
+            EXPECT_EQ(r, -1);
+            EXPECT_EQ(Mensagens::Lista(), Lista{Falha(saida + "/SPED.txt")});
+            EXPECT_EQ(Sped(), antes);
+            Mensagens::Limpa();
+            EXPECT_EQ(p.chama(), 0);
+        }
+        ConfereLivro(Sped());
+        ConfereTermos(Sped());
+        EXPECT_TRUE(Mensagens::Lista().empty());
+    }
 }
 
 // ---- Directory arguments -------------------------------------------------------------------
