@@ -151,7 +151,9 @@ size_t Raiz(std::string_view c, bool& rede) {
 // writing its status into the request's OVERLAPPED, so a look at all the watches is a few
 // reads of memory and no call at all. Requests complete in the thread that made them (a
 // host thread that ends takes its requests with it: they complete as cancelled, which
-// counts as a change). A relative path also depends on the current folder, which is
+// counts as a change). Windows has completed them when the change that fires them returns;
+// Wine completes them a moment later, at the requesting thread's next wait at the latest,
+// so under Wine a change made just before a call may be seen one call late. A relative path also depends on the current folder, which is
 // compared through the full path at every write.
 constexpr DWORD MaxPastas = 64;
 

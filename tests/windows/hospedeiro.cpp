@@ -509,6 +509,19 @@ bool QuatroRegistros(const cenario::Api& api, const std::function<void()>& entre
     return ok;
 }
 
+// The run opened and its first two records written from a thread of their own.
+struct Primeiras {
+    const cenario::Api* api;
+    std::string entrada;
+    bool ok = false;
+};
+DWORD WINAPI PrimeirasChamadas(void* dados) {
+    auto& p = *static_cast<Primeiras*>(dados);
+    p.ok = p.api->Inicia_SPED("vigia\\9\\saida", p.entrada.c_str()) == 0 && Registro(*p.api, 0) == 0 &&
+           Registro(*p.api, 1) == 0;
+    return 0;
+}
+
 // Between two calls the host renames, replaces or removes a folder of the output path, or
 // changes the current folder a relative path starts from: the lines written before stay in
 // the file that was open, the later ones go into a new file where the path leads now. None
@@ -658,6 +671,27 @@ void PastasMudam(const cenario::Api& api) {
     Igual(cenario::Le("vigia\\7\\SPED.txt"), primeiras, "vigia: pasta ausente, as linhas de antes");
     const std::string novo = cenario::Le("vigia\\7\\saida\\SPED.txt");
     Verifica(novo.rfind("|0990|", 0) == 0, "vigia: pasta de volta, um novo SPED.txt\n" + novo);
+
+    // The watches are made by the thread of the first calls; that thread ends, and the host
+    // goes on from another one after renaming SPED.txt: the rename is still seen.
+    fs::create_directories("vigia\\9\\saida");
+    Primeiras p{&api, entrada};
+    m = Mensagens([&] {
+        HANDLE fio = ::CreateThread(nullptr, 0, PrimeirasChamadas, &p, 0, nullptr);
+        Verifica(fio != nullptr, "vigia: fio criado");
+        if (!fio) return;
+        ::WaitForSingleObject(fio, INFINITE);
+        ::CloseHandle(fio);
+        Verifica(move("vigia\\9\\saida\\SPED.txt", "vigia\\9\\saida\\SPED-1.txt"), "vigia: SPED.txt renomeado");
+        cenario::EntregaAvisos();
+        aceitos = Registro(api, 2) == 0;
+        aceitos = Registro(api, 3) == 0 && aceitos;
+        api.Finaliza_SPED();
+    });
+    Verifica(p.ok && aceitos, "vigia: outro fio: registros aceitos");
+    Igual(m, std::string(), "vigia: outro fio: mensagens");
+    Igual(cenario::Le("vigia\\9\\saida\\SPED-1.txt"), primeiras, "vigia: outro fio, as linhas de antes");
+    Igual(cenario::Le("vigia\\9\\saida\\SPED.txt"), ultimas, "vigia: outro fio, as linhas de depois");
 }
 
 // ---- Loading and unloading ----------------------------------------------------------
