@@ -64,20 +64,6 @@ int32_t Calcula(Calculo calculo, char bloco) {
 
 }  // namespace
 
-Registro::Registro(const Descricao& descricao, int indice,
-                   std::span<const char* const> argumentos)
-    : d(descricao), argumentos_(argumentos), indice_(indice),
-      listas_(std::move(Estado().UltimoRegistro)) {
-    listas_.Limpa();
-}
-
-// A call cut short (an exception on the way) leaves the host nothing to read, as when it
-// never started.
-Registro::~Registro() {
-    if (!escrito_) listas_.Limpa();
-    Estado().UltimoRegistro = std::move(listas_);
-}
-
 const Listas& Ultimo() { return Estado().UltimoRegistro; }
 
 void ZeraUltimo() { Estado().UltimoRegistro.Limpa(); }
@@ -118,7 +104,8 @@ void Registro::FormataValor(const Campo& c, std::string_view recebido, std::stri
 
 void Registro::Formata(size_t i, std::string_view recebido, std::string& linha) {
     Valor& v = valores_[i];
-    v.recebido = recebido;
+    v.dados = recebido.data();
+    v.tamanho = recebido.size();
     v.inicio = static_cast<uint32_t>(linha.size());
     linha_ = &linha;
     formatados_ = i + 1;
@@ -144,7 +131,7 @@ const std::string& Registro::Eco() const {
         s += '\t';
         AcrescentaRotulo(s, d, c);
         s += '\t';
-        s += valores_[i].recebido;
+        s += valores_[i].recebido();
         s += " -> ";
         s += valor(i);
         s += CRLF;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "Unit_Validacao_SPED/Descricao.h"
 #include "Unit_Validacao_SPED/EstadoSPED.h"
@@ -34,7 +35,7 @@ public:
     std::string_view texto(size_t i) const { return SemUltimo(valor(i)); }
     // The text of field i as the host passed it (a date before its conversion).
     std::string_view passado(size_t i) const {
-        return i < argumentos_.size() ? Arg(argumentos_[i]) : valores_[i].recebido;
+        return i < argumentos_.size() ? Arg(argumentos_[i]) : valores_[i].recebido();
     }
     // Adds an error: the message followed by the given formatted value, if any.
     void erro(std::string_view mensagem, std::string_view valor = {});
@@ -46,8 +47,17 @@ public:
 
     // ---- the pipeline's steps -------------------------------------------------------
     // `argumentos` are the host's texts, when the call has them.
-    Registro(const Descricao& descricao, int indice, std::span<const char* const> argumentos = {});
-    ~Registro();
+    Registro(const Descricao& descricao, int indice, std::span<const char* const> argumentos = {})
+        : d(descricao), argumentos_(argumentos), indice_(indice),
+          listas_(std::move(Estado().UltimoRegistro)) {
+        listas_.Limpa();
+    }
+    // A call cut short (an exception on the way) leaves the host nothing to read, as when
+    // it never started.
+    ~Registro() {
+        if (!escrito_) listas_.Limpa();
+        Estado().UltimoRegistro = std::move(listas_);
+    }
     Registro(const Registro&) = delete;
     Registro& operator=(const Registro&) = delete;
 
@@ -76,9 +86,14 @@ private:
     // Formats one value after `linha`'s end; its observation when cut.
     void FormataValor(const Campo& c, std::string_view recebido, std::string& linha);
 
+    // Filled by Formata before any read (only fields below formatados_ are read), and left
+    // uninitialised until then: zeroing the sixteen of them cost a record a fifth of its
+    // path.
     struct Valor {
-        std::string_view recebido;
-        uint32_t inicio = 0, fim = 0;
+        const char* dados;  // the text received
+        size_t tamanho;
+        uint32_t inicio, fim;
+        std::string_view recebido() const { return {dados, tamanho}; }
     };
     static constexpr size_t MaxCampos = 16;
     Valor valores_[MaxCampos];
