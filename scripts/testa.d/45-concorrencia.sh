@@ -14,13 +14,16 @@ cmake -S . -B "$obra" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$obra" -j"$(nproc)" --target testes_concorrencia
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$obra/tests/testes_concorrencia"
 
-# The DLL of the Windows suite (40-windows.sh runs first); built here when run alone.
+# The DLL of the Windows suite's build folder (40-windows.sh runs first), configured here
+# when run alone. It is always brought up to date: a DLL left there by an earlier build
+# (one made before a merge, say) would otherwise be driven as it is, and the test would
+# judge code that is no longer the source's.
 win=${RAVELBOOK_OBRA:+$RAVELBOOK_OBRA-win}
 win=${win:-$raiz/build-win}/build-win32
-if [ ! -e "$win/Ravelbook.dll" ]; then
+if [ ! -e "$win/CMakeCache.txt" ]; then
   cmake -S . -B "$win" --toolchain cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$win" -j"$(nproc)" --target ravelbook
 fi
+cmake --build "$win" -j"$(nproc)" --target ravelbook
 pasta=$(mktemp -d "${TMPDIR:-/tmp}/ravelbook-threads.XXXXXX")
 export WINEPREFIX=$pasta/prefixo WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 trap 'wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; rm -rf "$pasta" || true' EXIT
@@ -35,4 +38,4 @@ relato=$(cd "$pasta" && timeout 600 wine hospedeiro_windows.exe Ravelbook.dll \
   "Z:${pasta//\//\\}\\saida" "Z:${pasta//\//\\}\\entrada" 2>&1) || true
 printf '%s\n' "$relato" | tail -n 5
 ultima=${relato##*$'\n'}
-[ "${ultima%$'\r'}" = '1200 lines, 0 wrong results' ]  # the console writes CR LF
+[ "${ultima%$'\r'}" = '1200 lines, 0 wrong results, 0 messages' ]  # the console writes CR LF

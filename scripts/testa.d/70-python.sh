@@ -19,10 +19,10 @@ if [ ${#faltam[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq "${faltam[@]}" >/dev/null
 fi
-if [ ! -e "$obra/libravelbook.so" ] || [ ! -e "$obra/ravelbook" ]; then
-  cmake -S "$raiz" -B "$obra" >/dev/null
-  cmake --build "$obra" --target ravelbook ravelbook_cli -j"$(nproc)"
-fi
+# Built even when the build folder has them already: a library left there by an earlier
+# build would otherwise be the one tested.
+[ -e "$obra/CMakeCache.txt" ] || cmake -S "$raiz" -B "$obra" >/dev/null
+cmake --build "$obra" --target ravelbook ravelbook_cli -j"$(nproc)"
 
 # The package is built from a copy, so that pip's build folder and egg-info stay out of
 # the source tree.

@@ -1,6 +1,8 @@
 // Calls from several threads into Ravelbook.dll under Wine: writers of postings and threads
 // of validators at once; then SPED.txt must hold every line whole, each writer's lines in
-// its own call order. Exit 0 when it does.
+// its own call order. Exit 0 when it does. When it does not, what the calls themselves
+// said is printed too (which calls failed, with what result, and the messages shown), so
+// that a lost line can be told apart from a rejected or a misplaced one.
 //
 //   hospedeiro_windows.exe DLL DIR_SAIDA DIR_ENTRADA
 #include <windows.h>
@@ -19,6 +21,8 @@ typedef void(__stdcall* Finaliza)();
 typedef int32_t(__stdcall* I250)(const char*, const char*, const char*, const char*, const char*,
                                   const char*, const char*, const char*);
 typedef bool(__stdcall* Validador)(const char*);
+typedef void(__stdcall* Tratador)(const char*);
+typedef void(__stdcall* DefineTratador)(Tratador);
 
 I250 registro;
 Validador cnpj, uf;
@@ -27,12 +31,38 @@ volatile LONG falhas = 0;
 constexpr int Escritores = 4;
 constexpr int PorEscritor = 300;
 
+// Each writer's results, read once every thread has ended.
+int32_t resultados[Escritores][PorEscritor];
+
+// No message is expected in this run: each one is kept, and shown with the report. The
+// handler runs inside a call, under the library's lock, so they take turns; it also keeps
+// a message box from holding every thread up.
+std::string mensagens;
+volatile LONG nMensagens = 0;
+
+void __stdcall Guarda(const char* texto) {
+    if (InterlockedIncrement(&nMensagens) <= 5) mensagens += std::string("  message: ") + texto + "\n";
+}
+
 DWORD WINAPI Escreve(LPVOID p) {
-    const std::string conta = "T" + std::to_string(reinterpret_cast<intptr_t>(p));
-    for (int k = 0; k < PorEscritor; ++k)
-        if (registro(conta.c_str(), "", "10,00", "D", "", "", std::to_string(k).c_str(), "") != 0)
-            InterlockedIncrement(&falhas);
+    const intptr_t i = reinterpret_cast<intptr_t>(p);
+    const std::string conta = "T" + std::to_string(i);
+    for (int k = 0; k < PorEscritor; ++k) {
+        resultados[i][k] = registro(conta.c_str(), "", "10,00", "D", "", "", std::to_string(k).c_str(), "");
+        if (resultados[i][k] != 0) InterlockedIncrement(&falhas);
+    }
     return 0;
+}
+
+// The failed calls of each writer (the first few) and the messages shown.
+void Relata() {
+    for (int i = 0; i < Escritores; ++i) {
+        int vistas = 0;
+        for (int k = 0; k < PorEscritor; ++k)
+            if (resultados[i][k] != 0 && vistas++ < 5)
+                std::printf("  T%d call %d returned %d\n", i, k, static_cast<int>(resultados[i][k]));
+    }
+    std::printf("%s", mensagens.c_str());
 }
 
 DWORD WINAPI Valida(LPVOID) {
@@ -52,7 +82,11 @@ int main(int argc, char** argv) {
     registro = reinterpret_cast<I250>(reinterpret_cast<void*>(GetProcAddress(m, "RegistroI250")));
     cnpj = reinterpret_cast<Validador>(reinterpret_cast<void*>(GetProcAddress(m, "vCNPJ")));
     uf = reinterpret_cast<Validador>(reinterpret_cast<void*>(GetProcAddress(m, "vUF")));
-    if (!inicia || !finaliza || !registro || !cnpj || !uf || inicia(argv[2], argv[3]) != 0) return 2;
+    auto tratador =
+        reinterpret_cast<DefineTratador>(reinterpret_cast<void*>(GetProcAddress(m, "DefineTratadorMensagem")));
+    if (!inicia || !finaliza || !registro || !cnpj || !uf || !tratador) return 2;
+    tratador(Guarda);
+    if (inicia(argv[2], argv[3]) != 0) return 2;
 
     HANDLE threads[Escritores + 2];
     for (int i = 0; i < Escritores; ++i)
@@ -72,6 +106,7 @@ int main(int argc, char** argv) {
         const size_t fim = sped.find("\r\n", p);
         if (fim == std::string::npos) {
             std::printf("partial line at the end\n");
+            Relata();
             return 1;
         }
         const std::string linha = sped.substr(p, fim - p);
@@ -82,9 +117,12 @@ int main(int argc, char** argv) {
             "|I250|" + conta + "||10,00|D|||" + std::to_string(proximo[conta]++) + "||";
         if (linha != esperado) {
             std::printf("line %d: %s, expected %s\n", linhas + 1, linha.c_str(), esperado.c_str());
+            Relata();
             return 1;
         }
     }
-    std::printf("%d lines, %ld wrong results\n", linhas, falhas);
-    return linhas == Escritores * PorEscritor && falhas == 0 ? 0 : 1;
+    const bool certo = linhas == Escritores * PorEscritor && falhas == 0 && nMensagens == 0;
+    if (!certo) Relata();
+    std::printf("%d lines, %ld wrong results, %ld messages\n", linhas, falhas, nMensagens);
+    return certo ? 0 : 1;
 }

@@ -5,8 +5,8 @@
 #
 #   tests/pascal/testa.sh [BUILD_DIR]     (default: $RAVELBOOK_OBRA, else build)
 #
-# Installs the Debian package fpc when the compiler is missing; builds the library when the
-# build folder does not have it yet.
+# Installs the Debian package fpc when the compiler is missing; brings the build's library
+# up to date first, so that a library left by an earlier build is never the one tested.
 set -euo pipefail
 aqui=$(cd "$(dirname "$0")" && pwd)
 raiz=$(cd "$aqui/../.." && pwd)
@@ -18,10 +18,8 @@ if ! command -v fpc >/dev/null 2>&1; then
   apt-get update -qq
   apt-get install -y -qq fpc >/dev/null
 fi
-if [ ! -e "$obra/libravelbook.so" ]; then
-  cmake -S "$raiz" -B "$obra" >/dev/null
-  cmake --build "$obra" --target ravelbook -j"$(nproc)"
-fi
+[ -e "$obra/CMakeCache.txt" ] || cmake -S "$raiz" -B "$obra" >/dev/null
+cmake --build "$obra" --target ravelbook -j"$(nproc)"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
