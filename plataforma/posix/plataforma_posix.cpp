@@ -1,5 +1,6 @@
 // This file contains the POSIX side of the platform seam (Linux and other Unix systems).
 #include "plataforma/plataforma.h"
+#include "plataforma/Reescrita.h"
 #include "plataforma/posix/notificacoes.h"
 
 #include <cerrno>
@@ -746,28 +747,12 @@ int CriaNovo(const char* caminho, std::string& nome) {
     return -1;
 }
 
-// The old file's bytes up to each insertion, the insertion, the rest, then `fim`.
 bool Copia(int origem, int novo, std::span<const Insercao> insercoes, std::string_view fim) {
     char bloco[65536];
-    uint64_t pos = 0;
-    for (size_t i = 0; i <= insercoes.size(); ++i) {
-        const bool ultimo = i == insercoes.size();
-        const uint64_t ate = ultimo ? UINT64_MAX : insercoes[i].posicao;
-        while (pos < ate) {
-            const size_t quer = static_cast<size_t>(std::min<uint64_t>(sizeof bloco, ate - pos));
-            ssize_t k = LeEm(origem, bloco, quer, pos);
-            if (k < 0) return false;
-            if (k == 0) {
-                if (!ultimo) return false;  // an insertion past the end
-                break;
-            }
-            if (!EscreveTudo(novo, bloco, static_cast<size_t>(k))) return false;
-            pos += static_cast<uint64_t>(k);
-        }
-        if (!ultimo && !EscreveTudo(novo, insercoes[i].texto.data(), insercoes[i].texto.size()))
-            return false;
-    }
-    return EscreveTudo(novo, fim.data(), fim.size());
+    return CopiaComInsercoes(
+        [&](char* destino, size_t n, uint64_t inicio) -> int64_t { return LeEm(origem, destino, n, inicio); },
+        [&](const char* dados, size_t n) { return EscreveTudo(novo, dados, n); }, bloco, insercoes,
+        fim);
 }
 
 // The new file is whole on disk before it takes the name, so that the name leads to a

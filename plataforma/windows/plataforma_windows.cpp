@@ -1,6 +1,7 @@
 // This file contains the Windows side of the platform seam: Win32 files, the message box,
 // the user's regional settings and the allocator that the library shares with its host.
 #include "plataforma/plataforma.h"
+#include "plataforma/Reescrita.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -627,28 +628,16 @@ HANDLE CriaNovo(const char* caminho, std::string& nome) {
     return INVALID_HANDLE_VALUE;
 }
 
-// The old file's bytes up to each insertion, the insertion, the rest, then `fim`.
 bool Copia(HANDLE origem, HANDLE novo, std::span<const Insercao> insercoes, std::string_view fim) {
-    static char bloco[65536];
-    uint64_t pos = 0;
-    for (size_t i = 0; i <= insercoes.size(); ++i) {
-        const bool ultimo = i == insercoes.size();
-        const uint64_t ate = ultimo ? UINT64_MAX : insercoes[i].posicao;
-        while (pos < ate) {
+    static char bloco[65536];  // the export lock makes this the only copy at a time
+    return CopiaComInsercoes(
+        [&](char* destino, size_t n, uint64_t inicio) -> int64_t {
             DWORD lidos;
-            const DWORD quer = static_cast<DWORD>(std::min<uint64_t>(sizeof bloco, ate - pos));
-            if (!LeEm(origem, bloco, quer, pos, lidos)) return false;
-            if (lidos == 0) {
-                if (!ultimo) return false;  // an insertion past the end
-                break;
-            }
-            if (!EscreveTudo(novo, bloco, lidos)) return false;
-            pos += lidos;
-        }
-        if (!ultimo && !EscreveTudo(novo, insercoes[i].texto.data(), insercoes[i].texto.size()))
-            return false;
-    }
-    return EscreveTudo(novo, fim.data(), fim.size());
+            if (!LeEm(origem, destino, static_cast<DWORD>(n), inicio, lidos)) return -1;
+            return lidos;
+        },
+        [&](const char* dados, size_t n) { return EscreveTudo(novo, dados, n); }, bloco, insercoes,
+        fim);
 }
 
 // The new file is whole on disk before it takes the name. The kept-open handle is let go
