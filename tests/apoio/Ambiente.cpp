@@ -31,6 +31,17 @@ std::string Linhas(const std::vector<std::string>& linhas) {
     return r;
 }
 
+std::vector<std::string> LinhasDe(const std::string& texto) {
+    std::vector<std::string> r;
+    for (size_t p = 0; p < texto.size();) {
+        size_t fim = texto.find("\r\n", p);
+        if (fim == std::string::npos) fim = texto.size();
+        r.push_back(texto.substr(p, fim - p));
+        p = fim + 2;
+    }
+    return r;
+}
+
 std::vector<std::string> ErrosDoUltimoBloco(const std::string& e) {
     std::vector<std::string> erros;
     size_t p = e.rfind("\tErro(s) do Registro:\r\n");

@@ -17,6 +17,9 @@ void EscreveArquivo(const std::string& caminho, const std::string& conteudo);
 bool Existe(const std::string& caminho);
 // Lines joined with CR LF, each one ended: Linhas({"a", "b"}) == "a\r\nb\r\n".
 std::string Linhas(const std::vector<std::string>& linhas);
+// The other way round: the lines of a text, without their CR LF; a last line without CR LF
+// (a partial line) is kept as it stands, so that the caller sees it.
+std::vector<std::string> LinhasDe(const std::string& texto);
 
 // Messages shown by the library since the last Limpa().
 struct Mensagens {

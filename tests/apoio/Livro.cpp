@@ -1,6 +1,8 @@
 // The book's own counts and the check of the computed ones against them.
 #include "apoio/Livro.h"
 
+#include "apoio/Ambiente.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,24 +10,9 @@
 
 namespace teste {
 
-namespace {
-
-std::vector<std::string> Separa(const std::string& sped) {
-    std::vector<std::string> linhas;
-    for (size_t p = 0; p < sped.size();) {
-        size_t fim = sped.find("\r\n", p);
-        if (fim == std::string::npos) fim = sped.size();
-        linhas.push_back(sped.substr(p, fim - p));
-        p = fim + 2;
-    }
-    return linhas;
-}
-
-}  // namespace
-
 ContagemDoLivro ContaLinhas(const std::string& sped) {
     ContagemDoLivro c;
-    for (const std::string& l : Separa(sped)) {
+    for (const std::string& l : LinhasDe(sped)) {
         ++c.porTipo[l.substr(1, 4)];
         ++c.porBloco[l.empty() ? '\0' : l[1]];
         ++c.total;
@@ -35,7 +22,7 @@ ContagemDoLivro ContaLinhas(const std::string& sped) {
 
 void ConfereLivro(const std::string& sped) {
     ASSERT_TRUE(sped.ends_with("\r\n")) << "partial line at the end of the file";
-    const std::vector<std::string> linhas = Separa(sped);
+    const std::vector<std::string> linhas = LinhasDe(sped);
     for (const std::string& l : linhas) {
         ASSERT_TRUE(l.size() >= 7 && l[0] == '|' && l[5] == '|' && l.back() == '|' &&
                     l.find_first_of("\r\n") == std::string::npos)

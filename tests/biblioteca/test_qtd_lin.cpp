@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using teste::Linhas;
+using teste::LinhasDe;
 
 // One call of the small book, with the terms' counts as given.
 struct Chamada {
@@ -44,19 +45,6 @@ std::vector<Chamada> Livro(const char* qtdI030, const char* qtdJ900) {
     };
 }
 
-std::vector<std::string> LinhasDe(const std::string& texto) {
-    std::vector<std::string> r;
-    for (size_t p = 0; p < texto.size();) {
-        size_t fim = texto.find("\r\n", p);
-        if (fim == std::string::npos) {
-            r.push_back(texto.substr(p));  // a partial line: the caller sees it
-            break;
-        }
-        r.push_back(texto.substr(p, fim - p));
-        p = fim + 2;
-    }
-    return r;
-}
 
 // The field of a line (0: the code).
 std::string Campo(const std::string& linha, size_t n) {

@@ -11,24 +11,16 @@ namespace {
 const std::string Pasta = RAVELBOOK_REFERENCIA;
 
 // The lines of a reference file; each must end in CR LF.
-std::vector<std::string> LinhasDe(const std::string& nome) {
+std::vector<std::string> LinhasDoArquivo(const std::string& nome) {
     const std::string texto = teste::LeArquivo(Pasta + "/" + nome);
-    std::vector<std::string> linhas;
-    size_t p = 0;
-    while (p < texto.size()) {
-        size_t fim = texto.find("\r\n", p);
-        EXPECT_NE(fim, std::string::npos) << nome << ": last line without CR LF";
-        if (fim == std::string::npos) break;
-        linhas.push_back(texto.substr(p, fim - p));
-        p = fim + 2;
-    }
-    return linhas;
+    EXPECT_TRUE(texto.empty() || texto.ends_with("\r\n")) << nome << ": last line without CR LF";
+    return teste::LinhasDe(texto);
 }
 
 // A line holds the code (digits of the given count), a blank and a name; no stray line
 // break, and no UTF-8 sequence (the names are Windows-1252: "São Paulo" is 'S', 0xE3, 'o').
 void ConfereLinhas(const std::string& nome, size_t digitos, size_t esperadas) {
-    const std::vector<std::string> linhas = LinhasDe(nome);
+    const std::vector<std::string> linhas = LinhasDoArquivo(nome);
     ASSERT_EQ(linhas.size(), esperadas + 1) << nome;
     for (size_t i = 1; i < linhas.size(); ++i) {
         const std::string& l = linhas[i];
@@ -46,8 +38,8 @@ void ConfereLinhas(const std::string& nome, size_t digitos, size_t esperadas) {
 TEST(Tabelas, FilesAreInTheFormatTheLibraryReads) {
     ConfereLinhas("municipio.res", 7, 5571);
     ConfereLinhas("pais.res", 4, 262);
-    EXPECT_EQ(LinhasDe("cfop.res").size(), 1u);
-    EXPECT_EQ(LinhasDe("ncm.res").size(), 1u);
+    EXPECT_EQ(LinhasDoArquivo("cfop.res").size(), 1u);
+    EXPECT_EQ(LinhasDoArquivo("ncm.res").size(), 1u);
     EXPECT_NE(teste::LeArquivo(Pasta + "/municipio.res").find("\r\n3550308 S\xE3o Paulo\r\n"),
               std::string::npos);
 }

@@ -113,10 +113,7 @@ TEST_F(Concorrencia, ThreadsTakeTurnsAndTheBookAddsUp) {
     const std::string sped = Sped();
     teste::ConfereLivro(sped);
     std::map<std::string, int> proximo;
-    for (size_t p = 0; p < sped.size();) {
-        const size_t fim = sped.find("\r\n", p);
-        const std::string linha = sped.substr(p, fim - p);
-        p = fim + 2;
+    for (const std::string& linha : teste::LinhasDe(sped)) {
         if (!linha.starts_with("|I250|")) continue;
         const std::string conta = linha.substr(6, linha.find('|', 6) - 6);
         const std::string esperado = "|I250|" + conta + "||10,00|D|||" +
