@@ -28,12 +28,14 @@ int32_t IniciaExecucao(std::string_view dirSaida, std::string_view dirEntrada) {
     e.ArqNCM = entrada + sep + "ncm.res";
     e.ArqPais = entrada + sep + "pais.res";
 
+    // An empty folder is no folder: joined to the separator it would name the root, and the
+    // run would write, and delete, the files there.
     auto& sistema = plataforma::Sistema();
-    if (!sistema.diretorioExiste((saida + sep).c_str())) {
+    if (saida.empty() || !sistema.diretorioExiste((saida + sep).c_str())) {
         Mensagem("Erro. Diretório de saída informado inexistente. " + saida + sep);
         return -1;
     }
-    if (!sistema.diretorioExiste((entrada + sep).c_str())) {
+    if (entrada.empty() || !sistema.diretorioExiste((entrada + sep).c_str())) {
         Mensagem("Erro. Diretório de entrada informado inexistente. " + entrada + sep);
         return -1;
     }
@@ -70,6 +72,9 @@ int32_t IniciaExecucao(std::string_view dirSaida, std::string_view dirEntrada) {
         if (!sistema.apagaArquivo(caminho->c_str())) return recusa(*caminho);
         observacoes.Acrescenta(observacao);
     }
+    // What a rewrite of the book cut short by the end of its process left beside it is the
+    // library's own: it goes without a word.
+    sistema.apagaSobras(e.ArqSPED.c_str());
 
     e.Regional = sistema.regional();
     e.Iniciado = true;

@@ -130,9 +130,12 @@ extern "C" {
 /* ---- Run lifecycle ------------------------------------------------------------------ */
 
 /* Opens a run. DIR_SAIDA receives SPED.txt, erro.txt and log.txt (old copies are deleted);
- * DIR_ENTRADA must hold the four reference files. 0 when the run was opened; -1 when a run
- * is already open (nothing shown) or a directory, reference file or old output file is
- * in the way (the reason is shown through the message handler). */
+ * DIR_ENTRADA must hold the four reference files. An empty or null directory is refused as
+ * one that does not exist. What an interrupted Registro9999 left in DIR_SAIDA
+ * (SPED.txt.novo, SPED.txt.novo1 ... SPED.txt.novo99) is removed without a word. 0 when
+ * the run was opened; -1 when a run is already open (nothing shown) or a directory,
+ * reference file or old output file is in the way (the reason is shown through the
+ * message handler). */
 RAVELBOOK_API int32_t RAVELBOOK_CALL Inicia_SPED(const char *DIR_SAIDA, const char *DIR_ENTRADA);
 
 /* Closes the open run, writing the statistics table to log.txt. Does nothing without a run. */

@@ -6,11 +6,24 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "plataforma/plataforma.h"
 
 namespace plataforma {
+
+// The names under which a rewrite of the file at `caminho` puts its new file beside it, until
+// the new file takes the path's name: the path followed by ".novo", ".novo1" … ".novo99", the
+// first that no other file holds. A process that ends during a rewrite may leave one behind;
+// these names, and no other, are what `apagaSobras` removes.
+constexpr int NomesNovos = 100;
+inline std::string NomeNovo(std::string_view caminho, int i) {
+    std::string nome(caminho);
+    nome += ".novo";
+    if (i > 0) nome += std::to_string(i);
+    return nome;
+}
 
 // `le(destino, n, inicio)` reads up to n bytes at `inicio` and gives the count read, 0 at
 // the end of the file, a negative value on failure; `escreve(dados, n)` writes them all or

@@ -102,6 +102,9 @@ struct Operacoes {
     // fails: the path, its file and `saida` are then as before, and no new file is left.
     bool (*substitui)(ArquivoSaida& saida, const char* caminho,
                       std::span<const Insercao> insercoes, std::string_view fim);
+    // Removes what a `substitui` of the path cut short by the end of its process may have
+    // left in the path's folder: files under the names it gives its new file, nothing else.
+    void (*apagaSobras)(const char* caminho);
 };
 
 // The library's one lock. Every export holds it for the whole call, so that calls from

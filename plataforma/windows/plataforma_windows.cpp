@@ -614,14 +614,26 @@ Leitura LeAberto(const ArquivoSaida& saida, const char* caminho, uint64_t inicio
     return r;
 }
 
-// A new file beside the path that no other holds: the path followed by ".novo", or by
-// ".novo1", ".novo2"... when that name is taken.
+// Whether the file goes when its last handle is closed: a mark that the system keeps with
+// the file and carries out whatever ends the process, TerminateProcess included.
+bool ApagaAoFechar(HANDLE h, bool apaga) {
+    FILE_DISPOSITION_INFO d{};
+    d.DeleteFile = apaga;
+    return ::SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d);
+}
+
+// A new file beside the path under the first of the rewrite's names that no other holds,
+// marked to go with its handle until its content is complete. Where the mark cannot be
+// set, a leftover is still removed by the next Inicia_SPED.
 HANDLE CriaNovo(const char* caminho, std::string& nome) {
-    for (int i = 0; i < 100; ++i) {
-        nome = std::string(caminho) + ".novo" + (i ? std::to_string(i) : std::string());
-        HANDLE h = ::CreateFileA(nome.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+    for (int i = 0; i < NomesNovos; ++i) {
+        nome = NomeNovo(caminho, i);
+        HANDLE h = ::CreateFileA(nome.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) return h;
+        if (h != INVALID_HANDLE_VALUE) {
+            (void)ApagaAoFechar(h, true);
+            return h;
+        }
         const DWORD erro = ::GetLastError();
         if (erro != ERROR_FILE_EXISTS && erro != ERROR_ALREADY_EXISTS) return h;
     }
@@ -653,7 +665,11 @@ bool Substitui(ArquivoSaida& saida, const char* caminho, std::span<const Inserca
         ::CloseHandle(origem);
         return false;
     }
-    bool ok = Copia(origem, novo, insercoes, fim) && ::FlushFileBuffers(novo);
+    // The mark comes off once the content is complete: a process that ends during the
+    // copy leaves no file behind; one that ends between here and the rename leaves the
+    // file under its temporary name, which the next run's start removes.
+    bool ok = Copia(origem, novo, insercoes, fim) && ApagaAoFechar(novo, false) &&
+              ::FlushFileBuffers(novo);
     ::CloseHandle(origem);
     if (!::CloseHandle(novo)) ok = false;
     if (ok) {
@@ -667,13 +683,25 @@ bool Substitui(ArquivoSaida& saida, const char* caminho, std::span<const Inserca
     return ok;
 }
 
+// Only files under the rewrite's own names: a folder or a link under such a name is the
+// host's.
+void ApagaSobras(const char* caminho) {
+    for (int i = 0; i < NomesNovos; ++i) {
+        const std::string nome = NomeNovo(caminho, i);
+        const DWORD a = ::GetFileAttributesA(nome.c_str());
+        if (a != INVALID_FILE_ATTRIBUTES &&
+            !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            ::DeleteFileA(nome.c_str());
+    }
+}
+
 }  // namespace
 
 Operacoes& Sistema() {
     static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta,
                             Fecha,           Duravel,       LeArquivo,     Versao,       Inalterado,
                             Mensagem,        RegionalUsuario, AnoAtual,    AlocaTexto,   LiberaTexto,
-                            LeAberto,        Substitui};
+                            LeAberto,        Substitui,     ApagaSobras};
     return tabela;
 }
 

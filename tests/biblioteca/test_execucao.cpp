@@ -1,4 +1,7 @@
 // The run lifecycle, the text cleaners and the counted strings, through the exports.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -59,11 +62,55 @@ TEST_F(Execucao, MissingDirectoryOrReferenceFileIsNamedAndNothingIsDeleted) {
     }
 }
 
-// A null directory is the empty text, so the paths are the bare file names after the
-// separator, as for any directory given as it stands.
-TEST_F(Execucao, NullDirectoriesAreEmptyTexts) {
-    EXPECT_EQ(Inicia_SPED(nullptr, nullptr), -1);
-    EXPECT_EQ(Mensagens::Lista(), Lista{"Erro. O arquivo de entrada CFOP.RES não foi encontrado em /cfop.res"});
+// An empty folder, or a null one (the empty text), is no folder: joined to the separator
+// it would name the root. The start is refused with the message of a folder that does not
+// exist, before anything is looked at or touched: the other folder's old files and the
+// rewrite's leftovers stay, and neither the root nor the current folder gains or loses a
+// file. The root is only looked at (the tests may run as root).
+TEST_F(Execucao, EmptyOrNullDirectoryIsRefusedAndNothingIsTouched) {
+    // What is at a path: its identity, size and time, or "-" for nothing.
+    auto estado = [](const std::string& caminho) {
+        struct stat st;
+        if (::lstat(caminho.c_str(), &st) != 0) return std::string("-");
+        return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+               std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    };
+    auto fotografia = [&] {
+        std::vector<std::string> f;
+        for (const char* nome : {"SPED.txt", "erro.txt", "log.txt", "SPED.txt.novo"})
+            for (const std::string& pasta : {std::string("/"), std::string("./"), saida + "/"})
+                f.push_back(pasta + nome + " " + estado(pasta + nome));
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            f.push_back(e.path().string() + " " + estado(e.path().string()));
+        std::sort(f.begin(), f.end());
+        return f;
+    };
+    const std::string semSaida = "Erro. Diretório de saída informado inexistente. /";
+    const std::string semEntrada = "Erro. Diretório de entrada informado inexistente. /";
+    struct Caso {
+        const char *saida, *entrada;
+        const std::string& mensagem;
+    } const casos[] = {
+        {"", entrada.c_str(), semSaida},      {nullptr, entrada.c_str(), semSaida},
+        {saida.c_str(), "", semEntrada},      {saida.c_str(), nullptr, semEntrada},
+        {"", "", semSaida},                   {nullptr, nullptr, semSaida},
+    };
+    teste::EscreveArquivo(saida + "/SPED.txt", "velho");
+    teste::EscreveArquivo(saida + "/SPED.txt.novo", "sobra");
+    for (const Caso& c : casos) {
+        const std::string nome = std::string(c.saida ? "\"" + std::string(c.saida) + "\"" : "null") +
+                                 ", " + (c.entrada ? "\"" + std::string(c.entrada) + "\"" : "null");
+        const std::vector<std::string> antes = fotografia();
+        Mensagens::Limpa();
+        EXPECT_EQ(Inicia_SPED(c.saida, c.entrada), -1) << nome;
+        EXPECT_EQ(Mensagens::Lista(), Lista{c.mensagem}) << nome;
+        EXPECT_EQ(fotografia(), antes) << nome;
+        EXPECT_EQ(Sped(), "velho") << nome;
+        EXPECT_EQ(teste::LeArquivo(saida + "/SPED.txt.novo"), "sobra") << nome;
+        Mensagens::Limpa();
+        EXPECT_EQ(Registro0001("0"), -1) << nome;  // the run is not open
+        EXPECT_EQ(fotografia(), antes) << nome;
+    }
 }
 
 TEST_F(Execucao, OldOutputFilesAreReplacedWithAnObservationEach) {

@@ -233,4 +233,36 @@ TEST_F(QtdLin, HostLinesAppendedAreKept) {
     EXPECT_EQ(Campo(LinhaDe(sped, "I030"), 4), Campo(LinhaDe(sped, "9999"), 1));
 }
 
+// What a rewrite cut short by the end of its process left (SPED.txt.novo, .novo1 …
+// .novo99, all of them) goes when the next run starts, without a word in erro.txt, and that
+// run's 9999 writes its book. Only those files: other names, and a folder or a link under
+// one of those names, are the host's and stay.
+TEST_F(QtdLin, LeftoversOfAnInterruptedRewriteGoAtTheStart) {
+    for (int i = 0; i < 100; ++i)
+        teste::EscreveArquivo(saida + "/SPED.txt.novo" + (i ? std::to_string(i) : ""), "sobra\r\n");
+    const std::vector<std::string> doHost = {"SPED.txt.novo01", "SPED.txt.novo100", "SPED.txt.novox",
+                                             "erro.txt.novo"};
+    for (const std::string& n : doHost) teste::EscreveArquivo(saida + "/" + n, "host\r\n");
+    fs::remove(saida + "/SPED.txt.novo5");
+    fs::create_directory(saida + "/SPED.txt.novo5");
+    fs::remove(saida + "/SPED.txt.novo7");
+    teste::EscreveArquivo(raiz + "/alvo", "alvo\r\n");
+    fs::create_symlink(raiz + "/alvo", saida + "/SPED.txt.novo7");
+    Abre();
+    EXPECT_FALSE(teste::Existe(saida + "/erro.txt"));
+    Escreve("", "");
+    const std::string sped = Sped();
+    const std::string total = std::to_string(LinhasDe(sped).size());
+    EXPECT_EQ(Campo(LinhaDe(sped, "I030"), 4), total);
+    EXPECT_EQ(std::string(ErrosDoRegistro()), "");
+    std::vector<std::string> esperado = doHost;
+    esperado.insert(esperado.end(), {"SPED.txt", "SPED.txt.novo5", "SPED.txt.novo7"});
+    std::sort(esperado.begin(), esperado.end());
+    EXPECT_EQ(Pasta(), esperado);
+    EXPECT_TRUE(fs::is_directory(saida + "/SPED.txt.novo5"));
+    EXPECT_TRUE(fs::is_symlink(saida + "/SPED.txt.novo7"));
+    EXPECT_EQ(teste::LeArquivo(raiz + "/alvo"), "alvo\r\n");
+    for (const std::string& n : doHost) EXPECT_EQ(teste::LeArquivo(saida + "/" + n), "host\r\n") << n;
+}
+
 }  // namespace

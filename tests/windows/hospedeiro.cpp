@@ -396,7 +396,11 @@ void FalhasDeInicio(const cenario::Api& api) {
         {"falhas\\saida", "falhas\\entrada", "municipio.res", "Erro. O arquivo de entrada MUNICIPIO.RES não foi encontrado em falhas\\entrada\\municipio.res"},
         {"falhas\\saida", "falhas\\entrada", "ncm.res", "Erro. O arquivo de entrada NCM.RES não foi encontrado em falhas\\entrada\\ncm.res"},
         {"falhas\\saida", "falhas\\entrada", "pais.res", "Erro. O arquivo de entrada PAIS.RES não foi encontrado em falhas\\entrada\\pais.res"},
-        {nullptr, nullptr, "", "Erro. O arquivo de entrada CFOP.RES não foi encontrado em \\cfop.res"},
+        // An empty or null folder is no folder (joined to the separator it would be the root).
+        {nullptr, nullptr, "", "Erro. Diretório de saída informado inexistente. \\"},
+        {"", "falhas\\entrada", "", "Erro. Diretório de saída informado inexistente. \\"},
+        {"falhas\\saida", "", "", "Erro. Diretório de entrada informado inexistente. \\"},
+        {"falhas\\saida", nullptr, "", "Erro. Diretório de entrada informado inexistente. \\"},
     };
     for (const Caso& c : casos) {
         const fs::path referencia = fs::path("falhas\\entrada") / c.apagar;
@@ -434,6 +438,54 @@ void FalhasDeInicio(const cenario::Api& api) {
 
 // ---- Output files kept open: the host moves folders between calls -------------------
 
+// The records of a book whose terms leave their line count to the library, up to 9999.
+void TermosAte9999(const cenario::Api& api, const std::string& caso) {
+    const int32_t r[] = {
+        api.Registro0000("01/01/2008", "31/12/2008", "Padaria Exemplo Ltda", "", "SP", "", "3550308", "", ""),
+        api.Registro0001("0"), api.Registro0990(), api.RegistroI001("0"),
+        api.RegistroI030("1", "Diario Geral", "", "Padaria Exemplo Ltda", "35212345679", "",
+                         "24/11/2007", "", "Sao Paulo"),
+        api.RegistroI990(), api.RegistroJ001("0"),
+        api.RegistroJ900("1", "Diario Geral", "Padaria Exemplo Ltda", "", "01/01/2008", "31/12/2008"),
+        api.RegistroJ990(), api.Registro9001("0"), api.Registro9900(), api.Registro9990()};
+    for (int32_t x : r) Igual(x, 0, caso + ": registro antes de 9999");
+}
+
+// What a rewrite cut short by the end of its process left (SPED.txt.novo, .novo1 …
+// .novo99) goes when the next run starts, without a word in erro.txt, and 9999 writes the
+// book (whose 9999 has nothing to say: no erro.txt). Other names, and a folder under one of
+// those names, are the host's and stay.
+void SobrasDaReescrita(const cenario::Api& api) {
+    std::error_code ec;
+    fs::remove_all("sobras", ec);
+    fs::create_directories("sobras\\saida");
+    cenario::PreparaEntrada("sobras\\entrada");
+    for (int i = 0; i < 100; ++i)
+        if (i != 5) cenario::Escreve("sobras\\saida\\SPED.txt.novo" + (i ? std::to_string(i) : ""), "sobra\r\n");
+    fs::create_directory("sobras\\saida\\SPED.txt.novo5");
+    const char* const doHost[] = {"SPED.txt.novo01", "SPED.txt.novo100", "SPED.txt.novox", "erro.txt.novo"};
+    for (const char* n : doHost) cenario::Escreve(std::string("sobras\\saida\\") + n, "host\r\n");
+    Igual(api.Inicia_SPED("sobras\\saida", "sobras\\entrada"), 0, "sobras: Inicia_SPED");
+    Verifica(!fs::exists("sobras\\saida\\erro.txt"), "sobras: nada em erro.txt");
+    TermosAte9999(api, "sobras");
+    std::string m = Mensagens([&] { Igual(api.Registro9999(), 0, "sobras: 9999"); });
+    Igual(m, std::string(), "sobras: sem mensagem");
+    api.Finaliza_SPED();
+    Verifica(cenario::Le("sobras\\saida\\SPED.txt").find("|Diario Geral|25|") != std::string::npos,
+             "sobras: I030 preenchido");
+    std::vector<std::string> nomes;
+    for (const auto& e : fs::directory_iterator("sobras\\saida")) nomes.push_back(e.path().filename().string());
+    std::sort(nomes.begin(), nomes.end());
+    std::string pasta;
+    for (const std::string& n : nomes) pasta += n + " ";
+    Igual(pasta, std::string("SPED.txt SPED.txt.novo01 SPED.txt.novo100 SPED.txt.novo5 SPED.txt.novox "
+                             "erro.txt.novo log.txt "),
+          "sobras: o que fica na pasta");
+    Verifica(fs::is_directory("sobras\\saida\\SPED.txt.novo5"), "sobras: a pasta do host fica");
+    for (const char* n : doHost)
+        Igual(cenario::Le(std::string("sobras\\saida\\") + n), std::string("host\r\n"), std::string("sobras: ") + n);
+}
+
 // The line count of the terms left to the library: 9999 puts a new file in place of
 // SPED.txt. A reader holding SPED.txt without sharing its deletion keeps the new file from
 // taking the name: the book stays as it was and 9999 is rejected; once the reader lets go,
@@ -444,15 +496,7 @@ void TermosPreenchidos(const cenario::Api& api) {
     fs::create_directories("termos\\saida");
     cenario::PreparaEntrada("termos\\entrada");
     Igual(api.Inicia_SPED("termos\\saida", "termos\\entrada"), 0, "termos: Inicia_SPED");
-    const int32_t r[] = {
-        api.Registro0000("01/01/2008", "31/12/2008", "Padaria Exemplo Ltda", "", "SP", "", "3550308", "", ""),
-        api.Registro0001("0"), api.Registro0990(), api.RegistroI001("0"),
-        api.RegistroI030("1", "Diario Geral", "", "Padaria Exemplo Ltda", "35212345679", "",
-                         "24/11/2007", "", "Sao Paulo"),
-        api.RegistroI990(), api.RegistroJ001("0"),
-        api.RegistroJ900("1", "Diario Geral", "Padaria Exemplo Ltda", "", "01/01/2008", "31/12/2008"),
-        api.RegistroJ990(), api.Registro9001("0"), api.Registro9900(), api.Registro9990()};
-    for (int32_t x : r) Igual(x, 0, "termos: registro antes de 9999");
+    TermosAte9999(api, "termos");
     const std::string antes = cenario::Le("termos\\saida\\SPED.txt");
     HANDLE leitor = ::CreateFileA("termos\\saida\\SPED.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -782,6 +826,7 @@ int Principal() {
     FalhasDeInicio(api);
     PastasMudam(api);
     TermosPreenchidos(api);
+    SobrasDaReescrita(api);
 
     bool abriu = false;
     try {

@@ -1,112 +1,37 @@
-// This file contains the POSIX side of the platform seam (Linux and other Unix systems).
-#include "plataforma/plataforma.h"
-#include "plataforma/Reescrita.h"
-#include "plataforma/posix/notificacoes.h"
-
-#include <cerrno>
-#include <cstdio>
+// This file contains the change notifications of Linux (inotify, with io_uring where the
+// kernel offers it), by which the POSIX side learns that the path of an open file still
+// names it without looking the path up at every write. Only Linux builds it; other systems
+// build outros/notificacoes.cpp, which tells nothing.
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <new>
-#include <ctime>
-#include <mutex>
-#include <string_view>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
-#include <vector>
-#if defined(__linux__)
+#include <new>
 #include <poll.h>
 #include <pthread.h>
+#include <string>
+#include <string_view>
 #include <sys/epoll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
+#include <unistd.h>
+#include <vector>
 #if __has_include(<linux/io_uring.h>) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-#include <atomic>
-#include <cstring>
 #include <linux/io_uring.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #define RAVELBOOK_ANEL 1
 #endif
-#endif
-#if __has_include(<sys/sysmacros.h>)
-#include <sys/sysmacros.h>  // makedev, major and minor on Linux
-#endif
+
+#include "plataforma/posix/interno.h"
+#include "plataforma/posix/notificacoes.h"
 
 namespace plataforma {
 
-const char SeparadorCaminho = '/';
-
-namespace {
-std::recursive_mutex trava;  // constant-initialised: usable before any constructor runs
-}
-void Tranca() { trava.lock(); }
-void Destranca() { trava.unlock(); }
-
-namespace {
-
-bool DiretorioExiste(const char* caminho) {
-    struct stat st;
-    return ::stat(caminho, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool ArquivoExiste(const char* caminho) {
-    struct stat st;
-    return ::stat(caminho, &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-bool EntradaExiste(const char* caminho) {
-    struct stat st;
-    return ::lstat(caminho, &st) == 0;
-}
-
-bool ApagaArquivo(const char* caminho) {
-    ::unlink(caminho);
-    struct stat st;
-    return ::lstat(caminho, &st) != 0 && errno == ENOENT;
-}
-
-
-// A device number the same way whichever call reported it.
-uint64_t Dispositivo(unsigned maior, unsigned menor) {
-    return static_cast<uint64_t>(makedev(maior, menor));
-}
-uint64_t Dispositivo(dev_t d) { return Dispositivo(major(d), minor(d)); }
-
-// Whether the path still names the file of the open handle. Only the type and the file's
-// identity are asked for: on Linux, reading a file's times makes the next write to it
-// stamp them anew, at the cost of an inode update for every line, so the times are left
-// out when the system can leave them out (statx); elsewhere stat is asked.
-bool NomeiaAberto(const ArquivoSaida& saida, const char* caminho) {
-#if defined(STATX_INO) && defined(AT_FDCWD)
-    static bool semStatx = false;  // the system refuses statx: ask stat from then on
-    if (!semStatx) {
-        struct statx sx;
-        if (::statx(AT_FDCWD, caminho, AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO, &sx) == 0) {
-            if ((sx.stx_mask & (STATX_TYPE | STATX_INO)) == (STATX_TYPE | STATX_INO))
-                return S_ISREG(sx.stx_mode) &&
-                       Dispositivo(sx.stx_dev_major, sx.stx_dev_minor) == saida.dispositivo &&
-                       sx.stx_ino == saida.no;
-        } else if (errno == ENOSYS || errno == EPERM) {
-            semStatx = true;
-        } else {
-            return false;
-        }
-    }
-#endif
-    struct stat st;
-    return ::stat(caminho, &st) == 0 && S_ISREG(st.st_mode) &&
-           Dispositivo(st.st_dev) == saida.dispositivo &&
-           static_cast<uint64_t>(st.st_ino) == saida.no;
-}
-
-}  // namespace
-
-// ---- Change notifications ---------------------------------------------------------------------
-//
 // Whether the path of an open file still names it is learnt without a look at the path while
 // nothing has changed: the folders the path goes through are watched (Linux: inotify), and
 // the path is looked up again only after a watch reported a change. The kernel queues the
@@ -157,9 +82,9 @@ struct Vigia {
 #endif
 };
 
+namespace posix {
 namespace {
 
-#if defined(__linux__)
 // A folder on the path that holds other entries cannot be removed or replaced, only moved:
 // it reports that itself. Names are watched where they can change under the path: in the
 // folder holding a link of the path (the link can be replaced) and in the output folder
@@ -204,10 +129,6 @@ bool SistemaConfiavel(const char* pasta) {
             return true;
     }
 }
-#else
-int IniciaNotificacoes() { return -1; }
-int ObservaPasta(int, const char*, uint32_t) { return -1; }
-#endif
 
 // Watches released with their file are kept for the next one, so that a new run makes its
 // watches without the heap once the first run has.
@@ -226,16 +147,6 @@ void Desarma(Vigia& v) {
     v.nomes.clear();
 }
 
-void Solta(Vigia*& v) {
-    if (!v) return;
-    Desarma(*v);
-    v->espera = 0;
-    if (nLivres < std::size(livres))
-        livres[nLivres++] = v;
-    else
-        delete v;
-    v = nullptr;
-}
 
 Vigia* NovaVigia() {
     if (nLivres > 0) return livres[--nLivres];
@@ -304,7 +215,7 @@ void* Mapeia(int fd, size_t tamanho, off_t parte) {
 bool AbreAnel(Vigia& v) {
     Vigia::Anel& a = v.anel;
     io_uring_params p{};
-    a.fd = posix::Notificacoes().iniciaAnel(2, &p);
+    a.fd = Notificacoes().iniciaAnel(2, &p);
     if (a.fd < 0) {
         semAnel = errno == ENOSYS || errno == EPERM || errno == EACCES;
         return false;
@@ -347,12 +258,11 @@ void FechaAnel(Vigia&) {}
 // A failure to make the watches is tried again after this many checks of the path.
 constexpr uint32_t EsperaAposFalha = 1024;
 
-#if defined(__linux__)
 // Makes the watches of the path, top down, each folder watched before its entries are
 // looked up, so that a change made during the walk is reported too. False when the path
 // cannot be trusted to a watch.
 bool FazVigias(Vigia& v, const char* caminho, bool conteudo) {
-    auto& n = posix::Notificacoes();
+    auto& n = Notificacoes();
     if (caminho[0] != '/') return false;
     v.fd = n.inicia();
     if (v.fd < 0) return false;
@@ -427,7 +337,6 @@ bool FazVigias(Vigia& v, const char* caminho, bool conteudo) {
         guarda({});
     }
 }
-#endif
 
 // Makes (again) the watches of the path; when that fails, the path is looked up at every
 // write and the watches are tried again later.
@@ -437,7 +346,6 @@ void Arma(Vigia& v, const char* caminho, bool conteudo) {
         --v.espera;
         return;
     }
-#if defined(__linux__)
     static const bool registrado = ::pthread_atfork(nullptr, nullptr, NovoProcesso) == 0;
     v.armada = registrado && FazVigias(v, caminho, conteudo);
     v.geracao = geracaoProcesso.load(std::memory_order_relaxed);
@@ -449,17 +357,12 @@ void Arma(Vigia& v, const char* caminho, bool conteudo) {
             FechaAnel(v);
     }
 #endif
-#else
-    (void)caminho;
-    (void)conteudo;
-#endif
     if (!v.armada) {
         Desarma(v);
         v.espera = EsperaAposFalha;
     }
 }
 
-#if defined(__linux__)
 // Reads the events that wait: an event of another name of a watched folder is of no
 // concern; an overflowed queue, a watch gone or more events than a full queue holds count
 // as a change.
@@ -483,13 +386,11 @@ bool SoEventosAlheios(Vigia& v) {
     }
     return false;
 }
-#endif
 
 // Whether no watched entry has changed since the watches were made. While no event waits,
 // the thread that made the watches finds the poll's completion ring empty (no call at
 // all), any other thread asks the epoll set (one call). Events waiting are read.
 bool NadaMudou(Vigia& v) {
-#if defined(__linux__)
     if (v.geracao != geracaoProcesso.load(std::memory_order_relaxed)) return false;
 #if defined(RAVELBOOK_ANEL)
     if (v.dono == &marcaThread) {
@@ -509,10 +410,19 @@ bool NadaMudou(Vigia& v) {
     }
     if (r == 0) return true;
     return r > 0 && SoEventosAlheios(v);
-#else
-    (void)v;
-    return false;
-#endif
+}
+
+}  // namespace
+
+void Solta(Vigia*& v) {
+    if (!v) return;
+    Desarma(*v);
+    v->espera = 0;
+    if (nLivres < std::size(livres))
+        livres[nLivres++] = v;
+    else
+        delete v;
+    v = nullptr;
 }
 
 // Whether the watches of the path tell for sure that nothing changed since the last look.
@@ -525,267 +435,7 @@ bool Vigiado(Vigia*& v, const char* caminho, bool conteudo) {
     return false;
 }
 
-void FechaArquivo(ArquivoSaida& saida) {
-    if (saida.handle >= 0) ::close(static_cast<int>(saida.handle));
-    saida.handle = -1;
-    saida.dispositivo = saida.no = 0;
-}
-
-void Fecha(ArquivoSaida& saida) {
-    FechaArquivo(saida);
-    Solta(saida.vigia);
-    saida = ArquivoSaida{};
-}
-
-// The open handle is reused only while the path still names the file it refers to; a
-// file that the host deleted, renamed or replaced is opened again (and created anew).
-bool Prepara(ArquivoSaida& saida, const char* caminho) {
-    if (saida.handle >= 0) {
-        if (Vigiado(saida.vigia, caminho, false) || NomeiaAberto(saida, caminho)) return true;
-        FechaArquivo(saida);
-    }
-    // A link planted at the path would carry the book out of the folder the host named.
-    int fd = ::open(caminho, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    saida.handle = fd;
-    saida.dispositivo = Dispositivo(st.st_dev);
-    saida.no = static_cast<uint64_t>(st.st_ino);
-    return true;
-}
-
-// A reference file is examined again only when its watches report a change.
-bool Inalterado(ArquivoSaida& arquivo, const char* caminho) {
-    return Vigiado(arquivo.vigia, caminho, true);
-}
-
-bool Acrescenta(ArquivoSaida& saida, const char* caminho, const char* dados, size_t n) {
-    if (!Prepara(saida, caminho)) return false;
-    int fd = static_cast<int>(saida.handle);
-    size_t feito = 0;
-    while (feito < n) {
-        ssize_t r = ::write(fd, dados + feito, n - feito);
-        if (r > 0) {
-            feito += static_cast<size_t>(r);
-        } else if (r < 0 && errno == EINTR) {
-            continue;
-        } else {
-            // A line is in the file whole or not at all: cut off what went out.
-            struct stat st;
-            if (feito > 0 && ::fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) >= feito)
-                (void)::ftruncate(fd, st.st_size - static_cast<off_t>(feito));
-            Fecha(saida);
-            return false;
-        }
-    }
-    return true;
-}
-
-// A sync that the file system cannot do (EINVAL: it offers none) leaves nothing to do.
-bool Sincroniza(int fd, bool pasta) {
-    for (;;) {
-        if ((pasta ? ::fsync(fd) : ::fdatasync(fd)) == 0) return true;
-        if (errno != EINTR) return errno == EINVAL;
-    }
-}
-
-// The file's data (fdatasync also writes the size that reaching the data needs), then its
-// folder: a file created during the run is reachable after a crash only once the folder's
-// entry for it is on disk too. A folder that is gone took the file with it: the host removed
-// the book, nothing is left to keep.
-bool Duravel(ArquivoSaida& saida, const char* caminho) {
-    if (saida.handle < 0) return true;
-    if (!Sincroniza(static_cast<int>(saida.handle), false)) return false;
-    std::string_view c(caminho);
-    const size_t barra = c.rfind('/');
-    const std::string pasta = barra == std::string_view::npos ? std::string(".")
-                              : barra == 0                    ? std::string("/")
-                                                              : std::string(c.substr(0, barra));
-    int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
-    const bool ok = Sincroniza(fd, true);
-    ::close(fd);
-    return ok;
-}
-
-bool LeArquivo(const char* caminho, std::string& conteudo) {
-    conteudo.clear();
-    int fd = ::open(caminho, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    char bloco[65536];
-    for (;;) {
-        ssize_t r = ::read(fd, bloco, sizeof bloco);
-        if (r > 0) {
-            conteudo.append(bloco, static_cast<size_t>(r));
-        } else if (r < 0 && errno == EINTR) {
-            continue;
-        } else {
-            ::close(fd);
-            return r == 0;
-        }
-    }
-}
-
-bool Versao(const char* caminho, VersaoArquivo& v) {
-    struct stat st;
-    if (::stat(caminho, &st) != 0) return false;
-    v.dispositivo = static_cast<uint64_t>(st.st_dev);
-    v.no = static_cast<uint64_t>(st.st_ino);
-    v.tamanho = static_cast<uint64_t>(st.st_size);
-    v.modificacao = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return true;
-}
-
-// Without a desktop the message box is standard error; a host may install its own handler.
-void Mensagem(const char* texto) {
-    std::fputs(texto, stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-}
-
-// Brazilian settings: day/month/year with "/", decimal comma, thousands dot.
-Regional RegionalBrasil() { return Regional{}; }
-
-int AnoAtual() {
-    std::time_t agora = std::time(nullptr);
-    std::tm partes{};
-    ::localtime_r(&agora, &partes);
-    return partes.tm_year + 1900;
-}
-
-void* AlocaTexto(size_t bytes) { return std::malloc(bytes); }
-void LiberaTexto(void* bloco) { std::free(bloco); }
-
-// ---- Filling in lines written earlier ------------------------------------------------
-
-// The file that `saida` holds, opened again for reading through the path; -1 with `outro`
-// set when the path names another file or none, -1 alone when it cannot be opened.
-int AbreMesmo(const ArquivoSaida& saida, const char* caminho, bool& outro) {
-    outro = true;
-    if (saida.handle < 0) return -1;
-    int fd = ::open(caminho, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        outro = errno == ENOENT || errno == ELOOP || errno == ENOTDIR;
-        return -1;
-    }
-    struct stat st;
-    outro = false;
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    if (!S_ISREG(st.st_mode) || Dispositivo(st.st_dev) != saida.dispositivo ||
-        static_cast<uint64_t>(st.st_ino) != saida.no) {
-        ::close(fd);
-        outro = true;
-        return -1;
-    }
-    return fd;
-}
-
-// Reads up to n bytes at `inicio`: the count read, 0 at the end of the file, -1 on failure.
-ssize_t LeEm(int fd, char* destino, size_t n, uint64_t inicio) {
-    for (;;) {
-        ssize_t k = ::pread(fd, destino, n, static_cast<off_t>(inicio));
-        if (k >= 0 || errno != EINTR) return k;
-    }
-}
-
-bool EscreveTudo(int fd, const char* dados, size_t n) {
-    while (n > 0) {
-        ssize_t k = ::write(fd, dados, n);
-        if (k > 0) {
-            dados += k;
-            n -= static_cast<size_t>(k);
-        } else if (k < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-Leitura LeAberto(const ArquivoSaida& saida, const char* caminho, uint64_t inicio, size_t n,
-                 std::string& destino) {
-    bool outro;
-    int fd = AbreMesmo(saida, caminho, outro);
-    if (fd < 0) return outro ? Leitura::OutroArquivo : Leitura::Falha;
-    destino.resize(n);
-    size_t lidos = 0;
-    Leitura r = Leitura::Lida;
-    while (lidos < n) {
-        ssize_t k = LeEm(fd, destino.data() + lidos, n - lidos, inicio + lidos);
-        if (k <= 0) {
-            r = k == 0 ? Leitura::OutroArquivo : Leitura::Falha;
-            break;
-        }
-        lidos += static_cast<size_t>(k);
-    }
-    ::close(fd);
-    return r;
-}
-
-// A new file beside the path that no other holds: the path followed by ".novo", or by
-// ".novo1", ".novo2"... when that name is taken.
-int CriaNovo(const char* caminho, std::string& nome) {
-    for (int i = 0; i < 100; ++i) {
-        nome = std::string(caminho) + ".novo" + (i ? std::to_string(i) : std::string());
-        int fd = ::open(nome.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                        0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-bool Copia(int origem, int novo, std::span<const Insercao> insercoes, std::string_view fim) {
-    char bloco[65536];
-    return CopiaComInsercoes(
-        [&](char* destino, size_t n, uint64_t inicio) -> int64_t { return LeEm(origem, destino, n, inicio); },
-        [&](const char* dados, size_t n) { return EscreveTudo(novo, dados, n); }, bloco, insercoes,
-        fim);
-}
-
-// The new file is whole on disk before it takes the name, so that the name leads to a
-// complete book, the old or the new one, whatever happens.
-bool Substitui(ArquivoSaida& saida, const char* caminho, std::span<const Insercao> insercoes,
-               std::string_view fim) {
-    bool outro;
-    int origem = AbreMesmo(saida, caminho, outro);
-    if (origem < 0) return false;
-    std::string nome;
-    int novo = CriaNovo(caminho, nome);
-    if (novo < 0) {
-        ::close(origem);
-        return false;
-    }
-    bool ok = Copia(origem, novo, insercoes, fim) && Sincroniza(novo, false);
-    ::close(origem);
-    if (::close(novo) != 0) ok = false;
-    if (ok && ::rename(nome.c_str(), caminho) != 0) ok = false;
-    if (!ok) {
-        ::unlink(nome.c_str());
-        return false;
-    }
-    // The writer goes on with the new file; should it not open now, the next write opens
-    // the path again.
-    Fecha(saida);
-    (void)Prepara(saida, caminho);
-    return true;
-}
-
-}  // namespace
-
-posix::ChamadasNotificacao& posix::Notificacoes() {
+ChamadasNotificacao& Notificacoes() {
 #if defined(RAVELBOOK_ANEL)
     static ChamadasNotificacao tabela{IniciaNotificacoes, ObservaPasta, IniciaAnel};
 #else
@@ -795,12 +445,5 @@ posix::ChamadasNotificacao& posix::Notificacoes() {
     return tabela;
 }
 
-Operacoes& Sistema() {
-    static Operacoes tabela{DiretorioExiste, ArquivoExiste, EntradaExiste, ApagaArquivo, Acrescenta,
-                            Fecha,           Duravel,       LeArquivo,     Versao,       Inalterado,
-                            Mensagem,        RegionalBrasil, AnoAtual,     AlocaTexto,   LiberaTexto,
-                            LeAberto,        Substitui};
-    return tabela;
-}
-
+}  // namespace posix
 }  // namespace plataforma
