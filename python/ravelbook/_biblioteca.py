@@ -4,10 +4,12 @@ handler of the process.
 
 The library is looked for, in this order, at the path in RAVELBOOK_BIBLIOTECA (when that
 variable is set it is the only place tried: a host that names a library means that one),
-in the package's own folder (a wheel that carries the library puts it there), and under
-the versioned name libravelbook.so.1 through the system's loader. The unversioned
+in the package's own folder (the install step builds the library and puts
+libravelbook.so.1 there, see setup.py), and under the versioned name libravelbook.so.1
+through the system's loader (where `cmake --install` puts it). The unversioned
 libravelbook.so is a development link that may point at any version, so it is not looked
-for on the system.
+for on the system. When none loads, the ImportError names every place tried and why it
+failed, the files that are not there included.
 """
 
 from __future__ import annotations
@@ -23,32 +25,50 @@ from .erros import BibliotecaNaoEncontrada
 VARIAVEL = "RAVELBOOK_BIBLIOTECA"
 NOME_INSTALADO = "libravelbook.so.1"
 NOMES_NO_PACOTE = ("libravelbook.so.1", "libravelbook.so")
+# An export every Ravelbook library has had: a file without it is some other library.
+_MARCA = "Inicia_SPED"
 
 # Exports an older library lacks: it still loads, and a rejection then points at erro.txt
 # for its reasons.
 _OPCIONAIS = ("ErrosDoRegistro", "ObservacoesDoRegistro")
 
 
-def _candidatos() -> list[str]:
+def _candidatos() -> list[tuple[str, str]]:
+    """The places to try, in order: what is handed to the loader, and how the place is
+    named in the ImportError."""
     nomeado = os.environ.get(VARIAVEL)
     if nomeado:
-        return [nomeado]
+        return [(nomeado, nomeado)]
     pasta = Path(__file__).resolve().parent
-    locais = [str(pasta / n) for n in NOMES_NO_PACOTE if (pasta / n).exists()]
-    return locais + [NOME_INSTALADO]
+    locais = [(str(pasta / n), str(pasta / n)) for n in NOMES_NO_PACOTE]
+    return locais + [(NOME_INSTALADO, f"{NOME_INSTALADO}, pelo carregador do sistema "
+                      "(LD_LIBRARY_PATH, /etc/ld.so.cache, /lib, /usr/lib)")]
 
 
 def _carrega() -> ctypes.CDLL:
     tentativas = []
-    for caminho in _candidatos():
+    nomeado = os.environ.get(VARIAVEL)
+    for caminho, lugar in _candidatos():
+        if not nomeado and os.path.isabs(caminho) and not os.path.lexists(caminho):
+            tentativas.append(f"  {lugar}: o arquivo não existe")
+            continue
         try:
-            return ctypes.CDLL(caminho)
+            carregada = ctypes.CDLL(caminho)
         except OSError as e:
-            tentativas.append(f"  {caminho}: {e}")
-    if os.environ.get(VARIAVEL):
+            tentativas.append(f"  {lugar}: {e}")
+            continue
+        if nomeado or hasattr(carregada, _MARCA):
+            # A library named by the variable is taken as it is: funcao() then says which
+            # export it lacks.
+            return carregada
+        tentativas.append(f"  {lugar}: não é uma biblioteca Ravelbook (não tem a função {_MARCA})")
+    if nomeado:
         origem, dica = f"a que a variável {VARIAVEL} nomeia", ""
     else:
-        origem, dica = "procurada em", f"\ndefina {VARIAVEL} com o caminho da biblioteca"
+        origem = "procurada em"
+        dica = (f"\ndefina {VARIAVEL} com o caminho da biblioteca, ou instale o pacote a partir "
+                "da árvore de fontes (pip install ./python), que compila a biblioteca e a põe "
+                "na pasta do pacote")
     raise BibliotecaNaoEncontrada(
         f"não foi possível carregar a biblioteca Ravelbook, {origem}:\n"
         + "\n".join(tentativas) + dica)

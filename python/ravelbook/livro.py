@@ -3,6 +3,9 @@
 from __future__ import annotations
 
 import os
+import signal
+import sys
+import threading
 import warnings
 from typing import Optional, Union
 
@@ -23,8 +26,108 @@ _finaliza = b.funcao("Finaliza_SPED")
 _municipio = b.funcao("vCod_Municipio")
 _pais = b.funcao("vCOD_PAIS")
 
-# The one loaded library holds one run at a time; this is the Livro that holds it.
-_aberto: Optional["Livro"] = None
+
+class _Posse:
+    """The package's hold on the loaded library's one run. It is taken, under _trava,
+    before Inicia_SPED is called and given back only after Finaliza_SPED has returned: the
+    run is never open without a holder that will close it, and a second Livro, from any
+    thread, meets the holder (LivroJaAberto) rather than the library's refusal."""
+
+    __slots__ = ("livro", "iniciou", "aberta", "abrindo", "anterior", "tratador", "adiado")
+
+    def __init__(self, livro: "Livro") -> None:
+        self.livro = livro
+        self.iniciou = False  # Inicia_SPED was called and did not refuse: the run may be open
+        self.aberta = False   # the run is open and the Livro handed to its with block
+        self.abrindo = True   # until the opening has done all it has to
+        self.anterior = None  # the SIGINT handler in place when the hold began
+        self.tratador = None  # ours, while it stands in for `anterior`
+        self.adiado: Optional[int] = None  # a SIGINT kept back while the run opened or closed
+
+
+_trava = threading.Lock()
+_posse: Optional[_Posse] = None
+
+
+# ---- Interrupts ---------------------------------------------------------------------------
+#
+# A KeyboardInterrupt is raised wherever the main thread happens to be when SIGINT is
+# handled: between Inicia_SPED's return and the note that the run is open, or on the first
+# instruction of __exit__, before it closes anything. Either way the library's run would stay
+# open and every later Livro of the process would be refused. So from the start of an
+# opening in the main thread until the run is closed, SIGINT passes through _interrompe:
+# arriving while the run is being opened or closed (a frame of _CRITICOS on the stack), it
+# is kept back and handed to the handler that was in place once that is over; anywhere
+# else (the with block, a record call) it goes on to that handler at once. The code that
+# opens and closes also gives the hold back when anything else interrupts it.
+
+def _prende_sinal(posse: _Posse) -> None:
+    if threading.current_thread() is not threading.main_thread():
+        return  # signal handlers run in the main thread only
+    anterior = signal.getsignal(signal.SIGINT)
+    if not callable(anterior):
+        return  # ignored, the default action, or a handler from outside Python: no exception
+    posse.anterior = anterior
+    posse.tratador = lambda numero, quadro: _interrompe(posse, numero, quadro)
+    signal.signal(signal.SIGINT, posse.tratador)
+
+
+def _solta_sinal(posse: _Posse) -> None:
+    tratador, posse.tratador = posse.tratador, None
+    # A handler the host installed meanwhile stays.
+    if tratador is not None and signal.getsignal(signal.SIGINT) is tratador:
+        signal.signal(signal.SIGINT, posse.anterior)
+
+
+def _interrompe(posse: _Posse, numero: int, quadro) -> None:
+    if posse.abrindo:
+        if posse.adiado is None:
+            posse.adiado = numero
+        return
+    q = quadro
+    while q is not None:
+        if q.f_code in _CRITICOS:
+            if posse.adiado is None:
+                posse.adiado = numero
+            return
+        q = q.f_back
+    (posse.anterior or signal.default_int_handler)(numero, quadro)
+
+
+def _entrega(posse: _Posse) -> None:
+    """Hands a SIGINT kept back to the handler it was meant for (which raises
+    KeyboardInterrupt, as a rule), in the frame that opened or closed the Livro."""
+    numero, posse.adiado = posse.adiado, None
+    if numero is None or posse.anterior is None:
+        return
+    quadro = sys._getframe(1)
+    while quadro is not None and quadro.f_code in _CRITICOS:
+        quadro = quadro.f_back
+    posse.anterior(numero, quadro)
+
+
+def _solta_uma_vez(posse: _Posse) -> None:
+    global _posse
+    if _posse is posse:
+        if posse.iniciou:
+            _finaliza()  # closes the run, or does nothing when Inicia_SPED had not opened it
+            posse.iniciou = False
+        posse.aberta = False
+        b.encaminha(None)
+        _posse = None
+    _solta_sinal(posse)
+
+
+def _solta(posse: _Posse) -> None:
+    """Closes the run `posse` opened and gives the library back; an exception that breaks
+    into the closing does not stop it: the closing is done again (each step is done once)
+    and the exception then goes on."""
+    try:
+        _solta_uma_vez(posse)
+    except BaseException:
+        _solta_uma_vez(posse)
+        raise
+    _entrega(posse)
 
 
 def _pasta(p: Pasta, nome: str) -> bytes:
@@ -72,37 +175,47 @@ class Livro(MetodosDosRegistros):
 
     @property
     def aberto(self) -> bool:
-        return _aberto is self
+        posse = _posse
+        return posse is not None and posse.livro is self and posse.aberta
 
     def __enter__(self) -> "Livro":
-        global _aberto
-        if _aberto is not None:
-            raise LivroJaAberto("já há um Livro aberto: a biblioteca escreve um livro de cada vez")
+        posse = _Posse(self)
+        try:
+            self._abre(posse)
+            # Open: an interrupt from here on is raised where it lands, and this clause
+            # closes the run again.
+            posse.abrindo = False
+            _entrega(posse)
+            return self
+        except BaseException:
+            _solta(posse)
+            raise
+
+    def _abre(self, posse: _Posse) -> None:
+        global _posse
         saida, entrada = _pasta(self.saida, "saida"), _pasta(self.entrada, "entrada")
+        _prende_sinal(posse)
+        with _trava:
+            if _posse is not None:
+                raise LivroJaAberto("já há um Livro aberto: a biblioteca escreve um livro de cada vez")
+            _posse = posse
         self._caminhos = {saida: os.fsdecode(saida), entrada: os.fsdecode(entrada)}
         self._mensagens = []
         b.encaminha(self._mensagens.append)
-        try:
-            if _inicia(saida, entrada) != 0:
-                raise InicioRecusado("\n".join(self._textos()) or
-                                     "Inicia_SPED recusou a abertura: já há uma geração aberta "
-                                     "nesta biblioteca, fora deste pacote")
-        except BaseException:
-            b.encaminha(None)
-            raise
-        _aberto = self
-        return self
+        posse.iniciou = True
+        if _inicia(saida, entrada) != 0:
+            posse.iniciou = False
+            raise InicioRecusado("\n".join(self._textos()) or
+                                 "Inicia_SPED recusou a abertura: já há uma geração aberta "
+                                 "nesta biblioteca, fora deste pacote")
+        posse.aberta = True
 
     def __exit__(self, tipo, excecao, rastro) -> None:
-        global _aberto
-        if _aberto is not self:
+        posse = _posse
+        if posse is None or posse.livro is not self or not posse.aberta:
             return
         self._mensagens.clear()
-        try:
-            _finaliza()
-        finally:
-            _aberto = None
-            b.encaminha(None)
+        _solta(posse)
         if self._mensagens:
             texto = "\n".join(self._textos())
             # The run is closed either way; what the library could not write is said, without
@@ -116,7 +229,7 @@ class Livro(MetodosDosRegistros):
         return tuple(b.decodifica_com_caminhos(m, self._caminhos) for m in self._mensagens)
 
     def _verifica(self) -> None:
-        if _aberto is not self:
+        if not self.aberto:
             raise LivroFechado("o Livro não está aberto: use-o dentro de um bloco with")
 
     # ---- Records ----------------------------------------------------------------------
@@ -158,3 +271,9 @@ class Livro(MetodosDosRegistros):
     def _consulta(self, f, codigo: str, nome: str) -> bool:
         self._verifica()
         return bool(f(texto(codigo, nome) + b"|"))
+
+
+# The frames in which a SIGINT is kept back: those that close the run.
+# (An opening is marked by its _Posse instead: once it is done, an interrupt in the rest
+# of __enter__ is raised at once, and __enter__ closes the run again.)
+_CRITICOS = frozenset(f.__code__ for f in (Livro.__exit__, _solta, _solta_uma_vez, _solta_sinal))

@@ -4,6 +4,7 @@ Each case imports the package in a new interpreter."""
 
 from __future__ import annotations
 
+import ctypes
 import os
 import shutil
 import subprocess
@@ -16,6 +17,16 @@ import ravelbook
 from ravelbook import _biblioteca
 
 BIBLIOTECA = Path(_biblioteca.lib._name).resolve()
+
+
+def _zlib() -> Path:
+    """The file of zlib, which stands for a library that is not Ravelbook: where the loader
+    mapped it."""
+    ctypes.CDLL("libz.so.1")
+    with open("/proc/self/maps") as mapas:
+        return next(Path(linha.split()[-1]) for linha in mapas if "/libz.so" in linha)
+
+
 PACOTE = Path(ravelbook.__file__).resolve().parent
 
 
@@ -62,10 +73,23 @@ class Carga(unittest.TestCase):
         self.assertEqual(r.stdout, "libravelbook.so.1 107\n", r.stderr)
 
     def test_nenhuma(self) -> None:
+        # Every place tried, with why it failed: the package's files that are not there, a
+        # file that is some other library, the system's loader.
+        pasta = self.tmp / "pacote" / "ravelbook"
+        shutil.copy(_zlib(), pasta / "libravelbook.so")
         r = self.importa(LD_LIBRARY_PATH=str(self.tmp))
-        self.assertIn("não foi possível carregar a biblioteca Ravelbook, procurada em:\n"
-                      "  libravelbook.so.1: ", r.stderr)
-        self.assertIn("defina RAVELBOOK_BIBLIOTECA com o caminho da biblioteca", r.stderr)
+        self.assertIn(
+            "ravelbook.erros.BibliotecaNaoEncontrada: não foi possível carregar a biblioteca "
+            "Ravelbook, procurada em:\n"
+            f"  {pasta / 'libravelbook.so.1'}: o arquivo não existe\n"
+            f"  {pasta / 'libravelbook.so'}: não é uma biblioteca Ravelbook (não tem a função "
+            "Inicia_SPED)\n"
+            "  libravelbook.so.1, pelo carregador do sistema (LD_LIBRARY_PATH, /etc/ld.so.cache, "
+            "/lib, /usr/lib): libravelbook.so.1: cannot open shared object file: No such file or "
+            "directory\n"
+            "defina RAVELBOOK_BIBLIOTECA com o caminho da biblioteca, ou instale o pacote a partir "
+            "da árvore de fontes (pip install ./python), que compila a biblioteca e a põe na pasta "
+            "do pacote\n", r.stderr)
         self.assertTrue(issubclass(ravelbook.BibliotecaNaoEncontrada, ImportError))
 
     def test_outra_biblioteca(self) -> None:

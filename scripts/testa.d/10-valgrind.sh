@@ -4,8 +4,14 @@
 # value or leak fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-obra=${RAVELBOOK_OBRA:-$PWD/build}
+obra=$(realpath -m "${RAVELBOOK_OBRA:-$PWD/build-testes}")
 testes=$obra/tests
+source scripts/pacotes.sh
+instala cmake g++ make python3 libgtest-dev libgmock-dev valgrind
+
+# The test build of the `ctest` suite, brought up to date (or made, when run alone).
+cmake -S . -B "$obra" -DRAVELBOOK_TESTES=ON >/dev/null
+cmake --build "$obra" -j"$(nproc)" --target testes_biblioteca testes_nucleo
 
 # The allocation test of the core binary counts calls of its own operator new, which
 # memcheck would replace: memcheck keeps to the C allocator there (it still sees every

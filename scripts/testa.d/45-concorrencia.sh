@@ -5,10 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 raiz=$PWD
-obra=${RAVELBOOK_OBRA:+$RAVELBOOK_OBRA-tsan}
-obra=${obra:-$raiz/build-tsan}
+base=$(realpath -m "${RAVELBOOK_OBRA:-$raiz/build-testes}")
+obra=$base-tsan
+source scripts/pacotes.sh
+instala cmake g++ make python3 libgtest-dev libgmock-dev
+instala_windows
 
-cmake -S . -B "$obra" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B "$obra" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug -DRAVELBOOK_TESTES=ON \
   -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
   >/dev/null
 cmake --build "$obra" -j"$(nproc)" --target testes_concorrencia
@@ -18,8 +21,7 @@ TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$obra/tests/testes_concorrencia"
 # when run alone. It is always brought up to date: a DLL left there by an earlier build
 # (one made before a merge, say) would otherwise be driven as it is, and the test would
 # judge code that is no longer the source's.
-win=${RAVELBOOK_OBRA:+$RAVELBOOK_OBRA-win}
-win=${win:-$raiz/build-win}/build-win32
+win=$base-win/build-win32
 if [ ! -e "$win/CMakeCache.txt" ]; then
   cmake -S . -B "$win" --toolchain cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi

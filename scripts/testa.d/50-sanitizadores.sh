@@ -4,11 +4,12 @@
 # caused it, and a leak found at exit fails it too.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-obra=${RAVELBOOK_OBRA:+$RAVELBOOK_OBRA-asan}
-obra=${obra:-$PWD/build-asan}
+obra=$(realpath -m "${RAVELBOOK_OBRA:-$PWD/build-testes}")-asan
+source scripts/pacotes.sh
+instala cmake g++ make python3 libgtest-dev libgmock-dev
 
 sanitizadores="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B "$obra" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B "$obra" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug -DRAVELBOOK_TESTES=ON \
   -DCMAKE_CXX_FLAGS="-O1 $sanitizadores" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizadores" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizadores" \
   >/dev/null

@@ -7,8 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 raiz=$PWD
-obra=${RAVELBOOK_OBRA:+$RAVELBOOK_OBRA-fz}
-obra=${obra:-$raiz/build-fz}
+obra=$(realpath -m "${RAVELBOOK_OBRA:-$raiz/build-testes}")-fz
+source scripts/pacotes.sh
+instala cmake make clang libclang-rt-14-dev
 segundos=${RAVELBOOK_FUZZ_SEGUNDOS:-120}
 
 cmake -S . -B "$obra" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -141,7 +141,7 @@ TEST_F(QtdLin, WhatCountsAsLeftBlank) {
         Escreve(c.qtd, "55");
         const std::string sped = Sped();
         const std::string total = std::to_string(LinhasDe(sped).size());
-        const std::string nome = c.qtd ? "\"" + std::string(c.qtd) + "\"" : "null";
+        const std::string nome = c.qtd ? '"' + std::string(c.qtd) + '"' : "null";
         EXPECT_EQ(Campo(LinhaDe(sped, "I030"), 4), c.preenche ? total : c.escrito) << nome;
         EXPECT_EQ(Campo(LinhaDe(sped, "J900"), 5), "55") << nome;
         EXPECT_EQ(ObservacoesDoRegistro(), std::string()) << nome;  // blank is no observation

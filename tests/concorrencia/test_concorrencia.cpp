@@ -80,7 +80,7 @@ TEST_F(Concorrencia, ThreadsTakeTurnsAndTheBookAddsUp) {
     std::vector<std::thread> threads;
     for (int t = 0; t < Escritores; ++t)
         threads.emplace_back([t, &falhas] {
-            const std::string conta = "T" + std::to_string(t);
+            const std::string conta = 'T' + std::to_string(t);
             for (int k = 0; k < PorEscritor; ++k)
                 falhas += RegistroI250(conta.c_str(), "", "10,00", "D", "", "",
                                        std::to_string(k).c_str(), "") != 0;
@@ -120,7 +120,7 @@ TEST_F(Concorrencia, ThreadsTakeTurnsAndTheBookAddsUp) {
                                      std::to_string(proximo[conta]++) + "||";
         ASSERT_EQ(linha, esperado);
     }
-    for (int t = 0; t < Escritores; ++t) EXPECT_EQ(proximo["T" + std::to_string(t)], PorEscritor);
+    for (int t = 0; t < Escritores; ++t) EXPECT_EQ(proximo['T' + std::to_string(t)], PorEscritor);
 
     // erro.txt: the same whole block once per rejected posting, and then only what the
     // final checks add.

@@ -23,23 +23,9 @@ falhas=0
 falha() { echo "FALHA: $*"; falhas=$((falhas + 1)); }
 
 # ---- Tools ---------------------------------------------------------------------------
-falta=
-for p in i686-w64-mingw32-g++ x86_64-w64-mingw32-g++ i686-w64-mingw32-objdump wine cmake g++; do
-    command -v "$p" >/dev/null 2>&1 || falta=1
-done
-[ -x /usr/lib/wine/wine ] && [ -x /usr/lib/wine/wine64 ] || falta=1
-if [ -n "$falta" ]; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "MinGW-w64 or Wine is missing; run as root to install them:" >&2
-        echo "  dpkg --add-architecture i386 && apt-get update &&" \
-             "apt-get install -y g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32 wine64" >&2
-        exit 2
-    fi
-    dpkg --add-architecture i386
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y \
-        g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32 wine64 cmake g++
-fi
+# shellcheck source=scripts/pacotes.sh
+source "$RAIZ/scripts/pacotes.sh"
+instala_windows || exit 2
 
 if ! grep -q 'cmake/Windows.cmake' "$RAIZ/CMakeLists.txt"; then
     echo "CMakeLists.txt does not include cmake/Windows.cmake: the DLL would lack DllMain," \

@@ -283,7 +283,7 @@ bool FazVigias(Vigia& v, const char* caminho, bool conteudo) {
                               static_cast<uint32_t>(nome.size())});
         v.nomes.append(nome);
     };
-    v.pasta.assign("/");
+    v.pasta.assign(1, '/');
     v.resto.assign(caminho + 1);
     if (!observa(EventosSi)) return false;
     guarda({});
