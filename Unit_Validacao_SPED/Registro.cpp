@@ -42,6 +42,9 @@ std::string_view Enchimento(const Descricao& d, const Campo& c) {
     return std::string_view(brancos).substr(0, largura > c.rotulo.size() ? largura - c.rotulo.size() : 0);
 }
 
+constexpr std::string_view MsgPontoDecimal = "-V   Valor com ponto decimal (use vírgula): ";
+constexpr std::string_view MsgValorInvalido = "-V   Valor inválido: ";
+
 constexpr std::string_view ObsQuebra =
     "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros.";
 
@@ -64,9 +67,38 @@ int32_t Calcula(Calculo calculo, char bloco) {
 
 }  // namespace
 
-const Listas& Ultimo() { return Estado().UltimoRegistro; }
+namespace {
+// Each thread keeps the lists of its own last record call, so that a host's thread reads the
+// reasons of its own call, never those of a call another thread made in between. The lists
+// are stamped with the run generation they were made in: Inicia_SPED and Finaliza_SPED
+// start a new generation, which empties every thread's lists without touching another
+// thread's memory. Both are read and written under the library's lock only.
+struct Motivos {
+    Listas listas;
+    uint64_t geracao = 0;
+};
+uint64_t geracaoAtual = 0;
 
-void ZeraUltimo() { Estado().UltimoRegistro.Limpa(); }
+Motivos& DaThread() {
+    thread_local Motivos m;
+    if (m.geracao != geracaoAtual) {
+        m.listas.Limpa();
+        m.geracao = geracaoAtual;
+    }
+    return m;
+}
+}  // namespace
+
+Listas& MotivosDaThread() { return DaThread().listas; }
+
+const Listas& Ultimo() { return MotivosDaThread(); }
+
+void ZeraUltimo() { MotivosDaThread().Limpa(); }
+
+void EsqueceMotivos() {
+    ++geracaoAtual;
+    ZeraUltimo();
+}
 
 std::string_view Registro::valor(size_t i) const {
     const Valor& v = valores_[i];
@@ -74,7 +106,7 @@ std::string_view Registro::valor(size_t i) const {
 }
 
 void Registro::erro(std::string_view mensagem, std::string_view valor) {
-    listas_.erros.Acrescenta(mensagem, valor);
+    listas_.erros.AcrescentaCitando(mensagem, valor);
 }
 
 void Registro::FormataValor(const Campo& c, std::string_view recebido, std::string& linha) {
@@ -131,7 +163,7 @@ const std::string& Registro::Eco() const {
         s += '\t';
         AcrescentaRotulo(s, d, c);
         s += '\t';
-        s += valores_[i].recebido();
+        AcrescentaVisivel(s, valores_[i].recebido());
         s += " -> ";
         s += valor(i);
         s += CRLF;
@@ -152,7 +184,7 @@ bool Registro::GravaLinha(std::string_view linhas) {
     if (!listas_.observacoes.vazia()) GravaErros(Eco(), listas_.erros, listas_.observacoes);
     escrito_ = true;
     // The line not written rejects the record: the host reads why in its errors.
-    if (!gravou) listas_.erros.Acrescenta(MsgEscrita, Estado().ArqSPED);
+    if (!gravou) erro(MsgEscrita, Estado().ArqSPED);
     return gravou;
 }
 
@@ -181,9 +213,9 @@ int32_t Executa(const Descricao& d, int indice, int indicePai,
         linha += '|';
     }
 
-    // Numeric cleaning keeps the comma only, so "5000.00" would be written as 500000: the
-    // amounts written with a decimal point, one bit per field.
-    uint32_t comPonto = 0;
+    // Numeric cleaning keeps the digits and the comma only, so "5000.00" would be written as
+    // 500000, "1e3" as 13 and "abc" empty: the amounts refused as received, one bit per field.
+    uint32_t recusados = 0;
     for (size_t i = 0; i < d.campos.size(); ++i) {
         std::string_view passado;
         if (d.calculo != Calculo::Nenhum) {
@@ -197,7 +229,8 @@ int32_t Executa(const Descricao& d, int indice, int indicePai,
             ConverteDataSPED(passado, buf.datas[i]);
             recebido = buf.datas[i];
         }
-        if (d.campos[i].tipo == Tipo::Valor && PontoDecimal(passado)) comPonto |= 1u << i;
+        if (d.campos[i].tipo == Tipo::Valor && (PontoDecimal(passado) || ValorIlegivel(passado)))
+            recusados |= 1u << i;
         r.Formata(i, recebido, linha);
     }
     if (!d.marcaFinal.empty()) {
@@ -209,8 +242,10 @@ int32_t Executa(const Descricao& d, int indice, int indicePai,
     if (d.ocorrencia == Ocorrencia::Uma && info.QtdOK > 0) r.erro(d.unico);
     if (indicePai && Estado().TabelaRegistros[indicePai].UltimoRejeitado)
         r.erro("-P   Registro pai rejeitado: ", DescricaoDe(indicePai).codigo);
-    for (size_t i = 0; comPonto >> i; ++i)
-        if (comPonto >> i & 1) r.erro("-V   Valor com ponto decimal (use vírgula): ", r.passado(i));
+    // One error per refused field; a decimal point is the likelier mistake and is named.
+    for (size_t i = 0; recusados >> i; ++i)
+        if (recusados >> i & 1)
+            r.erro(PontoDecimal(r.passado(i)) ? MsgPontoDecimal : MsgValorInvalido, r.passado(i));
     if (d.regras) d.regras(r);
     r.ContaObservacao();
 
