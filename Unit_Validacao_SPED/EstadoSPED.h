@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "plataforma/plataforma.h"
-#include "Unit_Validacao_SPED/Lista.h"
 #include "Unit_Validacao_SPED/TabelaRegistros.h"
 #include "ravelbook.h"
 
