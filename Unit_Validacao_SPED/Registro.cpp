@@ -65,9 +65,6 @@ int32_t Calcula(Calculo calculo, char bloco) {
     return 0;
 }
 
-}  // namespace
-
-namespace {
 // Each thread keeps the lists of its own last record call, so that a host's thread reads the
 // reasons of its own call, never those of a call another thread made in between. The lists
 // are stamped with the run generation they were made in: Inicia_SPED and Finaliza_SPED

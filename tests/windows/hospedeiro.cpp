@@ -709,6 +709,23 @@ HMODULE Carrega(cenario::Api& api) {
     return dll;
 }
 
+// A thread that made a record call keeps that call's reasons in its own storage; it may
+// outlive the DLL, and ends after the unload without calling into it.
+struct FioVivo {
+    cenario::Api* api;
+    HANDLE pronto, fim;
+    int32_t resultado;
+    std::string erros;
+};
+DWORD WINAPI ChamaEEspera(LPVOID p) {
+    auto* f = static_cast<FioVivo*>(p);
+    f->resultado = f->api->Registro0001("5");
+    f->erros = f->api->ErrosDoRegistro();
+    ::SetEvent(f->pronto);
+    ::WaitForSingleObject(f->fim, INFINITE);
+    return 0;
+}
+
 // Unloading with a run open writes nothing and lets go of the files; a new load starts
 // from nothing.
 void Descarga() {
@@ -725,8 +742,23 @@ void Descarga() {
         Igual(api.Registro0001("0"), 0, "descarga: Registro0001");
     });
     Igual(m, std::string(), "descarga: mensagens");
+    FioVivo vivo{&api, ::CreateEventA(nullptr, TRUE, FALSE, nullptr), ::CreateEventA(nullptr, TRUE, FALSE, nullptr), 0, {}};
+    HANDLE fio = ::CreateThread(nullptr, 0, ChamaEEspera, &vivo, 0, nullptr);
+    Verifica(fio != nullptr, "descarga: fio criado");
+    if (fio) ::WaitForSingleObject(vivo.pronto, INFINITE);
+    Igual(vivo.resultado, -1, "descarga: registro do fio");
+    Verifica(!vivo.erros.empty(), "descarga: os erros do fio");
     ::FreeLibrary(dll);
     Verifica(::GetModuleHandleA("Ravelbook.dll") == nullptr, "descarga: a DLL saiu do processo");
+    if (fio) {
+        ::SetEvent(vivo.fim);
+        Verifica(::WaitForSingleObject(fio, 30000) == WAIT_OBJECT_0, "descarga: o fio terminou depois da DLL");
+        DWORD saida = 1;
+        Verifica(::GetExitCodeThread(fio, &saida) && saida == 0, "descarga: o fio terminou bem");
+        ::CloseHandle(fio);
+    }
+    ::CloseHandle(vivo.pronto);
+    ::CloseHandle(vivo.fim);
     Igual(cenario::Le("descarga\\saida\\SPED.txt"), std::string("|0001|0|\r\n"), "descarga: SPED.txt intacto");
     Verifica(!fs::exists("descarga\\saida\\log.txt"), "descarga: sem log.txt");
     Verifica(!fs::exists("descarga\\saida\\erro.txt"), "descarga: sem erro.txt");
