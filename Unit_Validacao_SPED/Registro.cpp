@@ -2,6 +2,9 @@
 // host's texts to the call's line or rejection.
 #include "Unit_Validacao_SPED/Registro.h"
 
+#include <memory>
+#include <vector>
+
 #include "Unit_Validacao_SPED/QtdLin.h"
 #include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/Validadores.h"
@@ -66,35 +69,64 @@ int32_t Calcula(Calculo calculo, char bloco) {
 }
 
 // Each thread keeps the lists of its own last record call, so that a host's thread reads the
-// reasons of its own call, never those of a call another thread made in between. The lists
-// are stamped with the run generation they were made in: Inicia_SPED and Finaliza_SPED
-// start a new generation, which empties every thread's lists without touching another
-// thread's memory. Both are read and written under the library's lock only.
-struct Motivos {
-    Listas listas;
-    uint64_t geracao = 0;
+// reasons of its own call, never those of a call another thread made in between. A thread
+// holds a block of the library's reserve, stamped with the run generation it took it in:
+// Inicia_SPED and Finaliza_SPED start a new generation, which hands every block back to
+// the reserve (a thread's stale stamp means it holds none) without touching another
+// thread's memory. The blocks keep their capacity from run to run, so a record in the
+// steady state allocates nothing; a thread that ended leaves its block to the next
+// generation. The thread's own part is plain data: a thread_local with a destructor would,
+// in the Windows DLL, keep the DLL loaded until every thread that called it had ended.
+// All of it is read and written under the library's lock only.
+struct Reserva {
+    std::vector<std::unique_ptr<Listas>> blocos;  // every block, owned here
+    std::vector<Listas*> livres;
 };
-uint64_t geracaoAtual = 0;
-
-Motivos& DaThread() {
-    thread_local Motivos m;
-    if (m.geracao != geracaoAtual) {
-        m.listas.Limpa();
-        m.geracao = geracaoAtual;
-    }
-    return m;
+Reserva& DaReserva() {
+    static Reserva r;
+    return r;
 }
+uint64_t geracaoAtual = 1;
+
+struct DaThread {
+    Listas* listas;
+    uint64_t geracao;
+};
+thread_local DaThread daThread{nullptr, 0};
+
+Listas* Atual() { return daThread.geracao == geracaoAtual ? daThread.listas : nullptr; }
+
 }  // namespace
 
-Listas& MotivosDaThread() { return DaThread().listas; }
+Listas& MotivosDaThread() {
+    if (Listas* l = Atual()) return *l;
+    Reserva& r = DaReserva();
+    if (r.livres.empty()) {
+        r.blocos.push_back(std::make_unique<Listas>());
+        r.livres.push_back(r.blocos.back().get());
+    }
+    Listas* l = r.livres.back();
+    r.livres.pop_back();
+    l->Limpa();
+    daThread = {l, geracaoAtual};
+    return *l;
+}
 
-const Listas& Ultimo() { return MotivosDaThread(); }
+const Listas& Ultimo() {
+    static const Listas vazias;
+    const Listas* l = Atual();
+    return l ? *l : vazias;
+}
 
-void ZeraUltimo() { MotivosDaThread().Limpa(); }
+void ZeraUltimo() {
+    if (Listas* l = Atual()) l->Limpa();
+}
 
 void EsqueceMotivos() {
     ++geracaoAtual;
-    ZeraUltimo();
+    Reserva& r = DaReserva();
+    r.livres.clear();
+    for (const auto& b : r.blocos) r.livres.push_back(b.get());
 }
 
 std::string_view Registro::valor(size_t i) const {
