@@ -105,14 +105,23 @@ constexpr Campo campos[] = {
 // A participant is a company (CNPJ), a person (CPF) or neither (a foreign one): each
 // identifier that holds digits must pass its own check, and an empty one is accepted.
 // The message shows the CNPJ field whichever of the two is at fault.
+// A participant abroad (a country of the table other than Brazil) has no state and no
+// municipality: the layout leaves both empty then, so an empty one (nothing but blanks or
+// control characters, as passed) is not tested; one that is given is tested as usual.
 void Regras(Registro& r) {
     bool cnpjRuim = !r.texto(CNPJ).empty() && !ValidaCNPJ(r.valor(CNPJ));
     bool cpfRuim = !r.texto(CPF).empty() && !ValidaCPF(r.valor(CPF));
     if (cnpjRuim || cpfRuim) r.erro("-2   CNPJ ou CPF Inválido : ", r.valor(CNPJ));
-    Valida(r, UF, ValidaUF, "-3   Unidade da Federação Inválida : ");
-    Valida(r, COD_MUN, ValidaCod_Municipio, "-5   Código do município do domicílio fiscal Inválido : ");
+    const bool paisValido = ValidaCOD_PAIS(r.valor(COD_PAIS));
+    const bool exterior = paisValido && !r.texto(COD_PAIS).empty() && !PaisBrasil(r.texto(COD_PAIS));
+    auto dispensado = [&](size_t i) { return exterior && Apara(r.passado(i)).empty(); };
+    if (!dispensado(UF)) Valida(r, UF, ValidaUF, "-3   Unidade da Federação Inválida : ");
+    if (!dispensado(COD_MUN))
+        Valida(r, COD_MUN, ValidaCod_Municipio, "-5   Código do município do domicílio fiscal Inválido : ");
     Preenchido(r, NOME, "-6   Nome do Contribuinte Inválido: Preenchimento Obrigatório");
-    Valida(r, COD_PAIS, ValidaCOD_PAIS, "-7   Código do país do participante, conforme a tabela do Banco Central do Brasil, inválido : ");
+    if (!paisValido)
+        r.erro("-7   Código do país do participante, conforme a tabela do Banco Central do Brasil, inválido : ",
+               r.valor(COD_PAIS));
 }
 }  // namespace r0150
 constexpr Descricao registro::R0150{.codigo = "0150", .ocorrencia = Ocorrencia::Varias,

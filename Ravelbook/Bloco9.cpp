@@ -83,7 +83,7 @@ void VerificacoesFinais() {
     int numero = 0;
     for (const PaiFilho& par : ParesPaiFilho) VerificaPaiFilho(par, numero, erros);
     GravaErros({}, erros, Lista{});
-    e.UltimoRegistro.erros.Acrescenta(erros);
+    MotivosDaThread().erros.Acrescenta(erros);
 }
 
 int32_t Grava9900() {

@@ -14,7 +14,7 @@ namespace {
 
 int32_t IniciaExecucao(std::string_view dirSaida, std::string_view dirEntrada) {
     EstadoSPED& e = Estado();
-    ZeraUltimo();
+    EsqueceMotivos();
     if (e.Iniciado) return -1;
     FechaSaidas();
 
@@ -87,7 +87,7 @@ int32_t IniciaExecucao(std::string_view dirSaida, std::string_view dirEntrada) {
 }
 
 void FinalizaExecucao() {
-    ZeraUltimo();
+    EsqueceMotivos();
     EstadoSPED& e = Estado();
     if (!e.Iniciado) return;
     // A finished book is on disk when the call returns, not only in the system's cache.

@@ -17,7 +17,7 @@ namespace rb {
 enum class Tipo : uint8_t {
     Alfa,   // left-trimmed, forbidden characters removed
     Num,    // digits and commas only
-    Valor,  // an amount: numeric, and refused when written with a decimal point
+    Valor,  // an amount: numeric, and refused when written with a decimal point or unreadable
     Data,   // regional date converted to DDMMAAAA, then numeric of 8
     Bruto,  // taken as passed (only line breaks are left out), no separator, no echo
 };

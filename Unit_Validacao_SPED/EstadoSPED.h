@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "plataforma/plataforma.h"
-#include "Unit_Validacao_SPED/Lista.h"
 #include "Unit_Validacao_SPED/TabelaRegistros.h"
 #include "ravelbook.h"
 
@@ -25,8 +24,6 @@ struct InfoRegistro {
 struct EstadoSPED {
     bool Iniciado = false;
     std::string ArqErro, ArqSPED, ArqLog, ArqCFOP, ArqMunicipio, ArqNCM, ArqPais;
-    // The errors and observations of the most recent record call (Registro.h).
-    Listas UltimoRegistro;
     std::array<InfoRegistro, NumRegistros + 1> TabelaRegistros{};
     // SPED.txt and erro.txt stay open between calls.
     plataforma::ArquivoSaida SaidaSPED, SaidaErro;

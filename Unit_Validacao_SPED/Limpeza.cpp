@@ -1,6 +1,7 @@
 // The two cleaners: what no field may contain, and what a number may contain.
 #include "Unit_Validacao_SPED/Limpeza.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -75,6 +76,31 @@ bool PontoDecimal(std::string_view v) {
     for (; i < v.size(); ++i)
         if (static_cast<unsigned char>(v[i]) > 32) return false;
     return true;
+}
+
+bool ValorIlegivel(std::string_view v) {
+    auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    auto letra = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const size_t primeiro = static_cast<size_t>(std::find_if(v.begin(), v.end(), digito) - v.begin());
+    if (primeiro == v.size()) return true;
+    const size_t ultimo = v.size() - 1 - static_cast<size_t>(std::find_if(v.rbegin(), v.rend(), digito) - v.rbegin());
+    if (std::any_of(v.begin() + primeiro, v.begin() + ultimo, letra)) return true;
+    const size_t virgula = v.find(',');
+    if (virgula == std::string_view::npos) return false;
+    const std::string_view decimais = v.substr(virgula + 1);
+    return decimais.find(',') != std::string_view::npos ||
+           std::count_if(decimais.begin(), decimais.end(), digito) > 2;
+}
+
+void AcrescentaVisivel(std::string& destino, std::string_view texto) {
+    const char* p = texto.data();
+    const char* const fim = p + texto.size();
+    while (p != fim) {
+        const char* inicio = p;
+        while (p != fim && static_cast<unsigned char>(*p) >= 0x20) ++p;
+        destino.append(inicio, static_cast<size_t>(p - inicio));
+        for (; p != fim && static_cast<unsigned char>(*p) < 0x20; ++p) destino.push_back(' ');
+    }
 }
 
 std::string Decimal(int64_t n) {

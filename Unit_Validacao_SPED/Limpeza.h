@@ -37,6 +37,18 @@ inline std::string_view Arg(const char* p) { return p ? std::string_view(p) : st
 // separator ("1.234"), and "1.234,56" has a decimal comma.
 bool PontoDecimal(std::string_view valor);
 
+// An amount that cannot be read as one, whatever cleaning would make of it: an ASCII letter
+// anywhere between two digits ("1e3", which cleaning would write as 13), more than one
+// comma, more than two digits after its comma ("12,345"), or no digit at all ("", "abc").
+// A currency sign, thousands points and a leading sign are no fault ("R$ 0,01",
+// "1.234.567,89", "-12,50").
+bool ValorIlegivel(std::string_view valor);
+
+// Appends a text that came from the caller to a text the library shows (an echo line, a
+// value quoted in a message), each byte below 0x20 as a blank: a CR or LF of the caller's
+// can neither split nor forge a line of erro.txt.
+void AcrescentaVisivel(std::string& destino, std::string_view texto);
+
 // Decimal text of an integer.
 std::string Decimal(int64_t n);
 

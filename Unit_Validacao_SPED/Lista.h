@@ -6,20 +6,29 @@
 #include <string_view>
 #include <vector>
 
+#include "Unit_Validacao_SPED/Limpeza.h"
+
 namespace rb {
 
 // Each item is followed by CR LF in one text, the form in which ErrosDoRegistro and
-// ObservacoesDoRegistro hand them to the host; the end of each item is kept apart, since
-// an item may quote a host's text with line breaks of its own. A cleared list keeps its
-// capacity, so a record in the steady state allocates nothing for it.
+// ObservacoesDoRegistro hand them to the host; the end of each item is kept apart, so that
+// erro.txt can put each after its indent. A cleared list keeps its capacity, so a record
+// in the steady state allocates nothing for it.
 class Lista {
 public:
-    // Adds one item made of the parts, in order.
+    // Adds one item made of the parts, in order: texts of the library's own.
     template <typename... Partes>
     void Acrescenta(const Partes&... partes) {
         (texto_.append(std::string_view(partes)), ...);
-        fins_.push_back(texto_.size());
-        texto_ += "\r\n";
+        Termina();
+    }
+    // Adds one item: a message of the library followed by a value that may come from the
+    // caller, whose bytes below 0x20 become blanks, so that no item holds a line break but
+    // its own end.
+    void AcrescentaCitando(std::string_view mensagem, std::string_view citado) {
+        texto_.append(mensagem);
+        AcrescentaVisivel(texto_, citado);
+        Termina();
     }
     // Adds every item of the other list.
     void Acrescenta(const Lista& outra) {
@@ -40,6 +49,10 @@ public:
     }
 
 private:
+    void Termina() {
+        fins_.push_back(texto_.size());
+        texto_ += "\r\n";
+    }
     std::string texto_;
     std::vector<size_t> fins_;
 };

@@ -2,6 +2,9 @@
 // host's texts to the call's line or rejection.
 #include "Unit_Validacao_SPED/Registro.h"
 
+#include <memory>
+#include <vector>
+
 #include "Unit_Validacao_SPED/QtdLin.h"
 #include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/Validadores.h"
@@ -42,6 +45,9 @@ std::string_view Enchimento(const Descricao& d, const Campo& c) {
     return std::string_view(brancos).substr(0, largura > c.rotulo.size() ? largura - c.rotulo.size() : 0);
 }
 
+constexpr std::string_view MsgPontoDecimal = "-V   Valor com ponto decimal (use vírgula): ";
+constexpr std::string_view MsgValorInvalido = "-V   Valor inválido: ";
+
 constexpr std::string_view ObsQuebra =
     "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros.";
 
@@ -62,11 +68,66 @@ int32_t Calcula(Calculo calculo, char bloco) {
     return 0;
 }
 
+// Each thread keeps the lists of its own last record call, so that a host's thread reads the
+// reasons of its own call, never those of a call another thread made in between. A thread
+// holds a block of the library's reserve, stamped with the run generation it took it in:
+// Inicia_SPED and Finaliza_SPED start a new generation, which hands every block back to
+// the reserve (a thread's stale stamp means it holds none) without touching another
+// thread's memory. The blocks keep their capacity from run to run, so a record in the
+// steady state allocates nothing; a thread that ended leaves its block to the next
+// generation. The thread's own part is plain data: a thread_local with a destructor would,
+// in the Windows DLL, keep the DLL loaded until every thread that called it had ended.
+// All of it is read and written under the library's lock only.
+struct Reserva {
+    std::vector<std::unique_ptr<Listas>> blocos;  // every block, owned here
+    std::vector<Listas*> livres;
+};
+Reserva& DaReserva() {
+    static Reserva r;
+    return r;
+}
+uint64_t geracaoAtual = 1;
+
+struct DaThread {
+    Listas* listas;
+    uint64_t geracao;
+};
+thread_local DaThread daThread{nullptr, 0};
+
+Listas* Atual() { return daThread.geracao == geracaoAtual ? daThread.listas : nullptr; }
+
 }  // namespace
 
-const Listas& Ultimo() { return Estado().UltimoRegistro; }
+Listas& MotivosDaThread() {
+    if (Listas* l = Atual()) return *l;
+    Reserva& r = DaReserva();
+    if (r.livres.empty()) {
+        r.blocos.push_back(std::make_unique<Listas>());
+        r.livres.push_back(r.blocos.back().get());
+    }
+    Listas* l = r.livres.back();
+    r.livres.pop_back();
+    l->Limpa();
+    daThread = {l, geracaoAtual};
+    return *l;
+}
 
-void ZeraUltimo() { Estado().UltimoRegistro.Limpa(); }
+const Listas& Ultimo() {
+    static const Listas vazias;
+    const Listas* l = Atual();
+    return l ? *l : vazias;
+}
+
+void ZeraUltimo() {
+    if (Listas* l = Atual()) l->Limpa();
+}
+
+void EsqueceMotivos() {
+    ++geracaoAtual;
+    Reserva& r = DaReserva();
+    r.livres.clear();
+    for (const auto& b : r.blocos) r.livres.push_back(b.get());
+}
 
 std::string_view Registro::valor(size_t i) const {
     const Valor& v = valores_[i];
@@ -74,7 +135,7 @@ std::string_view Registro::valor(size_t i) const {
 }
 
 void Registro::erro(std::string_view mensagem, std::string_view valor) {
-    listas_.erros.Acrescenta(mensagem, valor);
+    listas_.erros.AcrescentaCitando(mensagem, valor);
 }
 
 void Registro::FormataValor(const Campo& c, std::string_view recebido, std::string& linha) {
@@ -131,7 +192,7 @@ const std::string& Registro::Eco() const {
         s += '\t';
         AcrescentaRotulo(s, d, c);
         s += '\t';
-        s += valores_[i].recebido();
+        AcrescentaVisivel(s, valores_[i].recebido());
         s += " -> ";
         s += valor(i);
         s += CRLF;
@@ -152,7 +213,7 @@ bool Registro::GravaLinha(std::string_view linhas) {
     if (!listas_.observacoes.vazia()) GravaErros(Eco(), listas_.erros, listas_.observacoes);
     escrito_ = true;
     // The line not written rejects the record: the host reads why in its errors.
-    if (!gravou) listas_.erros.Acrescenta(MsgEscrita, Estado().ArqSPED);
+    if (!gravou) erro(MsgEscrita, Estado().ArqSPED);
     return gravou;
 }
 
@@ -181,9 +242,9 @@ int32_t Executa(const Descricao& d, int indice, int indicePai,
         linha += '|';
     }
 
-    // Numeric cleaning keeps the comma only, so "5000.00" would be written as 500000: the
-    // amounts written with a decimal point, one bit per field.
-    uint32_t comPonto = 0;
+    // Numeric cleaning keeps the digits and the comma only, so "5000.00" would be written as
+    // 500000, "1e3" as 13 and "abc" empty: the amounts refused as received, one bit per field.
+    uint32_t recusados = 0;
     for (size_t i = 0; i < d.campos.size(); ++i) {
         std::string_view passado;
         if (d.calculo != Calculo::Nenhum) {
@@ -197,7 +258,8 @@ int32_t Executa(const Descricao& d, int indice, int indicePai,
             ConverteDataSPED(passado, buf.datas[i]);
             recebido = buf.datas[i];
         }
-        if (d.campos[i].tipo == Tipo::Valor && PontoDecimal(passado)) comPonto |= 1u << i;
+        if (d.campos[i].tipo == Tipo::Valor && (PontoDecimal(passado) || ValorIlegivel(passado)))
+            recusados |= 1u << i;
         r.Formata(i, recebido, linha);
     }
     if (!d.marcaFinal.empty()) {
@@ -209,8 +271,10 @@ int32_t Executa(const Descricao& d, int indice, int indicePai,
     if (d.ocorrencia == Ocorrencia::Uma && info.QtdOK > 0) r.erro(d.unico);
     if (indicePai && Estado().TabelaRegistros[indicePai].UltimoRejeitado)
         r.erro("-P   Registro pai rejeitado: ", DescricaoDe(indicePai).codigo);
-    for (size_t i = 0; comPonto >> i; ++i)
-        if (comPonto >> i & 1) r.erro("-V   Valor com ponto decimal (use vírgula): ", r.passado(i));
+    // One error per refused field; a decimal point is the likelier mistake and is named.
+    for (size_t i = 0; recusados >> i; ++i)
+        if (recusados >> i & 1)
+            r.erro(PontoDecimal(r.passado(i)) ? MsgPontoDecimal : MsgValorInvalido, r.passado(i));
     if (d.regras) d.regras(r);
     r.ContaObservacao();
 

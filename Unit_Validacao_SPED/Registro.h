@@ -21,11 +21,23 @@
 
 namespace rb {
 
+// The errors and the observations of the calling thread's most recent record call, for the
+// host to read on that thread. A record call starts them empty; Inicia_SPED and
+// Finaliza_SPED empty them for every thread (EsqueceMotivos). Called under the library's
+// lock.
+Listas& MotivosDaThread();
+const Listas& Ultimo();
+void ZeraUltimo();
+// Every thread's lists count as empty from now on: each is emptied when its thread next
+// reads or records.
+void EsqueceMotivos();
+
 // The record call in progress: its description and entry, the fields formatted so far
 // (its echo lines are made from them), its errors and its observations. The lists are the
-// run's buffers, taken when the call starts and handed back when it ends, so that the
-// host reads them after the call (ErrosDoRegistro, ObservacoesDoRegistro) and a record in
-// the steady state allocates nothing.
+// calling thread's buffers (MotivosDaThread), taken when the call starts and handed back
+// when it ends, so that the host reads them after the call on the same thread
+// (ErrosDoRegistro, ObservacoesDoRegistro) and a record in the steady state allocates
+// nothing.
 class Registro {
 public:
     // ---- what a record's rules see --------------------------------------------------
@@ -37,7 +49,8 @@ public:
     std::string_view passado(size_t i) const {
         return i < argumentos_.size() ? Arg(argumentos_[i]) : valores_[i].recebido();
     }
-    // Adds an error: the message followed by the given formatted value, if any.
+    // Adds an error: the message followed by the given value, if any (a formatted value or
+    // the text as the host passed it, its bytes below 0x20 shown as blanks).
     void erro(std::string_view mensagem, std::string_view valor = {});
     // Adds an observation, which never rejects the record.
     void observacao(std::string_view texto) { listas_.observacoes.Acrescenta(texto); }
@@ -49,14 +62,14 @@ public:
     // `argumentos` are the host's texts, when the call has them.
     Registro(const Descricao& descricao, int indice, std::span<const char* const> argumentos = {})
         : d(descricao), argumentos_(argumentos), indice_(indice),
-          listas_(std::move(Estado().UltimoRegistro)) {
+          listas_(std::move(MotivosDaThread())) {
         listas_.Limpa();
     }
     // A call cut short (an exception on the way) leaves the host nothing to read, as when
     // it never started.
     ~Registro() {
         if (!escrito_) listas_.Limpa();
-        Estado().UltimoRegistro = std::move(listas_);
+        MotivosDaThread() = std::move(listas_);
     }
     Registro(const Registro&) = delete;
     Registro& operator=(const Registro&) = delete;
@@ -104,11 +117,6 @@ private:
     bool escrito_ = false;  // the call reached a writer: its lists are the host's to read
     Listas listas_;
 };
-
-// The errors and the observations of the most recent record call, for the host to read.
-// A record call starts them empty, and so do Inicia_SPED and Finaliza_SPED.
-const Listas& Ultimo();
-void ZeraUltimo();
 
 // Runs the pipeline for one call of d counted in entry `indice` of TabelaRegistros;
 // `indicePai` is the entry of the parent whose rejection refuses it, 0 for none;

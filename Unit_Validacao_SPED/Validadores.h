@@ -31,6 +31,8 @@ bool ValidaUF(std::string_view v);
 // message and answer false without one).
 bool ValidaCod_Municipio(std::string_view v);
 bool ValidaCOD_PAIS(std::string_view v);
+// Brazil's country code (1058, leading zeros aside), bare or formatted.
+bool PaisBrasil(std::string_view v);
 // The municipality lookup without the kept keys: the file read and scanned on every call
 // (the yardstick of the kept keys' benefit).
 bool ValidaCod_MunicipioSemCache(std::string_view v);

@@ -211,4 +211,9 @@ bool ValidaCOD_PAIS(std::string_view v) {
     return Consulta(Paises(), Estado().ArqPais, ChavesPais, SemZeros(codigo));
 }
 
+bool PaisBrasil(std::string_view v) {
+    if (!v.empty() && v.back() == '|') v.remove_suffix(1);
+    return SemZeros(v) == "1058";
+}
+
 }  // namespace rb

@@ -2,7 +2,9 @@
 // host makes them, in a folder of the target's own. After every call the target checks
 // what the library promises a host: results in their range, a counted string in its
 // layout, and a SPED.txt that only ever grows by whole lines of a known record type, one
-// line per written record (a set of count lines for 9900) and none for a rejected call.
+// line per written record (a set of count lines for 9900) and none for a rejected call;
+// erro.txt and the texts of ErrosDoRegistro and ObservacoesDoRegistro hold whole CR LF
+// lines only, whatever bytes the host's values hold.
 // When a run closed in the layout's order (the record lines, one 9900, 9990, 9999), the
 // computed closing values must agree with the lines of the file.
 //
@@ -391,12 +393,24 @@ std::string LeDesde(const std::string& caminho, uint64_t inicio, uint64_t fim) {
     return s;
 }
 
-// erro.txt too only grows during a run, by blocks of whole lines.
+// Whole CR LF lines only: no CR without its LF, no LF without its CR, and the last line
+// ended.
+bool LinhasInteiras(std::string_view t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n')) return false;
+        if (t[i] == '\n' && (i == 0 || t[i - 1] != '\r')) return false;
+    }
+    return t.empty() || t.ends_with("\r\n");
+}
+
+// erro.txt too only grows during a run, by blocks of whole lines: whatever a host's value
+// holds, it is shown there without a line break of its own.
 void ConfereErro() {
     uint64_t agora = Tamanho(pastas.erro);
     CONFERE(agora >= livro.tamanhoErro, "erro.txt lost bytes");
     if (agora > livro.tamanhoErro)
-        CONFERE(LeDesde(pastas.erro, agora - 2, agora) == "\r\n", "erro.txt does not end with CR LF");
+        CONFERE(LinhasInteiras(LeDesde(pastas.erro, livro.tamanhoErro, agora)),
+                "erro.txt grew by something else than whole CR LF lines");
     livro.tamanhoErro = agora;
 }
 
@@ -749,14 +763,14 @@ void Host(Leitor& in) {
     LinhasNovas();
 }
 
-// The texts of ErrosDoRegistro and ObservacoesDoRegistro: never null, each message ended by
-// CR LF (a message that quotes a value as the host passed it may hold line breaks of its
-// own, as erro.txt does). Empty outside a run; a record written holds no error (but 9999
-// may hold its final checks), a record rejected in an open run at least one.
+// The texts of ErrosDoRegistro and ObservacoesDoRegistro: never null, each message one
+// whole line ended by CR LF (a value quoted from the host shows its line breaks as blanks).
+// Empty outside a run; a record written holds no error (but 9999 may hold its final
+// checks), a record rejected in an open run at least one.
 std::string Motivo(const char* texto, const char* nome) {
     CONFERE(texto != nullptr, std::string(nome) + " is a null pointer");
     std::string s(texto);
-    if (!s.empty()) CONFERE(s.ends_with("\r\n"), std::string(nome) + " without CR LF at the end");
+    CONFERE(LinhasInteiras(s), std::string(nome) + " holds something else than whole CR LF lines");
     return s;
 }
 

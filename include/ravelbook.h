@@ -42,7 +42,12 @@
  *    below (blanks, tabs) or nothing ("5000.00", "1234.5", "1,234.56") is refused: the
  *    record is rejected (-1) with the error "-V   Valor com ponto decimal (use vírgula): "
  *    and the value as passed, one per field. A "." followed by three digits is a
- *    thousands separator ("1.234" is 1234).
+ *    thousands separator ("1.234" is 1234). An amount that cannot be read as one is
+ *    refused the same way with "-V   Valor inválido: " and the value as passed: one with an
+ *    ASCII letter anywhere between two digits ("1e3"), more than one ",", more than two
+ *    digits after its "," ("12,345") or no digit at all (empty, null, "abc"); a value that
+ *    also has a decimal point gets the decimal-point error only. A currency sign, thousands
+ *    points and a sign stay accepted ("R$ 0,01", "1.234.567,89", "1.250", "-12,50").
  *  - A child record belongs to the most recent record of its parent type. While the most
  *    recent call of the parent type in the run was rejected, the child is rejected too,
  *    with the error "-P   Registro pai rejeitado: " and the parent's code; the next
@@ -55,7 +60,9 @@
  *    error (-P), the amount errors (-V) in field order, then its own tests (-2 onwards).
  *  - Checked per record call: the field cleaning and lengths above, the record's own
  *    tests (CNPJ and CPF check digits, state codes, municipality and country codes in the
- *    reference files, dates, the fixed code lists, required fields), the layout's order of
+ *    reference files, dates, the fixed code lists, required fields; a participant of 0150
+ *    whose COD_PAIS is a country of pais.res other than Brazil's 1058 may leave UF and
+ *    COD_MUN empty or blank, and one that is given is tested), the layout's order of
  *    record types (a type after a later one raises an observation, never an error), the
  *    single-occurrence rule (-1), the parent rule (-P) and the amounts (-V). Registro9999
  *    adds the checks of the run: mandatory record types missing, and fewer children than
@@ -79,6 +86,12 @@
  *    nothing. The final checks of Registro9999 are a block of their own without header
  *    or echo lines, and the start of a run that replaced old output files begins erro.txt
  *    with two empty lines, "\tObservação do Registro:" and one line per file replaced.
+ *    Wherever erro.txt, ErrosDoRegistro or ObservacoesDoRegistro show a text that came
+ *    from the host (a value as passed, in its echo line or quoted in a message, the
+ *    output path), each byte below 0x20 of it (CR, LF, tab, ...) is shown as a blank:
+ *    "A\r\nB" shows as "A  B", so the host's texts never break or forge a line. The
+ *    library's own texts keep their bytes (the tab that begins an observation). erro.txt
+ *    thus holds only whole CR LF lines; SPED.txt is cleaned of those bytes anyway.
  *  - One run at a time per loaded library. Any function may be called from any thread,
  *    also while another thread is inside the library: every function holds the library's
  *    one lock for its whole call, so calls take turns, a line or an error block is never
@@ -86,11 +99,11 @@
  *    thread waits for the record call of a worker to end. The lines go to SPED.txt in the
  *    order the calls took the lock, so record calls of one book from several threads
  *    must still come in layout order for the book to be valid, and the most recent record
- *    of a type (above) is the most recent of any thread. So are the texts of
- *    ErrosDoRegistro and ObservacoesDoRegistro: they belong to the most recent record
- *    call of any thread, and another thread's record call replaces them; a host that
- *    wants the reasons of its own call from several threads keeps its threads' record
- *    calls and these two in one section of its own. The lock is recursive: a
+ *    of a type (above) is the most recent of any thread. The texts of ErrosDoRegistro
+ *    and ObservacoesDoRegistro, by contrast, are the calling thread's own: they hold the
+ *    reasons of that thread's most recent record call, whatever other threads called
+ *    since, and a thread that reads them after another thread's call (an interface
+ *    thread asking for a worker's reasons) gets the empty text. The lock is recursive: a
  *    message handler may call back into the library from inside the call that shows the
  *    message. While a message is shown (the default handler waits for the user), the
  *    other threads' calls wait too.
@@ -156,19 +169,22 @@ RAVELBOOK_API void RAVELBOOK_CALL LiberaTexto(char *texto);
 typedef void (RAVELBOOK_CALL *RavelbookTratadorMensagem)(const char *texto);
 RAVELBOOK_API void RAVELBOOK_CALL DefineTratadorMensagem(RavelbookTratadorMensagem tratador);
 
-/* Why the most recent record call (Registro0000 ... Registro9999) was rejected: its error
- * messages, each as erro.txt shows it after "\t  " and followed by CR LF; for Registro9999
- * the messages of the final checks follow its own. A line that could not be written gives
- * "Erro ao tentar escrever no arquivo " and the path of SPED.txt. The empty text after a
- * record without errors, before the first record call of a run, outside a run and after
- * Inicia_SPED or Finaliza_SPED; validators, cleaners and date helpers leave it as it was.
- * Never NULL; Windows-1252, NUL-terminated, owned by the library and valid until the next
- * record call, Inicia_SPED or Finaliza_SPED: copy it to keep it. Do not release it. */
+/* Why the calling thread's most recent record call (Registro0000 ... Registro9999) was
+ * rejected: its error messages, each as erro.txt shows it after "\t  " (bytes below 0x20
+ * of the host's texts as blanks) and followed by CR LF; for Registro9999 the messages of
+ * the final checks follow its own. A line that could not be written gives "Erro ao tentar
+ * escrever no arquivo " and the path of SPED.txt. The empty text after a record without
+ * errors, before the thread's first record call of a run, outside a run, after any
+ * thread's Inicia_SPED or Finaliza_SPED, and on a thread other than the one that made the
+ * call; validators, cleaners and date helpers leave it as it was, and other threads'
+ * record calls do not touch it. Never NULL; Windows-1252, NUL-terminated, owned by the
+ * library and valid until the calling thread's next record call or any thread's
+ * Inicia_SPED or Finaliza_SPED: copy it to keep it. Do not release it. */
 RAVELBOOK_API const char *RAVELBOOK_CALL ErrosDoRegistro(void);
 
-/* The observations of the most recent record call (over-long values cut, ordering breaks,
- * ...), written or rejected, in the same form and under the same rules as ErrosDoRegistro;
- * an observation's own leading tab is kept. */
+/* The observations of the calling thread's most recent record call (over-long values cut,
+ * ordering breaks, ...), written or rejected, in the same form and under the same rules as
+ * ErrosDoRegistro; an observation's own leading tab is kept. */
 RAVELBOOK_API const char *RAVELBOOK_CALL ObservacoesDoRegistro(void);
 
 /* ---- Text cleaners (need no run) ---------------------------------------------------- */

@@ -184,6 +184,61 @@ TEST_F(Bloco0, ParticipantErrorsComeInTheirOrder) {
     }));
 }
 
+// A participant abroad (a country of the table other than Brazil) may leave its state and
+// municipality empty; one that is given is still tested, and so is everything of a
+// participant in Brazil or of an unknown or empty country. Its relationship follows it.
+struct CasoExterior {
+    const char* pais;
+    const char* uf;
+    const char* mun;
+    std::vector<std::string> erros;
+};
+void PrintTo(const CasoExterior& c, std::ostream* os) {
+    *os << c.pais << "/" << (c.uf ? c.uf : "null") << "/" << (c.mun ? c.mun : "null");
+}
+const std::string ErroUF = "-3   Unidade da Federação Inválida : ";
+const std::string ErroMun = "-5   Código do município do domicílio fiscal Inválido : ";
+const std::string ErroPais =
+    "-7   Código do país do participante, conforme a tabela do Banco Central do Brasil, inválido : ";
+const CasoExterior CasosExterior[] = {
+    {"02496", "", "", {}},
+    {"2496", nullptr, nullptr, {}},
+    {"0639", " ", "\t", {}},
+    {"02496", "SP", teste::MunicipioSP, {}},
+    {"02496", "XX", "", {ErroUF + "XX|"}},
+    {"02496", "", "1", {ErroMun + "1|"}},
+    {"02496", "!", "abc", {ErroUF + "|", ErroMun + "|"}},
+    {"01058", "", "", {ErroUF + "|", ErroMun + "|"}},
+    {"1058", "", "", {ErroUF + "|", ErroMun + "|"}},
+    {"", "", "", {ErroUF + "|", ErroMun + "|", ErroPais + "|"}},
+    {"99999", "", "", {ErroUF + "|", ErroMun + "|", ErroPais + "99999|"}},
+};
+
+class Bloco0Exterior : public Bloco0, public ::testing::WithParamInterface<CasoExterior> {};
+
+TEST_P(Bloco0Exterior, StateAndMunicipalityOfAParticipantAbroad) {
+    const CasoExterior& c = GetParam();
+    const int32_t esperado = c.erros.empty() ? 0 : -1;
+    EXPECT_EQ(Registro0150("F1", "Fornecedor", c.pais, "", "", "", c.uf, "", "", c.mun, "", ""), esperado);
+    EXPECT_EQ(UltimosErros(), c.erros);
+    EXPECT_EQ(Registro0180("01", "01/01/2008", ""), esperado);
+    if (esperado == 0) {
+        EXPECT_FALSE(teste::Existe(saida + "/erro.txt"));
+    } else {
+        EXPECT_EQ(UltimosErros(), std::vector<std::string>{"-P   Registro pai rejeitado: 0150"});
+        EXPECT_EQ(Sped(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Exterior, ::testing::ValuesIn(CasosExterior),
+                         [](const auto& info) { return teste::NomeDoCaso(info.param.pais, info.index); });
+
+TEST_F(Bloco0, ParticipantAbroadIsWrittenWithoutStateAndMunicipality) {
+    EXPECT_EQ(Registro0150("F1", "Fornecedor", "02496", "", "", "", "", "", "", "", "", ""), 0);
+    EXPECT_EQ(Registro0180("01", "01/01/2008", ""), 0);
+    EXPECT_EQ(Sped(), Linhas({"|0150|F1|Fornecedor|02496||||||||||", "|0180|01|01012008||"}));
+}
+
 TEST_F(Bloco0, BlockCloseCountsWrittenLinesOnly) {
     ASSERT_EQ(Abertura(), 0);
     ASSERT_EQ(Registro0001("0"), 0);

@@ -109,6 +109,67 @@ TEST_F(Motivos, ClosingRecordFollowsItsErrorsWithTheFinalChecks) {
     EXPECT_EQ(Observacoes(), "");
 }
 
+// Only whole CR LF lines: no CR without its LF, no LF without its CR.
+bool LinhasInteiras(const std::string& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n')) return false;
+        if (t[i] == '\n' && (i == 0 || t[i - 1] != '\r')) return false;
+    }
+    return t.empty() || t.ends_with("\r\n");
+}
+
+// A value's CR, LF, tab and other bytes below 0x20 are blanks wherever erro.txt or the two
+// lists show the value as the host passed it: they can neither break a line nor forge one.
+// The library's own tabs stay.
+TEST_F(Motivos, CallerLineBreaksShowAsBlanks) {
+    Abre();
+    const char* forjado = "AB\r\n\t  -9   forged error";
+    EXPECT_EQ(Registro0150("P\x01", forjado, "01058", "", "", "", "XX\n", "", "", teste::MunicipioSP, "", ""), -1);
+    EXPECT_EQ(Erros(), Linhas({"-3   Unidade da Federação Inválida : XX|"}));
+    const std::string erro = Erro();
+    EXPECT_NE(erro.find(teste::Eco("Nome pessoal ou empresarial do participante:", 105,
+                                   "AB     -9   forged error", "AB  -9   forged error|") + "\r\n"),
+              std::string::npos) << erro;
+    EXPECT_NE(erro.find("\tP  -> P|\r\n"), std::string::npos) << erro;
+    EXPECT_NE(erro.find("\tXX  -> XX|\r\n"), std::string::npos) << erro;
+    EXPECT_EQ(erro.find("\r\n\t  -9"), std::string::npos);
+
+    // A value quoted in a message, in erro.txt and in the list alike.
+    EXPECT_EQ(RegistroI250("1", "", "1.00\r\n", "D", "", "", "", ""), -1);
+    const std::string ponto = "-V   Valor com ponto decimal (use vírgula): 1.00  ";
+    EXPECT_EQ(Erros(), ponto + "\r\n");
+    EXPECT_EQ(Erros(), ErrosNoArquivo());
+    EXPECT_EQ(RegistroI250("1", "", "\x1b[J\r", "D", "", "", "", ""), -1);
+    EXPECT_EQ(Erros(), "-V   Valor inválido:  [J \r\n");
+    EXPECT_EQ(Erros(), ErrosNoArquivo());
+
+    // An observation of a written record keeps the library's own tab; the echo shows blanks.
+    EXPECT_EQ(RegistroI001("0\r\n1"), 0);
+    EXPECT_EQ(Observacoes(), std::string(RotuloIndMov) +
+                                 "\tQuantidade de caracteres maior que o permitido - Permitido: 1; "
+                                 "Passados: 2\r\n");
+    EXPECT_EQ(Observacoes(), ObsNoArquivo());
+    EXPECT_NE(Erro().find("\t0  1 -> 0|\r\n"), std::string::npos);
+    EXPECT_TRUE(LinhasInteiras(Erro()));
+    Finaliza_SPED();
+    EXPECT_TRUE(LinhasInteiras(Erro()));
+    EXPECT_TRUE(LinhasInteiras(Sped()));
+    EXPECT_TRUE(LinhasInteiras(Log()));
+}
+
+// The path in the message of a line that could not be written came from the host too.
+TEST_F(Motivos, OutputPathInAReasonShowsItsLineBreaksAsBlanks) {
+    const std::string pasta = raiz + "/sa\r\nida";
+    std::filesystem::create_directory(pasta);
+    ASSERT_EQ(Inicia_SPED(pasta.c_str(), entrada.c_str()), 0);
+    std::filesystem::remove(pasta + "/SPED.txt");
+    std::filesystem::create_directory(pasta + "/SPED.txt");
+    EXPECT_EQ(RegistroI001("0"), -1);
+    EXPECT_EQ(Erros(), "Erro ao tentar escrever no arquivo " + raiz + "/sa  ida/SPED.txt\r\n");
+    Finaliza_SPED();
+    std::filesystem::remove(pasta + "/SPED.txt");
+}
+
 // Validators, cleaners and date helpers are no record call: what the host reads stays.
 TEST_F(Motivos, HelpersLeaveTheLastRecordAsItWas) {
     Abre();

@@ -1,6 +1,7 @@
-// Three host mistakes or situations that must never leave a wrong book behind a result of
-// 0: an amount written with a decimal point, the children of a rejected record, and a
-// relationship that has not ended yet.
+// Host mistakes or situations that must never leave a wrong book behind a result of 0, nor
+// refuse a right one: an amount written with a decimal point or not readable as one, the
+// children of a rejected record, a relationship that has not ended yet, and a participant
+// abroad.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ using teste::Chamada;
 
 const std::string ErroPai = "-P   Registro pai rejeitado: ";
 const std::string ErroPonto = "-V   Valor com ponto decimal (use vírgula): ";
+const std::string ErroInvalido = "-V   Valor inválido: ";
 
 class Regras : public teste::AmbienteAberto {
 protected:
@@ -24,38 +26,70 @@ protected:
     }
 };
 
-// ---- Amounts with a decimal point ------------------------------------------------------
+// ---- Amounts that cannot be written as received ---------------------------------------
 
-struct CasoValor {
+// Accepted amounts and what the posting's line holds for them.
+struct CasoAceito {
     const char* valor;
-    const char* escrito;  // null: refused
+    const char* escrito;
 };
-const CasoValor CasosValor[] = {
-    {"5000.00", nullptr},       {"1234.5", nullptr},        {"1,234.56", nullptr},
-    {"1.234.56", nullptr},      {"-5000.00", nullptr},      {"5000.00 ", nullptr},
-    {".5", nullptr},            {"5000.00\t ", nullptr},
+const CasoAceito CasosAceitos[] = {
     {"1.234,56", "1234,56"},    {"1.234", "1234"},          {"1.234.567", "1234567"},
     {"1234.567", "1234567"},    {"5000,00", "5000,00"},     {"-5000,00", "5000,00"},
-    {"5000", "5000"},           {"", ""},                   {"5000.", "5000"},
-    {"5.000.00x", "500000"},
+    {"5000", "5000"},           {"5000.", "5000"},          {"5.000.00x", "500000"},
+    {"R$ 0,01", "0,01"},        {"1.234.567,89", "1234567,89"}, {"1.250", "1250"},
+    {"-12,50", "12,50"},        {"12a", "12"},              {"a12", "12"},
+    {"12,34 D", "12,34"},       {"0,5", "0,5"},             {"1,", "1,"},
+    {",5", ",5"},               {"1 2,3", "12,3"},          {"1\r\n2", "12"},
 };
 
-void PrintTo(const CasoValor& c, std::ostream* os) { *os << '"' << c.valor << '"'; }
+void PrintTo(const CasoAceito& c, std::ostream* os) { *os << '"' << c.valor << '"'; }
 
-class ValorComPonto : public Regras, public ::testing::WithParamInterface<CasoValor> {};
+class ValorAceito : public Regras, public ::testing::WithParamInterface<CasoAceito> {};
 
-TEST_P(ValorComPonto, PostingAmount) {
-    const CasoValor& c = GetParam();
-    int32_t r = RegistroI250("1.01", "", c.valor, "D", "NF 1.50", "", "", "");
-    if (c.escrito) {
-        EXPECT_EQ(r, 0);
-        EXPECT_EQ(Sped(), Linhas({"|I250|1.01||" + std::string(c.escrito) + "|D|NF 1.50||||"}));
-    } else {
-        Rejeita(r, {ErroPonto + c.valor}, "");
-    }
+TEST_P(ValorAceito, PostingAmount) {
+    const CasoAceito& c = GetParam();
+    EXPECT_EQ(RegistroI250("1.01", "", c.valor, "D", "NF 1.50", "", "", ""), 0);
+    EXPECT_EQ(Sped(), Linhas({"|I250|1.01||" + std::string(c.escrito) + "|D|NF 1.50||||"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Valores, ValorComPonto, ::testing::ValuesIn(CasosValor),
+INSTANTIATE_TEST_SUITE_P(Valores, ValorAceito, ::testing::ValuesIn(CasosAceitos),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+// Refused amounts and their one error, the value as received (its bytes below 0x20 shown
+// as blanks). A value that also breaks another rule gets the decimal-point message only.
+struct CasoRecusado {
+    const char* valor;  // null: the null pointer
+    std::string erro;
+};
+const CasoRecusado CasosRecusados[] = {
+    {"5000.00", ErroPonto + "5000.00"},     {"1234.5", ErroPonto + "1234.5"},
+    {"1,234.56", ErroPonto + "1,234.56"},   {"1.234.56", ErroPonto + "1.234.56"},
+    {"-5000.00", ErroPonto + "-5000.00"},   {"5000.00 ", ErroPonto + "5000.00 "},
+    {".5", ErroPonto + ".5"},               {"5000.00\t ", ErroPonto + "5000.00  "},
+    {"1e3.50", ErroPonto + "1e3.50"},       {"12,345.6", ErroPonto + "12,345.6"},
+    {"1e3", ErroInvalido + "1e3"},          {"1E3", ErroInvalido + "1E3"},
+    {"1 x 2", ErroInvalido + "1 x 2"},      {"12,3a4", ErroInvalido + "12,3a4"},
+    {"abc", ErroInvalido + "abc"},          {"", ErroInvalido},
+    {nullptr, ErroInvalido},                {"   ", ErroInvalido + "   "},
+    {"R$", ErroInvalido + "R$"},            {",", ErroInvalido + ","},
+    {"12,345", ErroInvalido + "12,345"},    {"0,001", ErroInvalido + "0,001"},
+    {"1,2,3", ErroInvalido + "1,2,3"},      {"1,,0", ErroInvalido + "1,,0"},
+    {"1,234.567", ErroInvalido + "1,234.567"}, {"1,2 3 4", ErroInvalido + "1,2 3 4"},
+    {"1\r\nx2", ErroInvalido + "1  x2"},
+};
+
+void PrintTo(const CasoRecusado& c, std::ostream* os) { *os << '"' << (c.valor ? c.valor : "null") << '"'; }
+
+class ValorRecusado : public Regras, public ::testing::WithParamInterface<CasoRecusado> {};
+
+TEST_P(ValorRecusado, PostingAmount) {
+    const CasoRecusado& c = GetParam();
+    Rejeita(RegistroI250("1.01", "", c.valor, "D", "NF 1.50", "", "", ""), {c.erro}, "");
+    EXPECT_EQ(ErrosDoRegistro(), c.erro + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Valores, ValorRecusado, ::testing::ValuesIn(CasosRecusados),
                          [](const auto& info) { return std::to_string(info.index); });
 
 // Every amount field of the layout, and only those: each refused field gives its own error.
@@ -76,6 +110,14 @@ const CasoPonto CasosPonto[] = {
     {"I355", [] { return RegistroI355("3", "", "7.70", "C"); }, {ErroPonto + "7.70"}},
     {"J100", [] { return RegistroJ100("1", "1", "1", "ATIVO", "8.80", "D"); }, {ErroPonto + "8.80"}},
     {"J150", [] { return RegistroJ150("3", "1", "RECEITA", "9.90", "R"); }, {ErroPonto + "9.90"}},
+    {"I155", [] { return RegistroI155("1", "", "1e3", "D", "abc", "", "12,345", "D"); },
+     {ErroInvalido + "1e3", ErroInvalido + "abc", ErroInvalido, ErroInvalido + "12,345"}},
+    {"I200", [] { return RegistroI200("1", "15/01/2008", "", "N"); }, {ErroInvalido}},
+    {"I250", [] { return RegistroI250("1", "", "x", "D", "", "", "", ""); }, {ErroInvalido + "x"}},
+    {"I310", [] { return RegistroI310("1", "", "1,2,3", "1,234"); }, {ErroInvalido + "1,2,3", ErroInvalido + "1,234"}},
+    {"I355", [] { return RegistroI355("3", "", nullptr, "C"); }, {ErroInvalido}},
+    {"J100", [] { return RegistroJ100("1", "1", "1", "ATIVO", "8e8", "D"); }, {ErroInvalido + "8e8"}},
+    {"J150", [] { return RegistroJ150("3", "1", "RECEITA", "-", "R"); }, {ErroInvalido + "-"}},
 };
 
 class RegrasPonto : public Regras, public ::testing::WithParamInterface<CasoPonto> {};
@@ -101,6 +143,9 @@ TEST_F(Regras, AmountErrorsComeBeforeTheRecordsOwnTests) {
     Rejeita(RegistroI155("1", "", "1.00", "x", "0,00", "0,00", "2.00", "y"),
             {ErroPonto + "1.00", ErroPonto + "2.00",
              "-2   Indicador da Situação do Saldo Inicial Inválido : x|",
+             "-3   Indicador da Situação do Saldo Final Inválido : y|"}, "");
+    Rejeita(RegistroI155("1", "", "1,001", "D", "1.00", "0,00", "", "y"),
+            {ErroInvalido + "1,001", ErroPonto + "1.00", ErroInvalido,
              "-3   Indicador da Situação do Saldo Final Inválido : y|"}, "");
     ASSERT_EQ(RegistroI200("1", "31/02/2008", "1,00", "N"), -1);
     Rejeita(RegistroI250("1", "", "1.00", "X", "", "", "", ""),

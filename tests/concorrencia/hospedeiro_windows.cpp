@@ -1,6 +1,7 @@
-// Calls from several threads into Ravelbook.dll under Wine: writers of postings and threads
-// of validators at once; then SPED.txt must hold every line whole, each writer's lines in
-// its own call order. Exit 0 when it does. When it does not, what the calls themselves
+// Calls from several threads into Ravelbook.dll under Wine: writers of postings, writers of
+// rejected postings that read their own call's errors each time (thread-local in the DLL),
+// and threads of validators at once; then SPED.txt must hold every line whole, each
+// writer's lines in its own call order. Exit 0 when it does. When it does not, what the calls themselves
 // said is printed too (which calls failed, with what result, and the messages shown), so
 // that a lost line can be told apart from a rejected or a misplaced one.
 //
@@ -21,11 +22,13 @@ typedef void(__stdcall* Finaliza)();
 typedef int32_t(__stdcall* I250)(const char*, const char*, const char*, const char*, const char*,
                                   const char*, const char*, const char*);
 typedef bool(__stdcall* Validador)(const char*);
+typedef const char*(__stdcall* Motivos)();
 typedef void(__stdcall* Tratador)(const char*);
 typedef void(__stdcall* DefineTratador)(Tratador);
 
 I250 registro;
 Validador cnpj, uf;
+Motivos erros;
 volatile LONG falhas = 0;
 
 constexpr int Escritores = 4;
@@ -65,6 +68,17 @@ void Relata() {
     std::printf("%s", mensagens.c_str());
 }
 
+// A rejected posting whose amount names the thread: the errors read after each call are
+// that call's, never another thread's.
+DWORD WINAPI Rejeita(LPVOID p) {
+    const std::string valor = "1e" + std::to_string(reinterpret_cast<intptr_t>(p));
+    const std::string proprio = "-V   Valor inv\xe1lido: " + valor + "\r\n";
+    for (int k = 0; k < PorEscritor; ++k)
+        if (registro("1", "", valor.c_str(), "D", "", "", "", "") != -1 || proprio != erros())
+            InterlockedIncrement(&falhas);
+    return 0;
+}
+
 DWORD WINAPI Valida(LPVOID) {
     for (int k = 0; k < 3000; ++k)
         if (!cnpj("19100000000000") || !uf("SP") || uf("XX")) InterlockedIncrement(&falhas);
@@ -82,18 +96,21 @@ int main(int argc, char** argv) {
     registro = reinterpret_cast<I250>(reinterpret_cast<void*>(GetProcAddress(m, "RegistroI250")));
     cnpj = reinterpret_cast<Validador>(reinterpret_cast<void*>(GetProcAddress(m, "vCNPJ")));
     uf = reinterpret_cast<Validador>(reinterpret_cast<void*>(GetProcAddress(m, "vUF")));
+    erros = reinterpret_cast<Motivos>(reinterpret_cast<void*>(GetProcAddress(m, "ErrosDoRegistro")));
     auto tratador =
         reinterpret_cast<DefineTratador>(reinterpret_cast<void*>(GetProcAddress(m, "DefineTratadorMensagem")));
-    if (!inicia || !finaliza || !registro || !cnpj || !uf || !tratador) return 2;
+    if (!inicia || !finaliza || !registro || !cnpj || !uf || !erros || !tratador) return 2;
     tratador(Guarda);
     if (inicia(argv[2], argv[3]) != 0) return 2;
 
-    HANDLE threads[Escritores + 2];
+    HANDLE threads[Escritores + 4];
     for (int i = 0; i < Escritores; ++i)
         threads[i] = CreateThread(nullptr, 0, Escreve, reinterpret_cast<LPVOID>(intptr_t{i}), 0, nullptr);
     for (int i = Escritores; i < Escritores + 2; ++i)
+        threads[i] = CreateThread(nullptr, 0, Rejeita, reinterpret_cast<LPVOID>(intptr_t{i}), 0, nullptr);
+    for (int i = Escritores + 2; i < Escritores + 4; ++i)
         threads[i] = CreateThread(nullptr, 0, Valida, nullptr, 0, nullptr);
-    WaitForMultipleObjects(Escritores + 2, threads, TRUE, INFINITE);
+    WaitForMultipleObjects(Escritores + 4, threads, TRUE, INFINITE);
     finaliza();
 
     std::ifstream f(std::string(argv[2]) + "\\SPED.txt", std::ios::binary);

@@ -133,6 +133,65 @@ TEST_F(Concorrencia, ThreadsTakeTurnsAndTheBookAddsUp) {
     EXPECT_EQ(erro.find(" REGISTRO I250", blocos.size()), std::string::npos);
 }
 
+// Each thread reads the reasons of its own last record call, whatever the other threads
+// called in between: the writers of rejected postings read their own error, the writers
+// of clean ones nothing, and a thread that made no record call nothing either.
+TEST_F(Concorrencia, EachThreadReadsTheReasonsOfItsOwnCall) {
+    std::atomic<int> falhas{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Escritores; ++t)
+        threads.emplace_back([t, &falhas] {
+            const std::string valor = "1e" + std::to_string(t);
+            const std::string proprio = "-V   Valor inválido: " + valor + "\r\n";
+            for (int k = 0; k < PorEscritor; ++k) {
+                const bool rejeita = (k + t) % 2 == 0;
+                const int32_t r = RegistroI250("1", "", rejeita ? valor.c_str() : "1,00", "D", "", "", "", "");
+                falhas += r != (rejeita ? -1 : 0);
+                falhas += std::string(ErrosDoRegistro()) != (rejeita ? proprio : "");
+                falhas += *ObservacoesDoRegistro() != '\0';
+            }
+        });
+    threads.emplace_back([&falhas] {
+        for (int k = 0; k < Voltas; ++k) falhas += *ErrosDoRegistro() != '\0';
+    });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(falhas, 0);
+}
+
+// The reasons last until the thread's next record call, and until any thread's
+// Inicia_SPED or Finaliza_SPED, which empties them for every thread.
+TEST_F(Concorrencia, ReasonsLastUntilTheThreadsNextCallOrTheRunsEnd) {
+    ASSERT_EQ(RegistroI250("1", "", "abc", "D", "", "", "", ""), -1);
+    const char* texto = ErrosDoRegistro();
+    const std::string meu = texto;
+    ASSERT_EQ(meu, "-V   Valor inválido: abc\r\n");
+    std::thread outra([] {
+        EXPECT_EQ(std::string(ErrosDoRegistro()), "");  // the main thread's are not this one's
+        EXPECT_EQ(RegistroI250("1", "", "def", "D", "", "", "", ""), -1);
+        EXPECT_EQ(RegistroI001("55"), -1);
+        EXPECT_NE(std::string(ErrosDoRegistro()), "");
+    });
+    outra.join();
+    EXPECT_EQ(std::string(texto), meu);
+    EXPECT_EQ(std::string(ErrosDoRegistro()), meu);
+    EXPECT_NE(std::string(ObservacoesDoRegistro()), "x");
+
+    // Another thread closes the run: this thread's reasons are gone too.
+    std::thread fecha([] { Finaliza_SPED(); });
+    fecha.join();
+    EXPECT_EQ(std::string(ErrosDoRegistro()), "");
+    EXPECT_EQ(std::string(ObservacoesDoRegistro()), "");
+
+    // So does another thread's start, and its refused start alike.
+    Abre();
+    ASSERT_EQ(RegistroI001("55"), -1);
+    ASSERT_NE(std::string(ObservacoesDoRegistro()), "");
+    std::thread inicia([] { EXPECT_EQ(Inicia_SPED("/", "/"), -1); });
+    inicia.join();
+    EXPECT_EQ(std::string(ErrosDoRegistro()), "");
+    EXPECT_EQ(std::string(ObservacoesDoRegistro()), "");
+}
+
 // A message handler that calls back into the library from inside the call that shows the
 // message, on the same thread, is not locked out; nor is another thread's call after it.
 int chamadasDeVolta = 0;

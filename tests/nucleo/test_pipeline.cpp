@@ -126,13 +126,13 @@ TEST_F(Pipeline, RejectedRecordListsErrorsThenObservations) {
 }
 
 // The amount errors follow the single-occurrence error and come before the record's own
-// tests, in field order, each with the value as the host passed it.
+// tests, in field order, each with the value as the host passed it (a tab shown as a blank).
 TEST_F(Pipeline, AmountErrorsFollowTheSingleOccurrenceError) {
     ASSERT_EQ(Grava(UnicoComValores, "1,00", "X", "2"), 0);
     EXPECT_EQ(Grava(UnicoComValores, " 1.00", "", "-2.5\t"), -1);
     EXPECT_EQ(teste::ErrosDoUltimoBloco(Erro()), (std::vector<std::string>{
         "-1   Só um", "-V   Valor com ponto decimal (use vírgula):  1.00",
-        "-V   Valor com ponto decimal (use vírgula): -2.5\t", "-2   Alfa Obrigatório"}));
+        "-V   Valor com ponto decimal (use vírgula): -2.5 ", "-2   Alfa Obrigatório"}));
     EXPECT_EQ(Sped(), Linhas({"|I001|1,00|X|2|"}));
 }
 

@@ -753,6 +753,23 @@ HMODULE Carrega(cenario::Api& api) {
     return dll;
 }
 
+// A thread that made a record call keeps that call's reasons in its own storage; it may
+// outlive the DLL, and ends after the unload without calling into it.
+struct FioVivo {
+    cenario::Api* api;
+    HANDLE pronto, fim;
+    int32_t resultado;
+    std::string erros;
+};
+DWORD WINAPI ChamaEEspera(LPVOID p) {
+    auto* f = static_cast<FioVivo*>(p);
+    f->resultado = f->api->Registro0001("5");
+    f->erros = f->api->ErrosDoRegistro();
+    ::SetEvent(f->pronto);
+    ::WaitForSingleObject(f->fim, INFINITE);
+    return 0;
+}
+
 // Unloading with a run open writes nothing and lets go of the files; a new load starts
 // from nothing.
 void Descarga() {
@@ -790,6 +807,43 @@ void Descarga() {
     Verifica(!fs::exists("descarga\\saida\\log.txt"), "recarga: Finaliza_SPED nada escreve");
     api.DefineTratadorMensagem(nullptr);
     ::FreeLibrary(dll);
+}
+
+// A thread that made a record call (its reasons kept for it) and is still alive does not
+// hold the DLL in the process: FreeLibrary unloads it, and the thread ends afterwards
+// without calling into it.
+void DescargaComFio() {
+    std::error_code ec;
+    fs::remove_all("descarga-fio", ec);
+    fs::create_directories("descarga-fio\\saida");
+    cenario::PreparaEntrada("descarga-fio\\entrada");
+    cenario::Api api;
+    HMODULE dll = Carrega(api);
+    if (!dll) return;
+    FioVivo vivo{&api, ::CreateEventA(nullptr, TRUE, FALSE, nullptr),
+                 ::CreateEventA(nullptr, TRUE, FALSE, nullptr), 0, {}};
+    HANDLE fio = nullptr;
+    std::string m = Mensagens([&] {
+        api.DefineTratadorMensagem(&cenario::Captura);
+        Igual(api.Inicia_SPED("descarga-fio\\saida", "descarga-fio\\entrada"), 0, "descarga com fio: Inicia_SPED");
+        fio = ::CreateThread(nullptr, 0, ChamaEEspera, &vivo, 0, nullptr);
+        Verifica(fio != nullptr, "descarga com fio: fio criado");
+        if (fio) ::WaitForSingleObject(vivo.pronto, INFINITE);
+    });
+    Igual(m, std::string(), "descarga com fio: mensagens");
+    Igual(vivo.resultado, -1, "descarga com fio: registro do fio");
+    Igual(vivo.erros, std::string("-2   Indicador de Movimento Inválido : 5|\r\n"), "descarga com fio: os erros do fio");
+    ::FreeLibrary(dll);
+    Verifica(::GetModuleHandleA("Ravelbook.dll") == nullptr, "descarga com fio: a DLL saiu do processo");
+    if (fio) {
+        ::SetEvent(vivo.fim);
+        Verifica(::WaitForSingleObject(fio, 30000) == WAIT_OBJECT_0, "descarga com fio: o fio terminou");
+        DWORD saida = 1;
+        Verifica(::GetExitCodeThread(fio, &saida) && saida == 0, "descarga com fio: o fio terminou bem");
+        ::CloseHandle(fio);
+    }
+    ::CloseHandle(vivo.pronto);
+    ::CloseHandle(vivo.fim);
 }
 
 // ---- The runs -------------------------------------------------------------------------
@@ -844,6 +898,7 @@ int Principal() {
     ::FreeLibrary(dll);
 
     Descarga();
+    DescargaComFio();
     ::FreeLibrary(mm);
     return falhas;
 }
