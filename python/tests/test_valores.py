@@ -33,7 +33,7 @@ class Valores(ComPasta):
                  (D("12345678901234567890123456789.99"), b"12345678901234567890123456789,99"),
                  (D("0E-999999999"), b"0,00"), (D("1.2000000000000000000000000000000000"), b"1,20"),
                  (D(10) ** 251, b"1" + b"0" * 251 + b",00"),
-                 ("1.234,56", b"1234,56"), (None, b"")]
+                 ("1.234,56", b"1234,56")]
         for valor, esperado in casos:
             with self.subTest(valor=valor):
                 self.assertEqual(self.vl_dc(valor), b"|I250|1.01||" + esperado + b"|D|||Venda||")
@@ -61,6 +61,13 @@ class Valores(ComPasta):
             self.assertIsInstance(c.exception, ravelbook.ErroRavelbook)
         self.assertEqual(self.sped(), antes, "nada chega ao livro")
         self.assertNotIn(b"I250", self.erro(), "nem a erro.txt")
+
+    def test_quantia_vazia_recusada_pela_biblioteca(self) -> None:
+        # Every amount field is required: None reaches the library as the empty text, which
+        # it refuses as a value with no digit.
+        with self.assertRaises(ravelbook.RegistroRejeitado) as c:
+            self.vl_dc(None)
+        self.assertEqual(c.exception.erros, ("-V   Valor inválido: ",))
 
     def test_float_recusado_em_qualquer_campo(self) -> None:
         for chamada in (lambda: self._livro.i200(1.0, "01/12/2008", "1,00", "N"),
