@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -200,12 +201,22 @@ std::string Acompanha::Novo() {
     if (fd_ < 0) fd_ = ::open(caminho_.c_str(), O_RDONLY | O_CLOEXEC);
     std::string novo;
     if (fd_ < 0) return novo;
+    // Read straight into a text of the size gained: a long line is held once, not in a
+    // text grown by doubling.
+    struct stat st {};
+    off_t lido = ::lseek(fd_, 0, SEEK_CUR);
+    if (::fstat(fd_, &st) == 0 && lido >= 0 && st.st_size > lido) novo.reserve(static_cast<size_t>(st.st_size - lido));
     char bloco[1 << 14];
     for (;;) {
-        ssize_t n = ::read(fd_, bloco, sizeof bloco);
+        const size_t antes = novo.size();
+        const bool reservado = novo.capacity() > antes;
+        if (reservado) novo.resize(novo.capacity());
+        char* destino = reservado ? novo.data() + antes : bloco;
+        ssize_t n = ::read(fd_, destino, reservado ? novo.size() - antes : sizeof bloco);
+        if (reservado) novo.resize(antes + static_cast<size_t>(std::max<ssize_t>(n, 0)));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        novo.append(bloco, static_cast<size_t>(n));
+        if (!reservado) novo.append(bloco, static_cast<size_t>(n));
     }
     return novo;
 }

@@ -895,8 +895,11 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
 
 size_t Regras::Limite() const {
     size_t limite = e_->linhas + 1;
+    // An open record gives a finding at its own line when it closes: an entry its sums, a
+    // parent still without the child it needs that it has none.
     for (const auto& a : e_->pilha)
-        if (RegraDeFilhos(e_->Cod(a.indice))) limite = std::min(limite, a.linha);
+        if (a.indice == e_->iI200 || (RegraDeFilhos(e_->Cod(a.indice)) && !a.temFilhoObrigatorio))
+            limite = std::min(limite, a.linha);
     if (e_->demonstracao.indice != Nenhum && e_->demonstracao.linhaJ005)
         limite = std::min(limite, e_->demonstracao.linhaJ005);
     for (const auto& no : e_->demonstracao.pilha) limite = std::min(limite, no.linha);
