@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -191,6 +192,37 @@ PastaTemporaria::~PastaTemporaria() {
     if (caminho_.empty()) return;
     std::error_code ec;
     fs::remove_all(caminho_, ec);
+}
+
+bool LinhasDoArquivo::Proxima(std::string& linha) {
+    linha.clear();
+    bool algo = false;
+    for (;;) {
+        if (inicio_ == fim_) {
+            ssize_t n;
+            do n = ::read(fd_, bloco_, sizeof bloco_);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0) {
+                erro_ = n < 0;
+                inicio_ = fim_ = 0;
+                if (algo && !linha.empty() && linha.back() == '\r') linha.pop_back();
+                return algo && !erro_;
+            }
+            inicio_ = 0;
+            fim_ = static_cast<size_t>(n);
+            lidos_ += fim_;
+        }
+        algo = true;
+        const char* comeco = bloco_ + inicio_;
+        const void* lf = std::memchr(comeco, '\n', fim_ - inicio_);
+        size_t ate = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bloco_) : fim_;
+        linha.append(comeco, ate - inicio_);
+        inicio_ = lf ? ate + 1 : fim_;
+        if (lf) {
+            if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+            return true;
+        }
+    }
 }
 
 Acompanha::~Acompanha() {

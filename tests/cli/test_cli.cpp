@@ -99,17 +99,14 @@ using Verificar = ComandoTeste;
 
 // ---- gerar -------------------------------------------------------------------------------
 
-TEST_F(Gerar, ExampleWritesTheCommittedFilesAndPrintsTheStatistics) {
+TEST_F(Gerar, ExampleWritesTheCommittedFilesAndPrintsItsOneLineSummary) {
     const std::string saida = pasta + "/saida";
     Execucao e = Gera(Exemplo + "/roteiro.txt", saida);
     EXPECT_EQ(e.codigo, 0) << e.erro;
     for (const char* arquivo : {"SPED.txt", "erro.txt", "log.txt"})
         EXPECT_EQ(Le(saida + "/" + arquivo), Le(Esperado + "/" + arquivo)) << arquivo;
-
-    // The table of log.txt on standard output, in UTF-8 with plain line ends.
-    std::string tabela = std::regex_replace(Le(Esperado + "/log.txt"), std::regex("\r\n"), "\n");
-    tabela = std::regex_replace(tabela, std::regex("\xED"), "\xC3\xAD");  // "Estastísticas"
-    EXPECT_EQ(e.saida, tabela);
+    // The statistics stay in log.txt: nothing on standard output.
+    EXPECT_EQ(e.saida, "");
     EXPECT_EQ(e.erro, "ravelbook: 271 linhas em " + saida + "/SPED.txt; nenhum registro rejeitado\n");
 }
 
