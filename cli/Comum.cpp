@@ -196,7 +196,7 @@ PastaTemporaria::~PastaTemporaria() {
 
 bool LinhasDoArquivo::Proxima(std::string& linha) {
     linha.clear();
-    bool algo = false;
+    bool algo = false, medida = false;
     for (;;) {
         if (inicio_ == fim_) {
             ssize_t n;
@@ -216,6 +216,28 @@ bool LinhasDoArquivo::Proxima(std::string& linha) {
         const char* comeco = bloco_ + inicio_;
         const void* lf = std::memchr(comeco, '\n', fim_ - inicio_);
         size_t ate = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bloco_) : fim_;
+        if (!lf && !medida) {
+            // A line longer than what is left of the block: in a file, its length is
+            // looked up first, so that it is held once in a text of exactly its size.
+            medida = true;
+            size_t total = linha.size() + (ate - inicio_);
+            char olhar[1 << 16];
+            for (off_t p = static_cast<off_t>(lidos_);;) {
+                ssize_t n = ::pread(fd_, olhar, sizeof olhar, p);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                const void* fim = std::memchr(olhar, '\n', static_cast<size_t>(n));
+                total += fim ? static_cast<size_t>(static_cast<const char*>(fim) - olhar) : static_cast<size_t>(n);
+                if (fim) break;
+                p += n;
+            }
+            if (total > linha.capacity()) {
+                std::string exato;
+                exato.reserve(total);
+                exato.append(linha);
+                linha.swap(exato);
+            }
+        }
         linha.append(comeco, ate - inicio_);
         inicio_ = lf ? ate + 1 : fim_;
         if (lf) {

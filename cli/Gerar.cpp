@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -100,15 +102,21 @@ bool RoteiroUtf8(int fd, bool& porLinha) {
     return utf8 && !porLinha;
 }
 
-// Lines of the book written, counted without holding it.
+// Lines of the book written, counted without holding them: its line ends, and a last line
+// without one.
 size_t LinhasGravadas(const std::string& caminho) {
     int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
-    LinhasDoArquivo linhas(fd);
     size_t n = 0;
-    for (std::string l; linhas.Proxima(l);) ++n;
+    char bloco[1 << 16], ultimo = '\n';
+    for (ssize_t lidos; (lidos = ::read(fd, bloco, sizeof bloco)) != 0;) {
+        if (lidos < 0 && errno == EINTR) continue;
+        if (lidos < 0) break;
+        n += static_cast<size_t>(std::count(bloco, bloco + lidos, '\n'));
+        ultimo = bloco[lidos - 1];
+    }
     ::close(fd);
-    return n;
+    return n + (ultimo != '\n');
 }
 
 }  // namespace
@@ -157,7 +165,8 @@ int Gerar(const OpcoesGerar& o) {
         progresso.Avanca(linhas.lidos() >> 10);
         size_t inicio = texto.find_first_not_of(" \t");
         if (inicio == std::string::npos || texto[inicio] == '#') continue;
-        if (utf8 || (porLinha && EhUtf8(texto))) {
+        const bool ascii = std::all_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii && (utf8 || (porLinha && EhUtf8(texto)))) {
             auto convertida = Utf8ParaCp1252(texto);
             if (!convertida) {
                 recusa("caractere sem representação em Windows-1252");
@@ -178,6 +187,7 @@ int Gerar(const OpcoesGerar& o) {
     }
     const bool lido = !linhas.erro();
     ::close(fd);
+    std::string().swap(texto);
     Finaliza_SPED();
     if (!lido) {
         Aviso("não foi possível ler o roteiro " + o.roteiro);
