@@ -38,19 +38,19 @@ public:
 
     void Erro(size_t linha, std::string_view registro, std::string_view campo, std::string_view regra,
               std::string texto) {
-        Acrescenta(false, {linha, std::string(registro), std::string(campo), Severidade::Erro, regra, std::move(texto), {}});
+        Acrescenta(false, Novo(linha, registro, campo, Severidade::Erro, regra, std::move(texto)));
     }
     void Aviso(size_t linha, std::string_view registro, std::string_view campo, std::string_view regra,
                std::string texto) {
-        Acrescenta(false, {linha, std::string(registro), std::string(campo), Severidade::Aviso, regra, std::move(texto), {}});
+        Acrescenta(false, Novo(linha, registro, campo, Severidade::Aviso, regra, std::move(texto)));
     }
     void ErroFinal(size_t linha, std::string_view registro, std::string_view campo, std::string_view regra,
                    std::string texto) {
-        Acrescenta(true, {linha, std::string(registro), std::string(campo), Severidade::Erro, regra, std::move(texto), {}});
+        Acrescenta(true, Novo(linha, registro, campo, Severidade::Erro, regra, std::move(texto)));
     }
     void AvisoFinal(size_t linha, std::string_view registro, std::string_view campo, std::string_view regra,
                     std::string texto) {
-        Acrescenta(true, {linha, std::string(registro), std::string(campo), Severidade::Aviso, regra, std::move(texto), {}});
+        Acrescenta(true, Novo(linha, registro, campo, Severidade::Aviso, regra, std::move(texto)));
     }
     // A line the library rejects, with one of the errors it gives (`erro`, as it lists it,
     // "-2   CNPJ ou CPF Inválido : ..."), or none.
@@ -71,6 +71,10 @@ private:
         Achado modelo;  // record, severity, rule and library error of the closing finding
         size_t ordem;   // closing findings come in the order their rules first appeared
     };
+    static Achado Novo(size_t linha, std::string_view registro, std::string_view campo, Severidade s,
+                       std::string_view regra, std::string texto) {
+        return {linha, std::string(registro), std::string(campo), s, regra, std::move(texto), {}};
+    }
     void Acrescenta(bool final, Achado a);
     std::unordered_map<std::string, Regra> regras_;
 };
