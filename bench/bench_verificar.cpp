@@ -1,7 +1,9 @@
 #include <fcntl.h>
 // The checker's benchmark: `ravelbook verificar` on a generated book of 200,000 entries
 // against `ravelbook gerar` writing the same book, both run as a user runs them, in one
-// run; prints the ratio of their times and the checker's peak memory, each with its target.
+// run; prints the ratio of their times and the checker's peak memory, each with its target;
+// then the peak memory of both commands on hostile books and scripts (a million empty
+// lines, a million bare I250 lines, one line of 100 MB, a chart of a million accounts).
 //
 //   bench_verificar PROGRAMA ENTRADA [--lancamentos N] [--repeticoes R] [--dir PASTA]
 #include <spawn.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "apoio/LivroGerado.h"
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     waitpid(gerador, &estadoGerador, 0);
 
     std::vector<double> gerar, verificar;
-    long pico = 0;
+    long pico = 0, picoGerar = 0;
     bool limpo = true;
     for (int r = 0; r < repeticoes; ++r) {
         Medida g = Roda({programa, "gerar", roteiro, "--saida", saida, "--entrada", entrada}, pasta + "/gerar.txt");
@@ -105,8 +108,62 @@ int main(int argc, char** argv) {
         gerar.push_back(g.segundos);
         verificar.push_back(v.segundos);
         pico = std::max(pico, v.picoKiB);
+        picoGerar = std::max(picoGerar, g.picoKiB);
         limpo = limpo && g.codigo == 0 && v.codigo == 0;
     }
+    // Hostile books and scripts: peak memory of each command, against its bound (64 MiB,
+    // plus twice the longest line the command holds; plus 64 bytes and the code for each
+    // account of a chart).
+    struct Hostil {
+        const char* nome;
+        size_t longa;   // bytes of the longest line held (replayed by verificar, called by gerar)
+        size_t contas;  // accounts of the chart
+        long verificarKiB = 0, gerarKiB = 0;
+    };
+    std::vector<Hostil> hostis = {{"1,000,000 empty lines", 0, 0},
+                                  {"1,000,000 bare |I250| lines", 0, 0},
+                                  {"one 100 MB line (I550)", 0, 0},
+                                  {"1,000,000 I050 accounts", 0, 1000000}};
+    const size_t cem = size_t{100} << 20;
+    hostis[2].longa = cem;
+    pid_t escritor = fork();
+    if (escritor == 0) {
+        auto escreve = [&](const std::string& nome, auto&& linha, size_t vezes, const std::string& cabeca) {
+            std::ofstream f(nome, std::ios::binary);
+            f << cabeca;
+            std::string l;
+            for (size_t i = 0; i < vezes; ++i) {
+                linha(i, l);
+                f << l;
+            }
+        };
+        const std::string abertura = "|0000|LECD|01012008|31122008|Empresa|23456789000195|SP|245678912103|3550308|||\r\n"
+                                     "|0001|0|\r\n|0990|3|\r\n|I001|0|\r\n|I010|G|1.00|\r\n";
+        const std::string aberturaRoteiro = "|0000|01/01/2008|31/12/2008|Empresa|23456789000195|SP|245678912103|3550308||\n"
+                                            "|0001|0|\n|0990|\n|I001|0|\n|I010|G|1.00|\n";
+        for (const char* fim : {"\r\n", "\n"}) {
+            const std::string s = fim[0] == '\r' ? ".txt" : ".roteiro";
+            escreve(pasta + "/vazias" + s, [&](size_t, std::string& l) { l = fim; }, 1000000, "");
+            escreve(pasta + "/i250" + s, [&](size_t, std::string& l) { l = std::string("|I250|") + fim; }, 1000000, "");
+            escreve(pasta + "/longa" + s, [&](size_t, std::string& l) { l = "|I550|" + std::string(cem, 'x') + fim; }, 1, "");
+            escreve(pasta + "/contas" + s, [&](size_t i, std::string& l) {
+                const std::string d = fim[0] == '\r' ? "01012008" : "01/01/2008", n = std::to_string(i);
+                l = "|I050|" + d + "|01|A|1|" + n + "||Conta " + n + "|" + fim;
+            }, 1000000, fim[0] == '\r' ? abertura : aberturaRoteiro);
+        }
+        _exit(0);
+    }
+    waitpid(escritor, &estadoGerador, 0);
+    const char* arquivos[] = {"vazias", "i250", "longa", "contas"};
+    for (size_t k = 0; k < hostis.size(); ++k) {
+        const std::string base = pasta + "/" + arquivos[k];
+        hostis[k].verificarKiB = Roda({programa, "verificar", base + ".txt", "--entrada", entrada}, pasta + "/hostil.txt").picoKiB;
+        hostis[k].gerarKiB =
+            Roda({programa, "gerar", base + ".roteiro", "--saida", pasta + "/hostil", "--entrada", entrada}, pasta + "/hostil.txt").picoKiB;
+        fs::remove(base + ".txt");
+        fs::remove(base + ".roteiro");
+    }
+
     const double razao = Mediana(verificar) / Mediana(gerar);
     const bool tempoOk = razao <= 2.0, memoriaOk = pico <= 64 * 1024;
     size_t linhas = 0;
@@ -128,9 +185,29 @@ int main(int argc, char** argv) {
     std::printf("%-42s %14s %12s  %s\n", "verificar / gerar", b, "<= 2x", tempoOk ? "PASS" : "FAIL");
     std::snprintf(b, sizeof b, "%.1f MiB", pico / 1024.0);
     std::printf("%-42s %14s %12s  %s\n", "verificar peak memory", b, "<= 64 MiB", memoriaOk ? "PASS" : "FAIL");
+    const bool memoriaGerarOk = picoGerar <= 64 * 1024;
+    std::snprintf(b, sizeof b, "%.1f MiB", picoGerar / 1024.0);
+    std::printf("%-42s %14s %12s  %s\n", "gerar peak memory", b, "<= 64 MiB", memoriaGerarOk ? "PASS" : "FAIL");
+    bool hostisOk = true;
+    for (const Hostil& h : hostis) {
+        // verificar replays no line over 30 MB; gerar holds its longest line.
+        const double limiteVerificar = 64 + 64.0 * h.contas / (1 << 20) + 8.0 * h.contas / (1 << 20);
+        const double limiteGerar = limiteVerificar + 2.0 * h.longa / (1 << 20);
+        for (auto [comando, kib, limite] : {std::tuple{"verificar", h.verificarKiB, limiteVerificar},
+                                            std::tuple{"gerar", h.gerarKiB, limiteGerar}}) {
+            const bool ok = kib / 1024.0 <= limite;
+            hostisOk = hostisOk && ok;
+            char rotulo[96], alvo[32];
+            std::snprintf(rotulo, sizeof rotulo, "%s peak, %s", comando, h.nome);
+            std::snprintf(b, sizeof b, "%.1f MiB", kib / 1024.0);
+            std::snprintf(alvo, sizeof alvo, "<= %.0f MiB", limite);
+            std::printf("%-42s %14s %12s  %s\n", rotulo, b, alvo, ok ? "PASS" : "FAIL");
+        }
+    }
     std::printf("%-42s %14s %12s  %s\n", "book written clean, checked with no erro", limpo ? "yes" : "no", "yes",
                 limpo ? "PASS" : "FAIL");
-    std::printf("%s\n", tempoOk && memoriaOk && limpo ? "result: PASS" : "result: FAIL");
+    const bool passa = tempoOk && memoriaOk && memoriaGerarOk && limpo && hostisOk;
+    std::printf("%s\n", passa ? "result: PASS" : "result: FAIL");
     fs::remove_all(pasta);
-    return tempoOk && memoriaOk && limpo ? 0 : 1;
+    return passa ? 0 : 1;
 }

@@ -2,7 +2,9 @@
 # Builds the benchmarks in Release and runs them; prints the tables of figures with PASS or
 # FAIL per target and exits non-zero when a target is missed. The second table times
 # `ravelbook verificar` against `ravelbook gerar` on a generated book of 200,000 entries
-# and gives the checker's peak memory.
+# and gives the checker's peak memory, then the peak memory of both commands on hostile
+# books and scripts (a million empty lines, a million bare I250 lines, one 100 MB line, a
+# chart of a million accounts).
 #
 #   bash bench/executa.sh [--wine] [options of bench_ravelbook]
 #

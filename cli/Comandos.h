@@ -14,7 +14,8 @@ constexpr int SaidaUso = 2;       // bad arguments, a file or folder that cannot
 struct OpcoesGerar {
     std::string roteiro, saida, entrada;
 };
-// Runs a call script: one record call per line, then the statistics table on stdout.
+// Runs a call script: one record call per line as the script is read, then its one-line
+// result on standard error (the statistics are in log.txt).
 int Gerar(const OpcoesGerar& opcoes);
 
 struct OpcoesVerificar {

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -192,6 +194,59 @@ PastaTemporaria::~PastaTemporaria() {
     fs::remove_all(caminho_, ec);
 }
 
+bool LinhasDoArquivo::Proxima(std::string& linha) {
+    linha.clear();
+    bool algo = false, medida = false;
+    for (;;) {
+        if (inicio_ == fim_) {
+            ssize_t n;
+            do n = ::read(fd_, bloco_, sizeof bloco_);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0) {
+                erro_ = n < 0;
+                inicio_ = fim_ = 0;
+                if (algo && !linha.empty() && linha.back() == '\r') linha.pop_back();
+                return algo && !erro_;
+            }
+            inicio_ = 0;
+            fim_ = static_cast<size_t>(n);
+            lidos_ += fim_;
+        }
+        algo = true;
+        const char* comeco = bloco_ + inicio_;
+        const void* lf = std::memchr(comeco, '\n', fim_ - inicio_);
+        size_t ate = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bloco_) : fim_;
+        if (!lf && !medida) {
+            // A line longer than what is left of the block: in a file, its length is
+            // looked up first, so that it is held once in a text of exactly its size.
+            medida = true;
+            size_t total = linha.size() + (ate - inicio_);
+            char olhar[1 << 16];
+            for (off_t p = static_cast<off_t>(lidos_);;) {
+                ssize_t n = ::pread(fd_, olhar, sizeof olhar, p);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                const void* fim = std::memchr(olhar, '\n', static_cast<size_t>(n));
+                total += fim ? static_cast<size_t>(static_cast<const char*>(fim) - olhar) : static_cast<size_t>(n);
+                if (fim) break;
+                p += n;
+            }
+            if (total > linha.capacity()) {
+                std::string exato;
+                exato.reserve(total);
+                exato.append(linha);
+                linha.swap(exato);
+            }
+        }
+        linha.append(comeco, ate - inicio_);
+        inicio_ = lf ? ate + 1 : fim_;
+        if (lf) {
+            if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+            return true;
+        }
+    }
+}
+
 Acompanha::~Acompanha() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -200,12 +255,22 @@ std::string Acompanha::Novo() {
     if (fd_ < 0) fd_ = ::open(caminho_.c_str(), O_RDONLY | O_CLOEXEC);
     std::string novo;
     if (fd_ < 0) return novo;
+    // Read straight into a text of the size gained: a long line is held once, not in a
+    // text grown by doubling.
+    struct stat st {};
+    off_t lido = ::lseek(fd_, 0, SEEK_CUR);
+    if (::fstat(fd_, &st) == 0 && lido >= 0 && st.st_size > lido) novo.reserve(static_cast<size_t>(st.st_size - lido));
     char bloco[1 << 14];
     for (;;) {
-        ssize_t n = ::read(fd_, bloco, sizeof bloco);
+        const size_t antes = novo.size();
+        const bool reservado = novo.capacity() > antes;
+        if (reservado) novo.resize(novo.capacity());
+        char* destino = reservado ? novo.data() + antes : bloco;
+        ssize_t n = ::read(fd_, destino, reservado ? novo.size() - antes : sizeof bloco);
+        if (reservado) novo.resize(antes + static_cast<size_t>(std::max<ssize_t>(n, 0)));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        novo.append(bloco, static_cast<size_t>(n));
+        if (!reservado) novo.append(bloco, static_cast<size_t>(n));
     }
     return novo;
 }

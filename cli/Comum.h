@@ -56,6 +56,23 @@ private:
     std::string caminho_;
 };
 
+// The lines of an open file, one at a time: each without its LF and CR. A last line
+// without a line end counts; the empty piece after a final line end does not.
+class LinhasDoArquivo {
+public:
+    explicit LinhasDoArquivo(int fd) : fd_(fd) {}
+    // False at the end of the file or on a read error (then erro()).
+    bool Proxima(std::string& linha);
+    bool erro() const { return erro_; }
+    size_t lidos() const { return lidos_; }  // bytes read from the file so far
+
+private:
+    int fd_;
+    char bloco_[1 << 16];
+    size_t inicio_ = 0, fim_ = 0, lidos_ = 0;
+    bool erro_ = false;
+};
+
 // Reads what a file has gained since the last call: the library appends to SPED.txt and
 // erro.txt, and the replay needs to see, after each call, what that call wrote.
 class Acompanha {

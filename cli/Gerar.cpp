@@ -10,6 +10,12 @@
 // The opening and closing terms (I030, J900) carry the book's line count, which exists only
 // once the book is written: their QTD_LIN may be "*", passed to the library as the empty
 // text, which it fills in with the count when record 9999 closes the book.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,17 +34,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view Estrela = "*";
 
-struct Passo {
-    size_t linha;
-    const Registro* registro;
-    std::vector<std::string> argumentos;
-};
-
-struct Roteiro {
-    std::vector<Passo> chamadas;
-    size_t recusadas = 0;
-};
-
 std::string Prefixo(size_t linha) { return "linha " + Decimal(static_cast<long long>(linha)) + ": "; }
 
 std::string ListaParametros(const Registro& r) {
@@ -50,148 +45,168 @@ std::string ListaParametros(const Registro& r) {
     return s;
 }
 
-// The call of one script line, or the reason it is not one.
-bool LeLinha(std::string_view texto, size_t numero, Passo& c, std::string& motivo) {
+// The call of one script line, or the reason it is not one. The arguments point into the
+// line itself, each field ended in place, so that a long line is held once.
+const Registro* LeLinha(std::string& texto, std::vector<const char*>& argumentos, std::string& motivo) {
+    argumentos.clear();
     std::string_view codigo = CodigoDaLinha(texto);
     if (codigo.empty()) {
         motivo = "fora do formato |REG|campo|...|";
-        return false;
+        return nullptr;
     }
     const Registro* r = ProcuraRegistro(codigo);
     if (!r) {
         motivo = "registro desconhecido \"" + std::string(codigo) + "\"";
-        return false;
+        return nullptr;
     }
-    c = Passo{numero, r, {}};
-    std::string_view resto = texto.substr(codigo.size() + 2);
+    std::string_view resto = std::string_view(texto).substr(codigo.size() + 2);
     if (r->forma == Forma::Bruto) {
-        c.argumentos.emplace_back(resto);
-        return true;
+        argumentos.push_back(resto.data());
+        return r;
     }
     if (r->forma == Forma::Calculado) {
-        if (resto.empty()) return true;
-        motivo = "o registro " + std::string(codigo) +
-                 " é calculado pela biblioteca e não leva campos: escreva |" +
+        if (resto.empty()) return r;
+        motivo = "o registro " + std::string(codigo) + " é calculado pela biblioteca e não leva campos: escreva |" +
                  std::string(codigo) + "|";
-        return false;
+        return nullptr;
     }
     auto campos = CamposDaLinha(texto);
     if (!campos) {
         motivo = "falta o \"|\" no fim da linha";
-        return false;
+        return nullptr;
     }
     if (campos->size() != r->aridade()) {
-        motivo = "o registro " + std::string(codigo) + " leva " +
-                 Decimal(static_cast<long long>(r->aridade())) + " campo(s) (" +
-                 ListaParametros(*r) + ") e a linha tem " +
-                 Decimal(static_cast<long long>(campos->size()));
-        return false;
+        motivo = "o registro " + std::string(codigo) + " leva " + Decimal(static_cast<long long>(r->aridade())) +
+                 " campo(s) (" + ListaParametros(*r) + ") e a linha tem " + Decimal(static_cast<long long>(campos->size()));
+        return nullptr;
     }
     for (size_t i = 0; i < campos->size(); ++i) {
-        const bool conta = r->parametros[i] == "QTD_LIN" && (*campos)[i] == Estrela;
-        c.argumentos.emplace_back(conta ? std::string_view() : (*campos)[i]);
+        std::string_view v = (*campos)[i];
+        const bool conta = r->parametros[i] == "QTD_LIN" && v == Estrela;
+        // Every field of the line is followed by its "|".
+        texto[static_cast<size_t>(v.data() + v.size() - texto.data())] = '\0';
+        argumentos.push_back(conta ? "" : v.data());
     }
-    return true;
+    return r;
 }
 
-Roteiro LeRoteiro(std::string_view conteudo) {
-    Roteiro roteiro;
-    // A script is written in UTF-8 (as any text editor does today) or in Windows-1252, the
-    // library's character set; the first is converted, the second taken as it is.
-    const bool utf8 = EhUtf8(conteudo);
-    size_t numero = 0;
-    for (std::string_view bruta : Linhas(conteudo)) {
-        ++numero;
-        size_t inicio = bruta.find_first_not_of(" \t");
-        if (inicio == std::string_view::npos || bruta[inicio] == '#') continue;
-        std::string texto(bruta);
-        if (utf8) {
-            auto convertida = Utf8ParaCp1252(bruta);
-            if (!convertida) {
-                Aviso(Prefixo(numero) + "caractere sem representação em Windows-1252");
-                ++roteiro.recusadas;
-                continue;
-            }
-            texto = std::move(*convertida);
-        }
-        Passo c;
-        std::string motivo;
-        if (!LeLinha(texto, numero, c, motivo)) {
-            Aviso(Prefixo(numero) + motivo);
-            ++roteiro.recusadas;
-            continue;
-        }
-        roteiro.chamadas.push_back(std::move(c));
-    }
-    return roteiro;
+// Whether the whole script is UTF-8, read once beforehand; false when it cannot be read
+// again from its start (a pipe): its lines are then taken one by one.
+bool RoteiroUtf8(int fd, bool& porLinha) {
+    porLinha = ::lseek(fd, 0, SEEK_SET) != 0;
+    if (porLinha) return false;
+    LinhasDoArquivo linhas(fd);
+    bool utf8 = true;
+    for (std::string l; utf8 && linhas.Proxima(l);) utf8 = EhUtf8(l);
+    porLinha = ::lseek(fd, 0, SEEK_SET) != 0;
+    return utf8 && !porLinha;
 }
 
-// The run of the script into `saida`; the script lines whose record was rejected go to
-// `rejeitadas`. False when the run did not open (the library has said why).
-bool Executa(const Roteiro& roteiro, const std::string& saida, const std::string& entrada,
-             std::vector<const Passo*>& rejeitadas) {
-    if (Inicia_SPED(saida.c_str(), entrada.c_str()) != 0) return false;
-    Progresso progresso("gravando: registro", roteiro.chamadas.size());
-    std::vector<const char*> args;
-    size_t feitas = 0;
-    for (const Passo& c : roteiro.chamadas) {
-        args.clear();
-        for (const std::string& a : c.argumentos) args.push_back(a.c_str());
-        args.push_back(nullptr);
-        if (c.registro->chama(args.data()) != 0) rejeitadas.push_back(&c);
-        progresso.Avanca(++feitas);
+// Lines of the book written, counted without holding them: its line ends, and a last line
+// without one.
+size_t LinhasGravadas(const std::string& caminho) {
+    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    size_t n = 0;
+    char bloco[1 << 16], ultimo = '\n';
+    for (ssize_t lidos; (lidos = ::read(fd, bloco, sizeof bloco)) != 0;) {
+        if (lidos < 0 && errno == EINTR) continue;
+        if (lidos < 0) break;
+        n += static_cast<size_t>(std::count(bloco, bloco + lidos, '\n'));
+        ultimo = bloco[lidos - 1];
     }
-    Finaliza_SPED();
-    return true;
+    ::close(fd);
+    return n + (ultimo != '\n');
 }
 
 }  // namespace
 
 int Gerar(const OpcoesGerar& o) {
-    auto conteudo = LeArquivo(o.roteiro);
-    if (!conteudo) {
+    int fd = ::open(o.roteiro.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
         Aviso("não foi possível ler o roteiro " + o.roteiro);
         return SaidaUso;
     }
     if (!EhPasta(o.entrada)) {
+        ::close(fd);
         Aviso("a pasta de entrada não existe: " + o.entrada);
         return SaidaUso;
     }
     std::error_code ec;
     if (!EhPasta(o.saida) && !fs::create_directories(o.saida, ec)) {
+        ::close(fd);
         Aviso("não foi possível criar a pasta de saída " + o.saida);
         return SaidaUso;
     }
     InstalaTratador();
-    Roteiro roteiro = LeRoteiro(*conteudo);
+    // A script is written in UTF-8 (as any text editor does today) or in Windows-1252, the
+    // library's character set; the first is converted, the second taken as it is.
+    bool porLinha = false;
+    const bool utf8 = RoteiroUtf8(fd, porLinha);
+    if (Inicia_SPED(o.saida.c_str(), o.entrada.c_str()) != 0) {
+        ::close(fd);
+        return SaidaUso;
+    }
 
-    std::vector<const Passo*> rejeitadas;
-    if (!Executa(roteiro, o.saida, o.entrada, rejeitadas)) return SaidaUso;
-    for (const Passo* c : rejeitadas)
-        Aviso(Prefixo(c->linha) + "registro " + std::string(c->registro->codigo) +
-              " rejeitado pela biblioteca (veja erro.txt)");
+    // One call per line as the script is read: the script is never held.
+    LinhasDoArquivo linhas(fd);
+    Progresso progresso("gravando:", static_cast<size_t>(st.st_size) >> 10, 1024, "KiB");
+    std::string texto, motivo;
+    std::vector<const char*> argumentos;
+    size_t numero = 0, rejeitadas = 0, recusadas = 0;
+    auto recusa = [&](std::string_view porque) {
+        Aviso(Prefixo(numero) + std::string(porque));
+        ++recusadas;
+    };
+    while (linhas.Proxima(texto)) {
+        ++numero;
+        progresso.Avanca(linhas.lidos() >> 10);
+        size_t inicio = texto.find_first_not_of(" \t");
+        if (inicio == std::string::npos || texto[inicio] == '#') continue;
+        const bool ascii = std::all_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii && (utf8 || (porLinha && EhUtf8(texto)))) {
+            auto convertida = Utf8ParaCp1252(texto);
+            if (!convertida) {
+                recusa("caractere sem representação em Windows-1252");
+                continue;
+            }
+            texto = std::move(*convertida);
+        }
+        const Registro* r = LeLinha(texto, argumentos, motivo);
+        if (!r) {
+            recusa(motivo);
+            continue;
+        }
+        argumentos.push_back(nullptr);
+        if (r->chama(argumentos.data()) != 0) {
+            Aviso(Prefixo(numero) + "registro " + std::string(r->codigo) + " rejeitado pela biblioteca (veja erro.txt)");
+            ++rejeitadas;
+        }
+    }
+    const bool lido = !linhas.erro();
+    ::close(fd);
+    std::string().swap(texto);
+    Finaliza_SPED();
+    if (!lido) {
+        Aviso("não foi possível ler o roteiro " + o.roteiro);
+        return SaidaUso;
+    }
 
-    std::string estatisticas = LeArquivo(o.saida + "/log.txt").value_or("");
-    std::string tabela;
-    for (std::string_view l : Linhas(estatisticas)) (tabela += l) += '\n';
-    Escreve(stdout, tabela);
-    std::fflush(stdout);
-
+    // The statistics stay in log.txt; the console gets the one line of the result.
     const std::string sped = o.saida + "/SPED.txt";
-    std::string resumo = Decimal(static_cast<long long>(Linhas(LeArquivo(sped).value_or("")).size())) +
-                         " linhas em " + sped;
-    if (rejeitadas.empty() && roteiro.recusadas == 0) {
+    std::string resumo = Decimal(static_cast<long long>(LinhasGravadas(sped))) + " linhas em " + sped;
+    if (rejeitadas == 0 && recusadas == 0) {
         resumo += "; nenhum registro rejeitado";
     } else {
-        if (!rejeitadas.empty())
-            resumo += "; " + Decimal(static_cast<long long>(rejeitadas.size())) +
-                      " registro(s) rejeitado(s), descritos em " + o.saida + "/erro.txt";
-        if (roteiro.recusadas)
-            resumo += "; " + Decimal(static_cast<long long>(roteiro.recusadas)) +
-                      " linha(s) do roteiro recusada(s)";
+        if (rejeitadas)
+            resumo += "; " + Decimal(static_cast<long long>(rejeitadas)) + " registro(s) rejeitado(s), descritos em " + o.saida +
+                      "/erro.txt";
+        if (recusadas) resumo += "; " + Decimal(static_cast<long long>(recusadas)) + " linha(s) do roteiro recusada(s)";
     }
     Aviso(resumo);
-    return rejeitadas.empty() && roteiro.recusadas == 0 ? SaidaOk : SaidaProblemas;
+    return rejeitadas == 0 && recusadas == 0 ? SaidaOk : SaidaProblemas;
 }
 
 }  // namespace cli

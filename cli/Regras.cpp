@@ -15,6 +15,7 @@
 
 #include "cli/Comum.h"
 #include "cli/Hierarquia.h"
+#include "cli/Tabela.h"
 #include "ravelbook.h"
 
 namespace cli {
@@ -113,14 +114,7 @@ uint64_t Chave(uint32_t periodo, uint32_t conta, uint32_t ccus) {
     return (static_cast<uint64_t>(periodo) << 44) | (static_cast<uint64_t>(conta) << 22) | ccus;
 }
 
-// Hashing a string_view key of a table of std::string without building a string.
-struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-template <typename V>
-using Mapa = std::unordered_map<std::string, V, Hash, std::equal_to<>>;
-using Conjunto = std::unordered_set<std::string, Hash, std::equal_to<>>;
+using Conjunto = Tabela<>;
 
 }  // namespace
 
@@ -129,7 +123,6 @@ struct Regras::Estado {
         vezes.assign(Registros().size(), 0);
         primeira.assign(Registros().size(), 0);
         orfao.assign(Registros().size(), false);
-        lancamentos.reserve(1 << 16);
     }
 
     Achados& achados;
@@ -163,7 +156,11 @@ struct Regras::Estado {
         std::string valor;
     };
     Informado qtd0990, qtdI990, qtdJ990, qtd9990, qtd9999, qtdLinI030, qtdLinJ900;
-    std::map<std::string, Informado, std::less<>> contagens9900;
+    struct Contagem {
+        size_t linha;
+        std::string_view valor;  // kept in the table
+    };
+    Tabela<Contagem> contagens9900;
 
     // ---- Opening, chart and references -------------------------------------------
 
@@ -172,24 +169,28 @@ struct Regras::Estado {
     size_t linha0000 = 0, linhaI030 = 0;
     std::string indEsc;
 
+    // 32 bytes: a chart may hold millions of accounts.
     struct Conta {
         size_t linha;
-        uint32_t id;
+        const char* natureza;  // kept in the chart's table
         long nivel;
+        uint32_t id;
+        uint16_t tamanhoNatureza;
         char tipo;  // S or A
-        std::string natureza;
         bool temI052 = false;
+        std::string_view Natureza() const { return {natureza, tamanhoNatureza}; }
     };
-    Mapa<Conta> contas;
+    Tabela<Conta> contas;
     Conta* contaCorrente = nullptr;  // the I050 of the I051/I052 lines that follow
     Conjunto participantes, historicos, aglutinacoes;
-    Mapa<uint32_t> centros;  // I100 cost centres, numbered from 1 (0: none)
+    Tabela<uint32_t> centros;  // I100 cost centres, numbered from 1 (0: none)
     struct Referencia {
         size_t linha;
         size_t indice;
-        std::string ccus;
+        std::string_view ccus;  // kept in textosDoPlano
     };
-    std::vector<Referencia> centrosDoPlano;  // I051/I052 cost centres, checked at the end (I100 comes later)
+    Lista<Referencia> centrosDoPlano;
+    Arena textosDoPlano;  // I051/I052 cost centres, checked at the end (I100 comes later)
 
     // ---- Balances and entries ----------------------------------------------------
 
@@ -479,29 +480,33 @@ void Regras::Estado::Plano(size_t n, std::span<const std::string_view> c) {
     if (!Contem(Naturezas, nat))
         Erro(n, iI050, "COD_NAT", "", "natureza da conta \"" + Txt(nat) + "\" fora de 01, 02, 03, 04, 05 e 09");
     if (nivel && *nivel > 1) {
-        auto s = contas.find(sup);
+        const Conta* s = contas.Procura(sup);
         if (sup.empty())
             Erro(n, iI050, "COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
                  "conta de nível " + Num(*nivel) + " sem conta superior (COD_CTA_SUP)");
-        else if (s == contas.end())
+        else if (!s)
             Erro(n, iI050, "COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
                  "a conta superior " + Txt(sup) + " não está no plano de contas antes desta linha");
-        else if (s->second.tipo != 'S')
+        else if (s->tipo != 'S')
             Erro(n, iI050, "COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
-                 "a conta superior " + Txt(sup) + " (linha " + Num(s->second.linha) + ") é analítica; deve ser sintética (S)");
-        else if (s->second.nivel != *nivel - 1)
+                 "a conta superior " + Txt(sup) + " (linha " + Num(s->linha) + ") é analítica; deve ser sintética (S)");
+        else if (s->nivel != *nivel - 1)
             Erro(n, iI050, "COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
-                 "a conta superior " + Txt(sup) + " é de nível " + Num(s->second.nivel) + "; esta conta, de nível " +
+                 "a conta superior " + Txt(sup) + " é de nível " + Num(s->nivel) + "; esta conta, de nível " +
                      Num(*nivel) + ", deve estar sob uma de nível " + Num(*nivel - 1));
     }
-    if (auto ja = contas.find(cod); ja != contas.end()) {
+    if (const Conta* ja = contas.Procura(cod)) {
         Erro(n, iI050, "COD_CTA", "", "conta " + Txt(cod) + " repetida no plano de contas (primeira na linha " +
-                                         Num(ja->second.linha) + ")");
+                                         Num(ja->linha) + ")");
         return;
     }
-    Conta conta{n, static_cast<uint32_t>(contas.size() + 1), nivel ? static_cast<long>(*nivel) : 0,
-                ind.size() == 1 ? ind[0] : '?', Txt(nat)};
-    contaCorrente = &contas.emplace(Txt(cod), std::move(conta)).first->second;
+    // A nature longer than the field's two digits has already been reported; what the
+    // messages quote of it is bounded.
+    auto padrao = std::find(std::begin(Naturezas), std::end(Naturezas), nat);
+    std::string_view natureza = padrao != std::end(Naturezas) ? *padrao : contas.Guarda(nat.substr(0, UINT16_MAX));
+    Conta conta{n, natureza.data(), nivel ? static_cast<long>(*nivel) : 0, static_cast<uint32_t>(contas.size() + 1),
+                static_cast<uint16_t>(natureza.size()), ind.size() == 1 ? ind[0] : '?'};
+    contaCorrente = contas.Insere(cod, conta).first;
 }
 
 // ---- Rule 5: references to the chart and the tables ---------------------------------
@@ -510,20 +515,20 @@ void Regras::Estado::ContaDeLancamento(size_t n, size_t indice, std::string_view
                                        const Conta** conta, uint32_t* centro) {
     *conta = nullptr;
     *centro = 0;
-    auto c = contas.find(cta);
-    if (c == contas.end())
+    const Conta* c = contas.Procura(cta);
+    if (!c)
         Erro(n, indice, "COD_CTA", "REGRA_CONTA_PARA_LANCAMENTO", "conta " + Txt(cta) + " fora do plano de contas (I050)");
-    else if (c->second.tipo != 'A')
+    else if (c->tipo != 'A')
         Erro(n, indice, "COD_CTA", "REGRA_CONTA_PARA_LANCAMENTO",
-             "conta " + Txt(cta) + " é sintética (linha " + Num(c->second.linha) + "); só contas analíticas recebem valores");
+             "conta " + Txt(cta) + " é sintética (linha " + Num(c->linha) + "); só contas analíticas recebem valores");
     else
-        *conta = &c->second;
+        *conta = c;
     if (ccus.empty()) return;
-    auto cc = centros.find(ccus);
-    if (cc == centros.end())
+    const uint32_t* cc = centros.Procura(ccus);
+    if (!cc)
         Erro(n, indice, "COD_CCUS", "", "centro de custos " + Txt(ccus) + " fora dos centros de custos (I100)");
     else
-        *centro = cc->second;
+        *centro = *cc;
 }
 
 std::optional<long long> Regras::Estado::Montante(size_t n, size_t indice, std::string_view campo, std::string_view v) {
@@ -597,9 +602,9 @@ void Regras::Estado::Partida(size_t n, std::span<const std::string_view> c) {
     std::string_view histPad = campo("COD_HIST_PAD"), hist = campo("HIST"), part = campo("COD_PART");
     if (histPad.empty() && hist.empty())
         Erro(n, iI250, "HIST", "REGRA_HISTORICO_OBRIGATORIO", "partida sem histórico (HIST) nem histórico padronizado (COD_HIST_PAD)");
-    if (!histPad.empty() && !historicos.contains(histPad))
+    if (!histPad.empty() && !historicos.Contem(histPad))
         Erro(n, iI250, "COD_HIST_PAD", "", "histórico padronizado " + Txt(histPad) + " fora dos históricos (I075)");
-    if (!part.empty() && !participantes.contains(part))
+    if (!part.empty() && !participantes.Contem(part))
         Erro(n, iI250, "COD_PART", "REGRA_CODIGO_PARTICIPANTE", "participante " + Txt(part) + " fora dos participantes (0150)");
     auto valor = Montante(n, iI250, "VL_DC", campo("VL_DC"));
     std::string_view dc = campo("IND_DC");
@@ -633,7 +638,7 @@ void Regras::Estado::FechaNo(No& no, No& pai) {
             Erro(no.linha, d.indice, "VL_CTA_AGL", regra,
                  "o subtotal " + no.codigo + " vale " + ValorDe(d, no.valor) +
                      " e as linhas do seu nível desde o subtotal anterior somam " + ValorDe(d, pai.corrente));
-    } else if (!aglutinacoes.contains(no.codigo)) {
+    } else if (!aglutinacoes.Contem(no.codigo)) {
         Erro(no.linha, d.indice, "COD_AGL", "REGRA_EXISTE_AGLUTINACAO",
              "código de aglutinação " + no.codigo + " sem conta do plano que o indique (I052)");
     }
@@ -676,7 +681,7 @@ void Regras::Estado::LinhaDeDemonstracao(size_t n, size_t indice, std::span<cons
         d.linhaJ005 = linhaJ005;
     }
     std::string_view cod = campo("COD_AGL");
-    if (!d.codigos.emplace(cod).second)
+    if (!d.codigos.Insere(cod).second)
         Erro(n, indice, "COD_AGL", "REGRA_COD_AGL_DUPLICIDADE", "código de aglutinação " + Txt(cod) + " repetido na mesma demonstração");
     auto nivel = Numero(campo("NIVEL_AGL"));
     auto valor = Montante(n, indice, "VL_CTA_AGL", campo("VL_CTA_AGL"));
@@ -771,7 +776,7 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
     if (i == e.iI200) {
         e.lancamento = Estado::Lancamento{n, 0, 0, 0, true, Nenhum};
         std::string_view num = campo("NUM_LCTO"), data = campo("DT_LCTO");
-        if (!e.lancamentos.emplace(num).second)
+        if (!e.lancamentos.Insere(num).second)
             e.Erro(n, i, "NUM_LCTO", "REGRA_REGISTRO_DUPLICADO", "número de lançamento " + Txt(num) + " repetido");
         auto valor = e.Montante(n, i, "VL_LCTO", campo("VL_LCTO"));
         if (valor) e.lancamento.valor = *valor; else e.lancamento.legivel = false;
@@ -808,17 +813,17 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
         if (conta && conta->tipo != 'A')
             e.Erro(n, i, "", "REGRA_REGISTRO_PARA_CONTA_ANALITICA",
                    "registro " + Txt(r.codigo) + " sob a conta sintética da linha " + Num(conta->linha) + "; só contas analíticas o levam");
-        if (std::string_view cc = campo("COD_CCUS"); !cc.empty()) e.centrosDoPlano.push_back({n, i, Txt(cc)});
+        if (std::string_view cc = campo("COD_CCUS"); !cc.empty()) e.centrosDoPlano.push_back({n, i, e.textosDoPlano.Guarda(cc)});
         if (i == e.iI052) {
             if (conta) conta->temI052 = true;
-            e.aglutinacoes.emplace(campo("COD_AGL"));
+            e.aglutinacoes.Insere(campo("COD_AGL"));
         }
     } else if (i == e.iI075) {
-        e.historicos.emplace(campo("COD_HIST"));
+        e.historicos.Insere(campo("COD_HIST"));
     } else if (i == e.iI100) {
-        e.centros.emplace(Txt(campo("COD_CCUS")), static_cast<uint32_t>(e.centros.size() + 1));
+        e.centros.Insere(campo("COD_CCUS"), static_cast<uint32_t>(e.centros.size() + 1));
     } else if (i == e.i0150) {
-        e.participantes.emplace(campo("COD_PART"));
+        e.participantes.Insere(campo("COD_PART"));
     } else if (i == e.iI150) {
         e.periodoCorrente = Nenhum;
         std::string_view di = campo("DT_INI"), df = campo("DT_FIN");
@@ -841,9 +846,9 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
         const Estado::Conta* conta;
         uint32_t centro;
         e.ContaDeLancamento(n, i, campo("COD_CTA"), campo("COD_CCUS"), &conta, &centro);
-        if (i == e.iI355 && conta && conta->natureza != "04")
+        if (i == e.iI355 && conta && conta->Natureza() != "04")
             e.Erro(n, i, "COD_CTA", "REGRA_CONTA_RESULTADO",
-                   "conta " + Txt(campo("COD_CTA")) + " de natureza " + conta->natureza + "; o I355 leva contas de resultado (04)");
+                   "conta " + Txt(campo("COD_CTA")) + " de natureza " + Txt(conta->Natureza()) + "; o I355 leva contas de resultado (04)");
         if (i == e.iI310) {
             e.Montante(n, i, "VAL_DEBD", campo("VAL_DEBD"));
             e.Montante(n, i, "VAL_CREDD", campo("VAL_CREDD"));
@@ -882,10 +887,11 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
     } else if (i == e.i9900) {
         std::string_view tipo = c.size() > 0 ? c[0] : std::string_view();
         std::string_view qtd = c.size() > 1 ? c[1] : std::string_view();
-        auto [it, novo] = e.contagens9900.try_emplace(Txt(tipo), Estado::Informado{n, Txt(qtd)});
-        if (!novo)
+        if (const Estado::Contagem* ja = e.contagens9900.Procura(tipo))
             e.Erro(n, i, "REG_BLC", "", "segunda linha 9900 do registro " + Txt(tipo) + " (a primeira na linha " +
-                                            Num(it->second.linha) + ")");
+                                            Num(ja->linha) + ")");
+        else
+            e.contagens9900.Insere(tipo, {n, e.contagens9900.Guarda(qtd)});
     } else if (i == e.i0990 || i == e.iI990 || i == e.iJ990 || i == e.i9990 || i == e.i9999) {
         Estado::Informado& q = i == e.i0990 ? e.qtd0990 : i == e.iI990 ? e.qtdI990 : i == e.iJ990 ? e.qtdJ990
                                 : i == e.i9990 ? e.qtd9990 : e.qtd9999;
@@ -895,8 +901,11 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
 
 size_t Regras::Limite() const {
     size_t limite = e_->linhas + 1;
+    // An open record gives a finding at its own line when it closes: an entry its sums, a
+    // parent still without the child it needs that it has none.
     for (const auto& a : e_->pilha)
-        if (RegraDeFilhos(e_->Cod(a.indice))) limite = std::min(limite, a.linha);
+        if (a.indice == e_->iI200 || (RegraDeFilhos(e_->Cod(a.indice)) && !a.temFilhoObrigatorio))
+            limite = std::min(limite, a.linha);
     if (e_->demonstracao.indice != Nenhum && e_->demonstracao.linhaJ005)
         limite = std::min(limite, e_->demonstracao.linhaJ005);
     for (const auto& no : e_->demonstracao.pilha) limite = std::min(limite, no.linha);
@@ -948,35 +957,37 @@ void Regras::Estado::Fim() {
         if (q->linha && q->valor != Num(linhas))
             achados.ErroFinal(q->linha, termo, "QTD_LIN", "",
                               "QTD_LIN do " + Txt(termo) + " é " + Mostra(q->valor) + "; o arquivo tem " + Num(linhas) + " linhas");
-    for (const auto& [tipo, q] : contagens9900) {
+    contagens9900.ParaCada([&](std::string_view tipo, const Contagem& q) {
         size_t i = Indice(tipo);
         size_t tem = i != Nenhum ? vezes[i] : desconhecidos.contains(tipo) ? desconhecidos.find(tipo)->second : 0;
         auto n = Numero(q.valor);
         if (!n || static_cast<size_t>(*n) != tem)
             achados.ErroFinal(q.linha, "9900", "QTD_REG_BLC", "",
-                              "9900 informa " + Mostra(q.valor) + " linhas " + tipo + "; o arquivo tem " + Num(tem));
-    }
+                              "9900 informa " + Mostra(q.valor) + " linhas " + Txt(tipo) + "; o arquivo tem " + Num(tem));
+    });
     if (vezes[i9900])
         for (size_t i = 0; i < vezes.size(); ++i)
-            if (vezes[i] && !contagens9900.contains(Cod(i)))
+            if (vezes[i] && !contagens9900.Contem(Cod(i)))
                 achados.ErroFinal(0, "9900", "REG_BLC", "",
                                   "nenhuma linha 9900 conta o registro " + Txt(Cod(i)) + " (" + Num(vezes[i]) + " linhas)");
 
     // Rule 4: an analytic account without aggregation code cannot reach the statements.
     if (temDemonstracoes) {
         std::vector<const Conta*> semI052;
-        for (const auto& [codigo, conta] : contas)
-            if (conta.tipo == 'A' && !conta.temI052) semI052.push_back(&conta);
-        std::sort(semI052.begin(), semI052.end(), [](auto* a, auto* b) { return a->linha < b->linha; });
-        for (const Conta* conta : semI052)
-            achados.AvisoFinal(conta->linha, "I050", "COD_CTA", "",
-                               "conta analítica sem código de aglutinação (I052), num livro com demonstrações");
+        // The chart is kept in line order.
+        contas.ParaCada([&](std::string_view, const Conta& conta) {
+            if (conta.tipo == 'A' && !conta.temI052)
+                achados.AvisoFinal(conta.linha, "I050", "COD_CTA", "",
+                                   "conta analítica sem código de aglutinação (I052), num livro com demonstrações");
+        });
     }
     // Rule 5: the cost centres of the chart, which I100 lists after it.
-    for (const Referencia& ref : centrosDoPlano)
-        if (!centros.contains(ref.ccus))
+    for (size_t k = 0; k < centrosDoPlano.size(); ++k) {
+        const Referencia& ref = centrosDoPlano[k];
+        if (!centros.Contem(ref.ccus))
             achados.ErroFinal(ref.linha, Cod(ref.indice), "COD_CCUS", "",
-                              "centro de custos " + ref.ccus + " fora dos centros de custos (I100)");
+                              "centro de custos " + Txt(ref.ccus) + " fora dos centros de custos (I100)");
+    }
 
     // Rule 7: the movements of each balance against the postings of its period.
     if (linhasI155 && linhasI250) {

@@ -41,6 +41,29 @@ std::string Num(size_t n) { return Decimal(static_cast<long long>(n)); }
 
 // ---- Output -------------------------------------------------------------------------
 
+constexpr char Hex[] = "0123456789abcdef";
+
+// A control byte (below 0x20, or DEL) would break the one line of a finding or, reaching a
+// terminal, start an escape sequence.
+bool Controle(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// A text of a finding as the text output shows it: each control byte as \xNN.
+std::string Visivel(std::string_view texto) {
+    std::string s;
+    s.reserve(texto.size());
+    for (char ch : texto) {
+        auto c = static_cast<unsigned char>(ch);
+        if (!Controle(c)) {
+            s += ch;
+            continue;
+        }
+        s += "\\x";
+        s += Hex[c >> 4];
+        s += Hex[c & 15];
+    }
+    return s;
+}
+
 // A JSON string of a Windows-1252 text; `jaUtf8` for a text that is UTF-8 already (a
 // file name as the command line gave it).
 std::string TextoJson(std::string_view texto, bool jaUtf8 = false) {
@@ -50,11 +73,10 @@ std::string TextoJson(std::string_view texto, bool jaUtf8 = false) {
         if (ch == '"' || ch == '\\') {
             s += '\\';
             s += ch;
-        } else if (c < 0x20) {
-            constexpr char hex[] = "0123456789abcdef";
+        } else if (Controle(c)) {
             s += "\\u00";
-            s += hex[c >> 4];
-            s += hex[c & 15];
+            s += Hex[c >> 4];
+            s += Hex[c & 15];
         } else {
             s += ch;
         }
@@ -79,24 +101,26 @@ public:
 
     void Emite(const Achado& a) {
         bool erro = a.severidade == Severidade::Erro;
-        ++(erro ? erros : avisos);
+        ++emitidos_;
         if (!json_) {
-            std::string l = "linha " + (a.linha ? Num(a.linha) : "-") + " " + (a.registro.empty() ? "-" : a.registro) + " " +
-                            (a.campo.empty() ? "-" : a.campo) + ": " + (erro ? "erro" : "aviso") + ": " + a.texto;
+            std::string l = "linha " + (a.linha ? Num(a.linha) : "-") + " " + (a.registro.empty() ? "-" : Visivel(a.registro)) +
+                            " " + (a.campo.empty() ? "-" : Visivel(a.campo)) + ": " + (erro ? "erro" : "aviso") + ": " +
+                            Visivel(a.texto);
             if (!a.regra.empty()) l += " [" + std::string(a.regra) + "]";
             Progresso::Apaga();
             Escreve(stdout, l + "\n");
             return;
         }
         auto ouNulo = [](std::string_view v) { return v.empty() ? std::string("null") : TextoJson(v); };
-        std::string o = std::string(erros + avisos > 1 ? ",\n    " : "\n    ") + "{\"linha\": " +
+        std::string o = std::string(emitidos_ > 1 ? ",\n    " : "\n    ") + "{\"linha\": " +
                         (a.linha ? Num(a.linha) : "null") + ", \"registro\": " + ouNulo(a.registro) +
                         ", \"campo\": " + ouNulo(a.campo) + ", \"severidade\": \"" + (erro ? "erro" : "aviso") +
                         "\", \"regra\": " + ouNulo(a.regra) + ", \"texto\": " + TextoJson(a.texto) + "}";
         std::fwrite(o.data(), 1, o.size(), temporario_);
     }
 
-    void Conclui(const std::string& arquivo, size_t linhas) {
+    // The totals count every finding, also those of a rule past its first ones.
+    void Conclui(const std::string& arquivo, size_t linhas, size_t erros, size_t avisos) {
         if (!json_) {
             Escreve(stdout, "verificar: " + Num(erros) + " erro(s), " + Num(avisos) + " aviso(s), " + Num(linhas) + " linhas\n");
             return;
@@ -107,14 +131,13 @@ public:
         std::rewind(temporario_);
         char bloco[1 << 16];
         for (size_t n; (n = std::fread(bloco, 1, sizeof bloco, temporario_)) > 0;) std::fwrite(bloco, 1, n, stdout);
-        std::fputs(erros + avisos ? "\n]}\n" : "]}\n", stdout);
+        std::fputs(emitidos_ ? "\n]}\n" : "]}\n", stdout);
     }
-
-    size_t erros = 0, avisos = 0;
 
 private:
     bool json_;
     std::FILE* temporario_ = nullptr;
+    size_t emitidos_ = 0;
 };
 
 // ---- The replay ---------------------------------------------------------------------
@@ -156,29 +179,57 @@ bool DivideCampos(std::string_view linha, size_t tamanhoCodigo, std::vector<std:
     }
 }
 
+// The longest line the replay takes of a record. No field of layout 1 passes 255 bytes,
+// except the text of J800 and the raw text of I550 and I555, which have no maximum there;
+// for those the limit is layout 9's for J800, 30 megabytes. A longer line cannot be one
+// the validator accepts, and is one finding without being held or replayed.
+constexpr size_t MaximoDoCampo = 255;
+constexpr size_t SemMaximo = size_t{30} << 20;
+constexpr std::string_view RegistrosSemMaximo[] = {"J800", "I550", "I555"};
+
+size_t MaximoDaLinha(const Registro& r) {
+    if (std::find(std::begin(RegistrosSemMaximo), std::end(RegistrosSemMaximo), r.codigo) != std::end(RegistrosSemMaximo))
+        return SemMaximo;
+    // The computed records have at most two fields (9900: the type and its count).
+    size_t campos = r.forma == Forma::Calculado ? 2 : r.campoNaLinha(r.aridade()) + (r.marcaFinal.empty() ? 0 : 1);
+    return 2 + r.codigo.size() + campos * (MaximoDoCampo + 1);
+}
+
 class Verificacao {
 public:
     Verificacao(const std::string& pasta, Saida& saida)
         : sped_(pasta + "/SPED.txt"), saida_(saida), regras_(achados_) {
-        for (const Registro& r : Registros()) porCodigo_.emplace(r.codigo, &r);
+        for (const Registro& r : Registros()) {
+            porCodigo_.emplace(r.codigo, &r);
+            if (MaximoDaLinha(r) < SemMaximo) maiorLinha_ = std::max(maiorLinha_, MaximoDaLinha(r));
+        }
+        esperados_.reserve(LoteDeBytes + (1 << 16));
     }
 
     // Reads and checks the whole file; false when it cannot be read.
     bool Le(int fd, size_t tamanho);
     size_t linhas() const { return numero_; }
+    size_t erros() const { return achados_.erros; }
+    size_t avisos() const { return achados_.avisos; }
 
 private:
+    // The replay reads back what the library wrote once per batch of lines.
+    static constexpr size_t LoteDeLinhas = 4096, LoteDeBytes = 1 << 20;
+
     struct Pendente {
         size_t numero;
         std::string_view esperado;  // the line, without fields that I020 declares
         const Registro* registro;
     };
 
-    void Processa(std::string_view texto);
+    size_t Maximo(std::string_view codigo) const;
+    void Processa(std::string_view texto, size_t longa);
     void Reproduz(std::string_view texto, std::string_view codigo, const Registro& r);
     void Rejeitada(size_t numero, const Registro& r);
     void Sincroniza();
     void Compara(size_t numero, const Registro& r, std::string_view esperado, std::string_view gravada);
+    void AbreGrupo9900(size_t numero);
+    void Linha9900(size_t numero, std::string_view texto);
     void FechaGrupo9900();
     void Emite(size_t limite);
 
@@ -187,21 +238,52 @@ private:
     Achados achados_;
     Regras regras_;
     std::unordered_map<std::string_view, const Registro*> porCodigo_;
-    std::map<std::string, size_t, std::less<>> declaradosEmI020_;  // extra fields per record code
+    size_t maiorLinha_ = 0;  // the longest line of a record with a maximum
+    std::map<std::string_view, size_t> declaradosEmI020_;  // extra fields per record code of the layout
     size_t numero_ = 0;
+    std::string linha_;  // the line being handled, its fields ended in place for the call
     std::vector<std::string_view> campos_;
     std::vector<std::string> textos_;
     std::vector<const char*> argumentos_;
+    std::vector<char*> fins_;  // the separators ended for the call, put back after it
     std::vector<Pendente> pendentes_;
-    std::vector<std::pair<size_t, std::string>> grupo9900_;
+    std::string esperados_;  // the lines of pendentes_, one after the other
+
+    // The 9900 group is one call, made at its first line; the lines the library wrote are
+    // matched with the group's lines as they come.
+    size_t grupo9900_ = 0;  // its first line; 0 when no group is open
+    bool grupoRejeitado_ = false;
+    std::vector<std::string> gravadas9900_;
+    std::vector<bool> usadas9900_;
 };
 
-void Verificacao::Processa(std::string_view texto) {
+size_t Verificacao::Maximo(std::string_view codigo) const {
+    auto achou = codigo.empty() ? porCodigo_.end() : porCodigo_.find(codigo);
+    if (achou == porCodigo_.end()) return maiorLinha_;
+    // Fields declared in I020 have no maximum in layout 1.
+    if (declaradosEmI020_.contains(codigo)) return SemMaximo;
+    return MaximoDaLinha(*achou->second);
+}
+
+// A line: its bytes (without its line end), or, for a line longer than its record's
+// maximum, the first bytes of it and its length in `longa`.
+void Verificacao::Processa(std::string_view texto, size_t longa) {
     const size_t numero = ++numero_;
     std::string_view codigo = CodigoDaLinha(texto);
-    if (!grupo9900_.empty() && codigo != "9900") FechaGrupo9900();
+    if (grupo9900_ && codigo != "9900") FechaGrupo9900();
     auto achou = codigo.empty() ? porCodigo_.end() : porCodigo_.find(codigo);
     const Registro* r = achou == porCodigo_.end() ? nullptr : achou->second;
+
+    if (longa && r) {
+        regras_.Linha(numero, {}, codigo, r, false);
+        if (MaximoDaLinha(*r) < SemMaximo && !declaradosEmI020_.contains(codigo))
+            achados_.Erro(numero, codigo, "", "", "linha de " + Num(longa) + " bytes, mais longa que os campos do registro " +
+                                                      std::string(codigo) + " permitem (" + Num(MaximoDaLinha(*r)) + " bytes)");
+        else
+            achados_.Erro(numero, codigo, "", "", "linha de " + Num(longa) + " bytes, mais longa que 30 MB (" + Num(SemMaximo) +
+                                                      " bytes): a biblioteca não a reproduz");
+        return;
+    }
 
     // The fields, and the standard part of a line that carries fields declared in I020.
     bool inteira = r && DivideCampos(texto, codigo.size(), campos_);
@@ -219,12 +301,14 @@ void Verificacao::Processa(std::string_view texto) {
         }
     }
     bool legivel = inteira && (r->forma == Forma::Calculado || (r->forma == Forma::Campos && campos_.size() == padrao));
-    regras_.Linha(numero, texto, codigo, r, legivel);
+    // The bytes of a line cut short are not all known.
+    regras_.Linha(numero, longa ? std::string_view() : texto, codigo, r, legivel);
     if (legivel) {
         regras_.Campos(numero, *r, campos_);
         if (r->codigo == "I020") {
             size_t reg = r->campoNaLinha(r->posicao("REG_COD"));
-            ++declaradosEmI020_[std::string(campos_[reg])];
+            if (auto declarado = porCodigo_.find(campos_[reg]); declarado != porCodigo_.end())
+                ++declaradosEmI020_[declarado->first];
         }
     }
 
@@ -237,9 +321,8 @@ void Verificacao::Processa(std::string_view texto) {
         return;
     }
     if (r->codigo == "9900") {
-        // The library writes the whole group of count lines in one call.
-        if (grupo9900_.empty()) Sincroniza();
-        grupo9900_.emplace_back(numero, std::string(texto));
+        if (!grupo9900_) AbreGrupo9900(numero);
+        Linha9900(numero, texto);
         return;
     }
     if (r->forma == Forma::Campos && !legivel) {
@@ -259,39 +342,63 @@ bool EmBranco(std::string_view v) {
 }
 }  // namespace
 
+// The call that writes the line. A field goes to the library where it stands in the line,
+// its separator replaced by the end of the text for the call, so that a long line is not
+// copied once more.
 void Verificacao::Reproduz(std::string_view esperado, std::string_view codigo, const Registro& r) {
+    // A long line is compared at once; a short one waits for the others of its batch.
+    const bool longo = esperado.size() > (1 << 16);
+    if (!longo) {
+        size_t inicio = esperados_.size();
+        esperados_.append(esperado);
+        esperado = std::string_view(esperados_).substr(inicio);
+    }
     argumentos_.clear();
+    fins_.clear();
+    auto noLugar = [&](std::string_view v) {
+        char* fim = linha_.data() + (v.data() + v.size() - linha_.data());
+        if (fim != linha_.data() + linha_.size()) {
+            fins_.push_back(fim);
+            *fim = '\0';
+        }
+        argumentos_.push_back(v.data());
+    };
     if (r.forma == Forma::Bruto) {
-        textos_.resize(1);
-        textos_[0].assign(esperado.substr(codigo.size() + 2));
-        argumentos_.push_back(textos_[0].c_str());
+        noLugar(std::string_view(linha_).substr(codigo.size() + 2));
     } else if (r.forma == Forma::Campos) {
         textos_.resize(std::max(textos_.size(), r.aridade()));
         for (size_t p = 0; p < r.aridade(); ++p) {
             std::string_view v = campos_[r.campoNaLinha(p)];
-            if (r.ehData(p))
+            if (r.ehData(p)) {
                 DataRegional(v, textos_[p]);
-            else if (r.parametros[p] == "QTD_LIN" && EmBranco(v))
+            } else if (r.parametros[p] == "QTD_LIN" && EmBranco(v)) {
                 // The library would fill a blank count in at 9999 and write the replay's
                 // file again; the replay checks the line as it stands. A text that numeric
                 // cleaning empties is written as the same empty field, and is not blank.
                 textos_[p].assign("-");
-            else
-                textos_[p].assign(v);
+            } else {
+                noLugar(v);
+                continue;
+            }
             argumentos_.push_back(textos_[p].c_str());
         }
     }
     argumentos_.push_back(nullptr);
-    if (r.chama(argumentos_.data()) != 0)
+    const bool rejeitada = r.chama(argumentos_.data()) != 0;
+    for (char* fim : fins_) *fim = '|';
+    if (rejeitada) {
+        if (!longo) esperados_.resize(esperados_.size() - esperado.size());
         Rejeitada(numero_, r);
-    else
-        pendentes_.push_back({numero_, esperado, &r});
+        return;
+    }
+    pendentes_.push_back({numero_, esperado, &r});
+    if (longo || pendentes_.size() >= LoteDeLinhas || esperados_.size() >= LoteDeBytes) Sincroniza();
 }
 
 void Verificacao::Rejeitada(size_t numero, const Registro& r) {
     auto erros = ErrosDaUltimaChamada();
-    if (erros.empty()) achados_.Erro(numero, r.codigo, "", "", "a biblioteca rejeita a linha");
-    for (const std::string& e : erros) achados_.Erro(numero, r.codigo, "", "", "a biblioteca rejeita a linha: " + e);
+    if (erros.empty()) achados_.Rejeicao(numero, r.codigo, {});
+    for (const std::string& e : erros) achados_.Rejeicao(numero, r.codigo, e);
 }
 
 // Pairs the lines the library wrote since the last time with the calls that wrote them.
@@ -307,6 +414,7 @@ void Verificacao::Sincroniza() {
             achados_.Erro(p.numero, p.registro->codigo, "", "", "a biblioteca não grava esta linha");
     }
     pendentes_.clear();
+    esperados_.clear();
 }
 
 // A line the library writes differently: the first field that differs, with both values.
@@ -328,91 +436,135 @@ void Verificacao::Compara(size_t numero, const Registro& r, std::string_view esp
     achados_.Erro(numero, r.codigo, "", "", "a biblioteca grava esta linha assim: " + std::string(gravada));
 }
 
-// The count lines are matched by the record type they count, so that one rejected record
-// shows as the one count line that differs.
-void Verificacao::FechaGrupo9900() {
+// The library writes the whole group of count lines in one call, at the group's first
+// line: nothing else is written until the group ends.
+void Verificacao::AbreGrupo9900(size_t numero) {
     Sincroniza();
+    grupo9900_ = numero;
     const Registro& r = *porCodigo_.at("9900");
     const char* nada = nullptr;
-    if (r.chama(&nada) != 0) {
-        Rejeitada(grupo9900_.front().first, r);
-        grupo9900_.clear();
-        return;
-    }
+    grupoRejeitado_ = r.chama(&nada) != 0;
+    if (grupoRejeitado_) return Rejeitada(numero, r);
+    std::string novo = sped_.Novo();
+    for (std::string_view l : Linhas(novo)) gravadas9900_.emplace_back(l);
+    usadas9900_.assign(gravadas9900_.size(), false);
+}
+
+// The count lines are matched by the record type they count, so that one rejected record
+// shows as the one count line that differs.
+void Verificacao::Linha9900(size_t numero, std::string_view texto) {
+    if (grupoRejeitado_) return;
     auto tipo = [](std::string_view linha) {
         auto campos = CamposDaLinha(linha);
         return campos && !campos->empty() ? (*campos)[0] : std::string_view();
     };
-    std::string novo = sped_.Novo();
-    auto gravadas = Linhas(novo);
-    std::vector<bool> usada(gravadas.size(), false);
-    for (const auto& [numero, texto] : grupo9900_) {
-        size_t g = 0;
-        while (g < gravadas.size() && (usada[g] || tipo(gravadas[g]) != tipo(texto))) ++g;
-        if (g == gravadas.size()) {
-            achados_.Erro(numero, "9900", "", "", "a biblioteca não grava esta linha");
-            continue;
-        }
-        usada[g] = true;
-        Compara(numero, r, texto, gravadas[g]);
+    size_t g = 0;
+    while (g < gravadas9900_.size() && (usadas9900_[g] || tipo(gravadas9900_[g]) != tipo(texto))) ++g;
+    if (g == gravadas9900_.size()) {
+        achados_.Erro(numero, "9900", "", "", "a biblioteca não grava esta linha");
+        return;
     }
-    for (size_t g = 0; g < gravadas.size(); ++g)
-        if (!usada[g])
-            achados_.Erro(grupo9900_.front().first, "9900", "", "", "falta a linha que a biblioteca grava " + std::string(gravadas[g]));
-    grupo9900_.clear();
+    usadas9900_[g] = true;
+    Compara(numero, *porCodigo_.at("9900"), texto, gravadas9900_[g]);
 }
 
+void Verificacao::FechaGrupo9900() {
+    for (size_t g = 0; g < gravadas9900_.size(); ++g)
+        if (!grupoRejeitado_ && !usadas9900_[g])
+            achados_.Erro(grupo9900_, "9900", "", "", "falta a linha que a biblioteca grava " + gravadas9900_[g]);
+    grupo9900_ = 0;
+    grupoRejeitado_ = false;
+    gravadas9900_.clear();
+    usadas9900_.clear();
+}
+
+// Prints the findings of the lines before `limite`.
 void Verificacao::Emite(size_t limite) {
+    if (!pendentes_.empty()) limite = std::min(limite, pendentes_.front().numero);
+    if (grupo9900_) limite = std::min(limite, grupo9900_);
     auto& c = achados_.correntes;
-    std::stable_sort(c.begin(), c.end(), [](const Achado& a, const Achado& b) { return a.linha < b.linha; });
-    size_t k = 0;
-    while (k < c.size() && c[k].linha < limite) saida_.Emite(c[k++]);
-    c.erase(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(k));
+    while (!c.empty() && c.begin()->first < limite) {
+        saida_.Emite(c.begin()->second);
+        c.erase(c.begin());
+    }
 }
 
 bool Verificacao::Le(int fd, size_t tamanho) {
-    constexpr size_t Bloco = 1 << 20;
+    constexpr size_t Bloco = 1 << 16;
     Progresso progresso("verificando:", tamanho >> 10, 1024, "KiB");
-    std::string buffer;
+    std::vector<char> bloco(Bloco);
+    // The line being read: kept up to one byte past the maximum of its record (known once
+    // its code is), then only counted.
+    size_t comprimento = 0, maximo = 0;
+    bool cortada = false, cr = false;
+    auto acaba = [&] {
+        if (cr) {
+            --comprimento;
+            if (!cortada) linha_.pop_back();
+        }
+        if (!cortada && linha_.size() > maximo && maximo) cortada = true;
+        Processa(linha_, cortada ? comprimento : 0);
+        Emite(regras_.Limite());
+        linha_.clear();
+        if (linha_.capacity() > (1 << 20)) linha_.shrink_to_fit();
+        comprimento = maximo = 0;
+        cortada = cr = false;
+    };
     size_t lidos = 0;
-    for (bool fim = false; !fim;) {
-        size_t antes = buffer.size();
-        buffer.resize(antes + Bloco);
+    for (;;) {
         ssize_t n;
-        do n = ::read(fd, buffer.data() + antes, Bloco);
+        do n = ::read(fd, bloco.data(), Bloco);
         while (n < 0 && errno == EINTR);
         if (n < 0) return false;
-        buffer.resize(antes + static_cast<size_t>(n));
-        fim = n == 0;
+        if (n == 0) break;
         lidos += static_cast<size_t>(n);
-        std::string_view resto(buffer);
-        for (size_t p; (p = resto.find('\n')) != std::string_view::npos; resto.remove_prefix(p + 1)) {
-            std::string_view linha = resto.substr(0, p);
-            if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
-            Processa(linha);
+        std::string_view resto(bloco.data(), static_cast<size_t>(n));
+        while (!resto.empty()) {
+            size_t p = resto.find('\n');
+            std::string_view pedaco = resto.substr(0, p);
+            comprimento += pedaco.size();
+            if (!pedaco.empty()) cr = pedaco.back() == '\r';
+            if (!cortada) {
+                if (!maximo) {
+                    // The code ends within the first bytes of any line the layout knows.
+                    size_t olhar = std::min(pedaco.size(), maiorLinha_ + 2 - linha_.size());
+                    linha_.append(pedaco.substr(0, olhar));
+                    pedaco.remove_prefix(olhar);
+                    std::string_view codigo = CodigoDaLinha(linha_);
+                    if (!codigo.empty() || linha_.size() > maiorLinha_ || (!linha_.empty() && linha_[0] != '|'))
+                        maximo = Maximo(codigo);
+                }
+                if (maximo) {
+                    // One byte past the maximum, for a CR that may end the line.
+                    size_t cabe = maximo + 1 >= linha_.size() ? maximo + 1 - linha_.size() : 0;
+                    if (pedaco.size() > cabe) {
+                        cortada = true;
+                    } else {
+                        if (linha_.capacity() < linha_.size() + pedaco.size())
+                            linha_.reserve(std::min(maximo + 1, std::max(linha_.size() + pedaco.size(), 2 * linha_.capacity())));
+                        linha_.append(pedaco);
+                    }
+                }
+            }
+            if (p == std::string_view::npos) break;
+            resto.remove_prefix(p + 1);
+            acaba();
         }
-        if (fim && !resto.empty()) {
-            if (resto.back() == '\r') resto.remove_suffix(1);
-            Processa(resto);
-            resto = {};
-        }
-        if (fim && !grupo9900_.empty()) FechaGrupo9900();
-        Sincroniza();
-        if (fim) {
-            regras_.Fim();
-            Emite(static_cast<size_t>(-1));
-            auto& finais = achados_.finais;
-            // Those about no one line (a missing record) close the list.
-            auto chave = [](const Achado& a) { return a.linha ? a.linha : static_cast<size_t>(-1); };
-            std::stable_sort(finais.begin(), finais.end(), [&](const Achado& a, const Achado& b) { return chave(a) < chave(b); });
-            for (const Achado& a : finais) saida_.Emite(a);
-            finais.clear();
-        } else {
-            Emite(regras_.Limite());
-        }
-        buffer.erase(0, buffer.size() - resto.size());
         progresso.Avanca(lidos >> 10);
     }
+    if (comprimento) acaba();
+    if (grupo9900_) FechaGrupo9900();
+    Sincroniza();
+    regras_.Fim();
+    Emite(static_cast<size_t>(-1));
+    auto& finais = achados_.finais;
+    // Those about no one line (a missing record) close the list; then how many findings
+    // each rule had beyond those printed.
+    auto chave = [](const Achado& a) { return a.linha ? a.linha : static_cast<size_t>(-1); };
+    std::stable_sort(finais.begin(), finais.end(), [&](const Achado& a, const Achado& b) { return chave(a) < chave(b); });
+    for (const Achado& a : finais) saida_.Emite(a);
+    finais.clear();
+    for (const Achado& a : achados_.Excedentes()) saida_.Emite(a);
     return true;
 }
 
@@ -452,9 +604,9 @@ int Verificar(const OpcoesVerificar& o) {
         return SaidaUso;
     }
     Finaliza_SPED();
-    saida.Conclui(o.sped, v.linhas());
+    saida.Conclui(o.sped, v.linhas(), v.erros(), v.avisos());
     std::fflush(stdout);
-    return saida.erros ? SaidaProblemas : SaidaOk;
+    return v.erros() ? SaidaProblemas : SaidaOk;
 }
 
 }  // namespace cli

@@ -99,17 +99,14 @@ using Verificar = ComandoTeste;
 
 // ---- gerar -------------------------------------------------------------------------------
 
-TEST_F(Gerar, ExampleWritesTheCommittedFilesAndPrintsTheStatistics) {
+TEST_F(Gerar, ExampleWritesTheCommittedFilesAndPrintsItsOneLineSummary) {
     const std::string saida = pasta + "/saida";
     Execucao e = Gera(Exemplo + "/roteiro.txt", saida);
     EXPECT_EQ(e.codigo, 0) << e.erro;
     for (const char* arquivo : {"SPED.txt", "erro.txt", "log.txt"})
         EXPECT_EQ(Le(saida + "/" + arquivo), Le(Esperado + "/" + arquivo)) << arquivo;
-
-    // The table of log.txt on standard output, in UTF-8 with plain line ends.
-    std::string tabela = std::regex_replace(Le(Esperado + "/log.txt"), std::regex("\r\n"), "\n");
-    tabela = std::regex_replace(tabela, std::regex("\xED"), "\xC3\xAD");  // "Estastísticas"
-    EXPECT_EQ(e.saida, tabela);
+    // The statistics stay in log.txt: nothing on standard output.
+    EXPECT_EQ(e.saida, "");
     EXPECT_EQ(e.erro, "ravelbook: 271 linhas em " + saida + "/SPED.txt; nenhum registro rejeitado\n");
 }
 
@@ -579,6 +576,105 @@ TEST_F(Verificar, BadBytesAndLongLinesGiveFindingsNotFailures) {
     e = Verifica(pasta + "/vazio.txt");
     EXPECT_EQ(e.codigo, 1);
     EXPECT_NE(e.saida.find("linha - 0000 -: erro: falta o registro 0000, obrigatório\n"), std::string::npos);
+}
+
+// NUL, CR, ESC and DEL in a record code and in fields reach the findings escaped: \xNN in
+// the text output (a backslash as it is), \u00NN in JSON; each finding stays one line.
+TEST_F(Verificar, ControlBytesInFindingsAreEscaped) {
+    auto linhas = LinhasCRLF(Le(Esperado + "/SPED.txt"));
+    linhas[94] = std::string("|I250|9\x7F" "9||5000,00|D|Cheque") + '\0' + "000001||Saque\rpara\\o\x1B" "caixa||";
+    linhas.insert(linhas.begin() + 7, "|I\x1B" "00|0|");
+    Escreve(pasta + "/SPED.txt", JuntaCRLF(linhas));
+    auto semControle = [](const std::string& saida) {
+        return std::none_of(saida.begin(), saida.end(), [](char c) {
+            auto b = static_cast<unsigned char>(c);
+            return (b < 0x20 && b != '\n') || b == 0x7F;
+        });
+    };
+    Execucao e = Verifica(pasta + "/SPED.txt");
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(semControle(e.saida)) << e.saida;
+    for (const char* achado : {
+             "linha 8 I\\x1b00 -: erro: registro desconhecido no leiaute\n",
+             "linha 96 I250 COD_CTA: erro: conta 9\\x7f9 fora do plano de contas (I050) [REGRA_CONTA_PARA_LANCAMENTO]\n",
+             "linha 96 I250 NUM_ARQ: erro: a biblioteca grava \"Cheque\" onde o arquivo tem \"Cheque\\x00000001\": "
+             "|I250|9\\x7f9||5000,00|D|Cheque||Saquepara\\ocaixa||\n"})
+        EXPECT_NE(e.saida.find(achado), std::string::npos) << achado << "\n" << e.saida;
+
+    e = Roda("verificar '" + pasta + "/SPED.txt' --entrada '" + Exemplo + "/entrada' --json");
+    EXPECT_TRUE(semControle(e.saida)) << e.saida;
+    for (const char* achado : {"\"registro\": \"I\\u001b00\"", "\"texto\": \"conta 9\\u007f9 fora do plano de contas (I050)\"",
+                               "onde o arquivo tem \\\"Cheque\\u0000000001\\\": |I250|9\\u007f9||5000,00|D|Cheque||Saquepara\\\\ocaixa||\"}"})
+        EXPECT_NE(e.saida.find(achado), std::string::npos) << achado << "\n" << e.saida;
+}
+
+// A finding of the same kind on every line is printed 1,000 times; one closing finding per
+// such rule, with the end-of-book findings, tells how many more there were, and the totals
+// count them all. A finding without a rule name counts under its record code and, for a
+// line the library rejects, the library's error number.
+TEST_F(Verificar, AfterAThousandFindingsOfARuleOnlyTheirCountIsPrinted) {
+    auto linhas = LinhasCRLF(Le(Esperado + "/SPED.txt"));
+    // 1,003 postings to an account outside the chart, after line 95; 1,100 lines of an
+    // unknown record; 1,050 second 0001 lines, which the library rejects too.
+    const size_t postagens = 1003, desconhecidos = 1100, repetidos = 1050;
+    linhas.insert(linhas.begin() + 95, postagens, "|I250|9.99||0,00|D|Cheque 000001||Saque para o caixa||");
+    linhas.insert(linhas.begin() + 3, repetidos, "|0001|0|");
+    linhas.insert(linhas.begin() + 3, desconhecidos, "|X001|0|");
+    Escreve(pasta + "/SPED.txt", JuntaCRLF(linhas));
+    Execucao e = Verifica(pasta + "/SPED.txt");
+    EXPECT_EQ(e.codigo, 1);
+    std::vector<std::string> achados;
+    std::istringstream saida(e.saida);
+    for (std::string l; std::getline(saida, l);) achados.push_back(l);
+    auto quantos = [&](const std::string& trecho) {
+        return std::count_if(achados.begin(), achados.end(), [&](const std::string& l) { return l.find(trecho) != std::string::npos; });
+    };
+    EXPECT_EQ(quantos("conta 9.99 fora do plano de contas (I050) [REGRA_CONTA_PARA_LANCAMENTO]"), 1000);
+    EXPECT_EQ(quantos("registro desconhecido no leiaute"), 1000);
+    EXPECT_EQ(quantos("erro: a biblioteca rejeita a linha: -1"), 1000);
+    // The closing findings, in the order their rules first gave a finding, last but the totals.
+    const std::vector<std::string> fim(achados.end() - 5, achados.end());
+    EXPECT_EQ(fim[0], "linha - - -: erro: mais 100 achado(s) desta regra");
+    EXPECT_EQ(fim[1], "linha - 0001 -: erro: mais " + std::to_string(repetidos - 1000) + " achado(s) desta regra");
+    EXPECT_EQ(fim[2], "linha - 0001 -: erro: mais " + std::to_string(repetidos - 1000) +
+                          " achado(s) desta regra (erro -1 da biblioteca)");
+    EXPECT_EQ(fim[3], "linha - I250 -: erro: mais 3 achado(s) desta regra [REGRA_CONTA_PARA_LANCAMENTO]");
+    // Every finding is counted: those printed (all erros here) and those left out.
+    const size_t impressos = achados.size() - 5, omitidos = 100 + 2 * (repetidos - 1000) + 3;
+    EXPECT_EQ(fim[4], "verificar: " + std::to_string(impressos + omitidos) + " erro(s), 0 aviso(s), " +
+                          std::to_string(271 + postagens + desconhecidos + repetidos) + " linhas");
+    // --json lists what the text prints, closing findings included, and the same totals.
+    e = Roda("verificar '" + pasta + "/SPED.txt' --entrada '" + Exemplo + "/entrada' --json");
+    size_t objetos = 0;
+    for (size_t p = 0; (p = e.saida.find("{\"linha\": ", p)) != std::string::npos; ++p) ++objetos;
+    EXPECT_EQ(objetos, impressos + 4);
+    EXPECT_NE(e.saida.find("\"erros\": " + std::to_string(impressos + omitidos) + ","), std::string::npos);
+}
+
+// A line longer than its record's fields allow is one finding and is not replayed; for
+// J800, which has no maximum in layout 1, the limit is 30 MB.
+TEST_F(Verificar, ALineLongerThanItsRecordAllowsIsOneFinding) {
+    auto linhas = LinhasCRLF(Le(Esperado + "/SPED.txt"));
+    linhas[94] = "|I250|1.01||5000,00|D|Cheque 000001||" + std::string(100000, 'x') + "||";
+    const size_t j800 = 219;
+    ASSERT_TRUE(linhas[j800].starts_with("|J800|"));
+    linhas[j800] = "|J800|" + std::string((30 << 20) + 1, 'x') + "|J800FIM|";
+    Escreve(pasta + "/SPED.txt", JuntaCRLF(linhas));
+    Execucao e = Verifica(pasta + "/SPED.txt");
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_EQ(e.saida,
+              "linha 95 I250 -: erro: linha de 100039 bytes, mais longa que os campos do registro I250 permitem (2054 bytes)\n"
+              // The library did not write the two lines: the counts it computes are short of them.
+              "linha 198 I990 -: erro: a biblioteca grava \"190\" onde o arquivo tem \"191\": |I990|190|\n"
+              "linha 220 J800 -: erro: linha de 31457296 bytes, mais longa que 30 MB (31457280 bytes): a biblioteca não a reproduz\n"
+              "linha 224 J990 -: erro: a biblioteca grava \"25\" onde o arquivo tem \"26\": |J990|25|\n"
+              "linha 248 9900 -: erro: a biblioteca grava \"34\" onde o arquivo tem \"35\": |9900|I250|34|\n"
+              "linha 262 9900 -: erro: a biblioteca não grava esta linha\n"
+              "linha 267 9900 -: erro: a biblioteca grava \"43\" onde o arquivo tem \"44\": |9900|9900|43|\n"
+              "linha 270 9990 -: erro: a biblioteca grava \"46\" onde o arquivo tem \"47\": |9990|46|\n"
+              "linha 271 9999 -: erro: a biblioteca grava \"268\" onde o arquivo tem \"271\": |9999|268|\n"
+              "linha 72 I155 VL_DEB: erro: débitos de 17000,00; as partidas (I250) do período a esta conta somam 12000,00\n"
+              "verificar: 10 erro(s), 0 aviso(s), 271 linhas\n");
 }
 
 TEST_F(Verificar, UsageAndFileErrorsExitTwo) {
