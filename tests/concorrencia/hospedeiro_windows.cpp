@@ -14,17 +14,21 @@
 #include <sstream>
 #include <string>
 
+#include "leiaute1_exportacoes.h"
+
 namespace {
 
 typedef int32_t(__stdcall* Inicia)(const char*, const char*);
 typedef void(__stdcall* Finaliza)();
-typedef int32_t(__stdcall* I250)(const char*, const char*, const char*, const char*, const char*,
-                                  const char*, const char*, const char*);
+// The record exports' types from the layout's data (leiaute1_exportacoes.h, generated).
+#define RB_TIPO(resultado, nome, parametros) typedef resultado(__stdcall* Tipo##nome) parametros;
+RAVELBOOK_LEIAUTE1_DECLARACOES(RB_TIPO)
+#undef RB_TIPO
 typedef bool(__stdcall* Validador)(const char*);
 typedef void(__stdcall* Tratador)(const char*);
 typedef void(__stdcall* DefineTratador)(Tratador);
 
-I250 registro;
+TipoRegistroI250 registro;
 Validador cnpj, uf;
 volatile LONG falhas = 0;
 
@@ -79,7 +83,7 @@ int main(int argc, char** argv) {
     if (!m) return 2;
     auto inicia = reinterpret_cast<Inicia>(reinterpret_cast<void*>(GetProcAddress(m, "Inicia_SPED")));
     auto finaliza = reinterpret_cast<Finaliza>(reinterpret_cast<void*>(GetProcAddress(m, "Finaliza_SPED")));
-    registro = reinterpret_cast<I250>(reinterpret_cast<void*>(GetProcAddress(m, "RegistroI250")));
+    registro = reinterpret_cast<TipoRegistroI250>(reinterpret_cast<void*>(GetProcAddress(m, "RegistroI250")));
     cnpj = reinterpret_cast<Validador>(reinterpret_cast<void*>(GetProcAddress(m, "vCNPJ")));
     uf = reinterpret_cast<Validador>(reinterpret_cast<void*>(GetProcAddress(m, "vUF")));
     auto tratador =
