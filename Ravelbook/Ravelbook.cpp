@@ -8,6 +8,7 @@
 #include "Unit_Validacao_SPED/Registro.h"
 #include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/TextoContado.h"
+#include "VersaoRavelbook.h"
 
 namespace rb {
 namespace {
@@ -115,7 +116,7 @@ RAVELBOOK_API void RAVELBOOK_CALL Finaliza_SPED(void) {
     });
 }
 
-RAVELBOOK_API int32_t RAVELBOOK_CALL Info_Versao(void) { return 107; }
+RAVELBOOK_API int32_t RAVELBOOK_CALL Info_Versao(void) { return RAVELBOOK_INFO_VERSAO; }
 
 RAVELBOOK_API void RAVELBOOK_CALL LiberaTexto(char* texto) {
     Protegido([&] { rb::LiberaTextoContado(texto); });
