@@ -34,16 +34,10 @@ ErroDeDados = leiaute.ErroDeDados
 
 # ---- What the exports take --------------------------------------------------------------
 
-def calculado(r: leiaute.Registro) -> bool:
-    """Whether the library computes the whole line, so that the export takes no parameter:
-    the closing records with their line counts, and 9900, whose lines are the library's own
-    count of each record type written (both of its fields come from the counters)."""
-    return bool(r.extras.get("calculo")) or r.codigo == "9900"
-
-
 def parametros(r: leiaute.Registro) -> list[leiaute.Campo]:
-    """The export's parameters, in parameter order: the record's fields, none when computed."""
-    return [] if calculado(r) else list(r.campos)
+    """The export's parameters, in parameter order: the record's fields as the host passes
+    them, none for a record the library computes."""
+    return [r.campo(n) for n in r.parametros]
 
 
 def bruto(r: leiaute.Registro) -> bool:

@@ -39,14 +39,14 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('COD_MUN', 'num', 'Cód. município domicílio fiscal empresário ou sociedade empresária, (tabela do IBGE)'),
         Campo('IM', 'alfa', 'Inscrição Municipal do empresário ou sociedade empresária:'),
         Campo('IND_SIT_ESP', 'num', 'Indicador de situação especial (conforme tabela publicada pelo Sped):'),
-    ), ''),
+    ), 'opening of the file'),
     Registro('0001', 'Registro0001', 'r0001', (
         Campo('IND_MOV', 'num', 'Indicador de movimento: 0- Bloco com dados informados; 1- Bloco sem dados informados:'),
-    ), ''),
+    ), 'opening of block 0'),
     Registro('0007', 'Registro0007', 'r0007', (
         Campo('COD_ENT_REF', 'alfa', 'Código instituição responsável administração do cadastro (conforme tabela publicada pelo Sped):'),
         Campo('COD_INSCR', 'alfa', 'Código cadastral do empresário ou sociedade empresária na instituição identificada no campo 02:'),
-    ), ''),
+    ), "the company in other institutions' registers"),
     Registro('0020', 'Registro0020', 'r0020', (
         Campo('IND_DEC', 'num', 'Indicador de descentralização:0 - escrituração da matriz;1 - escrituração  da filial:'),
         Campo('CNPJ', 'num', 'Número de inscrição do empresário ou sociedade empresária no CNPJ da matriz ou da filial:'),
@@ -55,7 +55,7 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('COD_MUN', 'num', 'Código do município do domicílio da matriz ou da filial:'),
         Campo('IM', 'alfa', 'Número de Inscrição Municipal da matriz ou da filial:'),
         Campo('NIRE', 'num', 'Número de Identificação do Registro de Empresas da matriz ou da filial na Junta Comercial:'),
-    ), ''),
+    ), 'decentralised bookkeeping'),
     Registro('0150', 'Registro0150', 'r0150', (
         Campo('COD_PART', 'alfa', 'Código de identificação do participante no arquivo:'),
         Campo('NOME', 'alfa', 'Nome pessoal ou empresarial do participante:'),
@@ -69,37 +69,37 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('COD_MUN', 'num', 'Código do município, conforme a tabela do IBGE:'),
         Campo('IM', 'alfa', 'Inscrição Municipal do participante:'),
         Campo('SUFRAMA', 'alfa', 'Número de inscrição do participante na Suframa:'),
-    ), ''),
+    ), 'a participant'),
     Registro('0180', 'Registro0180', 'r0180', (
         Campo('COD_REL', 'num', 'Código do relacionamento conforme tabela publicada pelo Sped:'),
         Campo('DT_INI_REL', 'data', 'Data do início do relacionamento:'),
         Campo('DT_FIN_REL', 'data', 'Data do término do relacionamento:'),
-    ), ''),
+    ), 'relationship with the participant of the preceding 0150'),
     Registro('0990', 'Registro0990', 'r0990', (
-    ), ''),
+    ), 'close of block 0, its line count computed'),
     Registro('I001', 'RegistroI001', 'i001', (
         Campo('IND_MOV', 'num', 'Indicador de movimento: 0- Bloco com dados informados; 1- Bloco sem dados informados:'),
-    ), ''),
+    ), 'opening of block I'),
     Registro('I010', 'RegistroI010', 'i010', (
         Campo('IND_ESC', 'alfa', 'Indicador forma escrituração contábil:'),
         Campo('COD_VER_LC', 'alfa', 'Código da Versão do Leiaute Contábil (preencher com 1.00):'),
-    ), ''),
+    ), 'form of bookkeeping and layout version'),
     Registro('I012', 'RegistroI012', 'i012', (
         Campo('NUM_ORD', 'num', 'Número de ordem do instrumento associado:'),
         Campo('NAT_LIVR', 'alfa', 'Natureza do livro associado; finalidade a que se destina o instrumento:'),
         Campo('TIPO_ESC', 'num', 'Tipo de escrituração do livro  associado: 0 - digital (incluídos no Sped);1 - outros:'),
         Campo('COD_HASH_AUX', 'alfa', 'Código Hash do arquivo correspondente ao livro auxiliar utilizado na assinatura digital:'),
-    ), ''),
+    ), 'an auxiliary book associated with the journal'),
     Registro('I015', 'RegistroI015', 'i015', (
         Campo('COD_CTA_RES', 'alfa', 'Cód. conta analítica Livro Diário com Escrituração Resumida(R) que recebe lançamentos globais:'),
-    ), ''),
+    ), 'account of a summarised journal that receives global entries'),
     Registro('I020', 'RegistroI020', 'i020', (
         Campo('REG_COD', 'alfa', 'Código do registro que recepciona o campo adicional:'),
         Campo('NUM_AD', 'num', 'Número seqüencial do campo adicional:'),
         Campo('CAMPO', 'alfa', 'Nome do campo adicional:'),
         Campo('DESCRICAO', 'alfa', 'Descrição do campo adicional:'),
         Campo('TIPO', 'alfa', 'Indicação do tipo de dado (N: numérico; C: caractere):'),
-    ), ''),
+    ), 'definition of an additional field'),
     Registro('I030', 'RegistroI030', 'i030', (
         Campo('NUM_ORD', 'num', 'Número de ordem do instrumento de escrituração:'),
         Campo('NAT_LIVR', 'alfa', 'Natureza do livro; finalidade a que se destina o instrumento:'),
@@ -110,7 +110,7 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('DT_ARQ', 'data', 'Data do arquivamento dos atos constitutivos:'),
         Campo('DT_ARQ_CONV', 'data', 'Data de arquivamento do ato de conversão de sociedade simples em sociedade empresária:'),
         Campo('DESC_MUN', 'alfa', 'Município:'),
-    ), ''),
+    ), 'opening term of the book'),
     Registro('I050', 'RegistroI050', 'i050', (
         Campo('DT_ALT', 'data', 'Data da inclusão/alteração:'),
         Campo('COD_NAT', 'alfa', 'Código da natureza da conta/grupo de contas, conforme tabela publicada pelo Sped:'),
@@ -119,32 +119,32 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('COD_CTA', 'alfa', 'Código da conta analítica/grupo de contas:'),
         Campo('COD_CTA_SUP', 'alfa', 'Código da conta sintética /grupo de contas de nível imediatamente superior:'),
         Campo('CTA', 'alfa', 'Nome da conta analítica/grupo de contas:'),
-    ), ''),
+    ), 'an account or group of accounts of the chart'),
     Registro('I051', 'RegistroI051', 'i051', (
         Campo('COD_ENT_REF', 'alfa', 'Código da instituição responsável pela manutenção do plano de contas referencial:'),
         Campo('COD_CCUS', 'alfa', 'Código do centro de custo:'),
         Campo('COD_CTA_REF', 'alfa', 'Cód. conta acordo com plano contas ref., conf. tab. pub. pelos órgãos indic. campo 02 COD_ENT_REF:'),
-    ), ''),
+    ), 'referential account of the preceding I050'),
     Registro('I052', 'RegistroI052', 'i052', (
         Campo('COD_CCUS', 'alfa', 'Código do centro de custo:'),
         Campo('COD_AGL', 'alfa', 'Cód. aglutinação utiliz. Bal. Patrimonial e Demonst. Result. Exerc. Bloco J(somente contas analíticas):'),
-    ), ''),
+    ), 'aggregation code of the preceding I050 for the statements of block J'),
     Registro('I075', 'RegistroI075', 'i075', (
         Campo('COD_HIST', 'alfa', 'Código do histórico padronizado:'),
         Campo('DESCR_HIST', 'alfa', 'Descrição do histórico padronizado:'),
-    ), ''),
+    ), 'a standard history'),
     Registro('I100', 'RegistroI100', 'i100', (
         Campo('DT_ALT', 'data', 'Data da inclusão/alteração:'),
         Campo('COD_CCUS', 'alfa', 'Código do centro de custos:'),
         Campo('CCUS', 'alfa', 'Nome do centro de custos:'),
-    ), ''),
+    ), 'a cost centre'),
     Registro('I150', 'RegistroI150', 'i150', (
         Campo('DT_INI', 'data', 'Data de início do período:'),
         Campo('DT_FIN', 'data', 'Data de fim do período:'),
-    ), ''),
+    ), 'a balance period'),
     Registro('I151', 'RegistroI151', 'i151', (
         Campo('ASSIN_DIG', 'alfa', 'Transcrição da assinatura digital utilizada no arquivo contendo o conjunto de fichas de lançamento'),
-    ), ''),
+    ), 'digital signature of a file of entry sheets'),
     Registro('I155', 'RegistroI155', 'i155', (
         Campo('COD_CTA', 'alfa', 'Código da conta analítica:'),
         Campo('COD_CCUS', 'alfa', 'Código do centro de custos:'),
@@ -154,13 +154,13 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('VL_CRED', 'valor', 'Valor total dos créditos no período:'),
         Campo('VL_SLD_FIN', 'valor', 'Valor do saldo final do período:'),
         Campo('IND_DC_FIN', 'alfa', 'Indicador da situação do saldo final:D - Devedor;C - Credor:'),
-    ), ''),
+    ), 'balance of one account and cost centre in the period'),
     Registro('I200', 'RegistroI200', 'i200', (
         Campo('NUM_LCTO', 'alfa', 'Número ou Código de identificação única do lançamento contábil:'),
         Campo('DT_LCTO', 'data', 'Data do lançamento:'),
         Campo('VL_LCTO', 'valor', 'Valor do lançamento:'),
         Campo('IND_LCTO', 'alfa', 'Indic. tipo lançamento: N - Lançamento normal; E - Lançamento de encerramento de contas de resultado:'),
-    ), ''),
+    ), 'a journal entry'),
     Registro('I250', 'RegistroI250', 'i250', (
         Campo('COD_CTA', 'alfa', 'Código da conta analítica debitada/creditada:'),
         Campo('COD_CCUS', 'alfa', 'Código do centro de custos:'),
@@ -170,28 +170,28 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('COD_HIST_PAD', 'alfa', 'Código do histórico padrão, conforme tabela I075:'),
         Campo('HIST', 'alfa', 'Histórico completo da partida ou histórico complementar:'),
         Campo('COD_PART', 'alfa', 'Cód. ident. partic. partida conf. tab. 0150 (preencher somente quando ident. tipo part. reg. 0180):'),
-    ), ''),
+    ), 'one posting of the preceding entry'),
     Registro('I300', 'RegistroI300', 'i300', (
         Campo('DT_BCTE', 'data', 'Data do balancete:'),
-    ), ''),
+    ), 'date of a daily trial balance'),
     Registro('I310', 'RegistroI310', 'i310', (
         Campo('COD_CTA', 'alfa', 'Código da conta analítica debitada/creditada:'),
         Campo('COD_CCUS', 'alfa', 'Código do centro de custos:'),
         Campo('VAL_DEBD', 'valor', 'Total dos débitos do dia:'),
         Campo('VAL_CREDD', 'valor', 'Total dos créditos do dia:'),
-    ), ''),
+    ), "the day's debits and credits of one account"),
     Registro('I350', 'RegistroI350', 'i350', (
         Campo('DT_RES', 'data', 'Data da apuração do resultado:'),
-    ), ''),
+    ), 'date on which the result was determined'),
     Registro('I355', 'RegistroI355', 'i355', (
         Campo('COD_CTA', 'alfa', 'Código da conta analítica de resultado:'),
         Campo('COD_CCUS', 'alfa', 'Código do centro de custos:'),
         Campo('VL_CTA', 'valor', 'Valor do saldo final antes do lançamento de encerramento:'),
         Campo('IND_DC', 'alfa', 'Indicador da situação do saldo final:D - Devedor;C - Credor:'),
-    ), ''),
+    ), 'balance of a result account before the closing entry'),
     Registro('I500', 'RegistroI500', 'i500', (
         Campo('TAM_FONTE', 'num', 'Tamanho da fonte:'),
-    ), ''),
+    ), 'print parameters of the auxiliary book'),
     Registro('I510', 'RegistroI510', 'i510', (
         Campo('NM_CAMPO', 'alfa', 'Nome do campo, sem espaços em branco ou caractere especial:'),
         Campo('DESC_CAMPO', 'alfa', 'Descrição do campo que será utilizado na visualização do Livro Auxiliar:'),
@@ -199,24 +199,24 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('TAM_CAMPO', 'num', 'Tamanho do campo:'),
         Campo('DEC_CAMPO', 'num', 'Quantidade de casas decimais para campos tipo "N":'),
         Campo('COL_CAMPO', 'num', 'Largura da coluna no relatório  (em quantidade de caracteres):'),
-    ), ''),
+    ), "one field of the auxiliary book's layout"),
     Registro('I550', 'RegistroI550', 'i550', (
         Campo('RZ_CONT', 'bruto', ''),
-    ), ''),
+    ), 'detail line of the auxiliary book'),
     Registro('I555', 'RegistroI555', 'i555', (
         Campo('RZ_CONT_TOT', 'bruto', ''),
-    ), ''),
+    ), 'total line of the auxiliary book'),
     Registro('I990', 'RegistroI990', 'i990', (
-    ), ''),
+    ), 'close of block I, its line count computed'),
     Registro('J001', 'RegistroJ001', 'j001', (
         Campo('IND_DAD', 'num', 'Indicador de movimento: 0- Bloco com dados informados;1- Bloco sem dados informados:'),
-    ), ''),
+    ), 'opening of block J'),
     Registro('J005', 'RegistroJ005', 'j005', (
         Campo('DT_INI', 'data', 'Data inicial das demonstrações contábeis:'),
         Campo('DT_FIN', 'data', 'Data final das demonstrações contábeis:'),
         Campo('ID_DEM', 'num', 'Identificação das demonstrações:'),
         Campo('CAB_DEM', 'alfa', 'Cabeçalho das demonstrações:'),
-    ), ''),
+    ), 'header of one set of statements'),
     Registro('J100', 'RegistroJ100', 'j100', (
         Campo('COD_AGL', 'alfa', 'Cód. aglutinação contas, atribuído pelo empresário ou sociedade empresária:'),
         Campo('NIVEL_AGL', 'num', 'Nível Cód. aglutinação (mesmo conceito do plano de contas - Registro I050):'),
@@ -224,17 +224,17 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('DESCR_COD_AGL', 'alfa', 'Descrição do Código de aglutinação:'),
         Campo('VL_CTA_AGL', 'valor', 'Vlr total Cód. aglutinação Balanço Patrimonial exerc. informado, período def. norma específica:'),
         Campo('IND_DC_BAL', 'alfa', 'Indicador da situação do saldo informado no campo anterior:D - Devedor;C - Credor:'),
-    ), ''),
+    ), 'one line of the balance sheet'),
     Registro('J150', 'RegistroJ150', 'j150', (
         Campo('COD_AGL', 'alfa', 'Código de aglutinação das contas, atribuído pelo empresário ou sociedade empresária:'),
         Campo('NIVEL_AGL', 'num', 'Nível do Código de aglutinação (mesmo conceito do plano de contas - Registro I050):'),
         Campo('DESCR_COD_AGL', 'alfa', 'Descrição do Código de aglutinação:'),
         Campo('VL_CTA_AGL', 'valor', 'Valor total do Código de aglutinação Demonstração do Resultado do Exercício período informado'),
         Campo('IND_VL', 'alfa', 'Indic. situação vlr informado campo anterior:'),
-    ), ''),
+    ), 'one line of the income statement'),
     Registro('J800', 'RegistroJ800', 'j800', (
         Campo('ARQ_RTF', 'alfa', 'Seqüência de bytes que representem um único  arquivo no formato RTF (Rich Text Format):'),
-    ), ''),
+    ), 'other information of the statements, as an RTF document'),
     Registro('J900', 'RegistroJ900', 'j900', (
         Campo('NUM_ORD', 'num', 'Número de ordem do instrumento de escrituração:'),
         Campo('NAT_LIVR', 'alfa', 'Natureza do livro; finalidade a que se destinou o instrumento:'),
@@ -242,25 +242,25 @@ REGISTROS: tuple[Registro, ...] = (
         Campo('QTD_LIN', 'num', 'Quantidade total de linhas do arquivo digital:'),
         Campo('DT_INI_ESCR', 'data', 'Data de inicio da escrituração:'),
         Campo('DT_FIN_ESCR', 'data', 'Data de término da escrituração:'),
-    ), ''),
+    ), 'closing term of the book'),
     Registro('J930', 'RegistroJ930', 'j930', (
         Campo('IDENT_NOM', 'alfa', 'Nome do signatário:'),
         Campo('IDENT_CPF', 'num', 'CPF:'),
         Campo('IDENT_QUALIF', 'alfa', 'Qualificação do assinante, conforme tabela do Departamento Nacional de Registro Comércio - DNRC:'),
         Campo('COD_ASSIN', 'alfa', 'Código qualificação assinante, conforme tabela Departamento Nacional Registro Comércio - DNRC:'),
         Campo('IND_CRC', 'alfa', 'Número de inscrição do contabilista no Conselho Regional de Contabilidade:'),
-    ), ''),
+    ), 'one signatory of the book'),
     Registro('J990', 'RegistroJ990', 'j990', (
-    ), ''),
+    ), 'close of block J, its line count computed'),
     Registro('9001', 'Registro9001', 'r9001', (
         Campo('IND_MOV', 'num', 'Indicador de movimento: 0- Bloco com dados informados; 1- Bloco sem dados informados:'),
-    ), ''),
+    ), 'opening of block 9'),
     Registro('9900', 'Registro9900', 'r9900', (
-    ), ''),
+    ), 'one count line: a record type and how many of its lines the file holds'),
     Registro('9990', 'Registro9990', 'r9990', (
-    ), ''),
+    ), 'close of block 9, its line count computed'),
     Registro('9999', 'Registro9999', 'r9999', (
-    ), ''),
+    ), 'close of the file, its line count computed'),
 )
 
 
@@ -284,6 +284,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro 0000 (Registro0000).
 
+        opening of the file
+
         DT_INI: Data inicial das informações contidas no arquivo: (datetime.date ou
             DD/MM/AAAA)
         DT_FIN: Data final das informações contidas no arquivo: (datetime.date ou
@@ -305,6 +307,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro 0001 (Registro0001).
 
+        opening of block 0
+
         IND_MOV: Indicador de movimento: 0- Bloco com dados informados; 1- Bloco sem dados
             informados:
         """
@@ -316,6 +320,8 @@ class MetodosDosRegistros:
         COD_INSCR: Texto = None,
     ) -> Resultado:
         """Registro 0007 (Registro0007).
+
+        the company in other institutions' registers
 
         COD_ENT_REF: Código instituição responsável administração do cadastro (conforme
             tabela publicada pelo Sped):
@@ -335,6 +341,8 @@ class MetodosDosRegistros:
         NIRE: Texto = None,
     ) -> Resultado:
         """Registro 0020 (Registro0020).
+
+        decentralised bookkeeping
 
         IND_DEC: Indicador de descentralização:0 - escrituração da matriz;1 - escrituração
             da filial:
@@ -366,6 +374,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro 0150 (Registro0150).
 
+        a participant
+
         COD_PART: Código de identificação do participante no arquivo:
         NOME: Nome pessoal ou empresarial do participante:
         COD_PAIS: Código do país do participante, conforme a tabela do Banco Central do
@@ -391,6 +401,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro 0180 (Registro0180).
 
+        relationship with the participant of the preceding 0150
+
         COD_REL: Código do relacionamento conforme tabela publicada pelo Sped:
         DT_INI_REL: Data do início do relacionamento: (datetime.date ou DD/MM/AAAA)
         DT_FIN_REL: Data do término do relacionamento: (datetime.date ou DD/MM/AAAA)
@@ -399,6 +411,8 @@ class MetodosDosRegistros:
 
     def r0990(self) -> Resultado:
         """Registro 0990 (Registro0990).
+
+        close of block 0, its line count computed
         """
         return self._grava(REGISTROS[6], ())
 
@@ -407,6 +421,8 @@ class MetodosDosRegistros:
         IND_MOV: Texto = None,
     ) -> Resultado:
         """Registro I001 (RegistroI001).
+
+        opening of block I
 
         IND_MOV: Indicador de movimento: 0- Bloco com dados informados; 1- Bloco sem dados
             informados:
@@ -419,6 +435,8 @@ class MetodosDosRegistros:
         COD_VER_LC: Texto = None,
     ) -> Resultado:
         """Registro I010 (RegistroI010).
+
+        form of bookkeeping and layout version
 
         IND_ESC: Indicador forma escrituração contábil:
         COD_VER_LC: Código da Versão do Leiaute Contábil (preencher com 1.00):
@@ -433,6 +451,8 @@ class MetodosDosRegistros:
         COD_HASH_AUX: Texto = None,
     ) -> Resultado:
         """Registro I012 (RegistroI012).
+
+        an auxiliary book associated with the journal
 
         NUM_ORD: Número de ordem do instrumento associado:
         NAT_LIVR: Natureza do livro associado; finalidade a que se destina o instrumento:
@@ -449,6 +469,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I015 (RegistroI015).
 
+        account of a summarised journal that receives global entries
+
         COD_CTA_RES: Cód. conta analítica Livro Diário com Escrituração Resumida(R) que
             recebe lançamentos globais:
         """
@@ -463,6 +485,8 @@ class MetodosDosRegistros:
         TIPO: Texto = None,
     ) -> Resultado:
         """Registro I020 (RegistroI020).
+
+        definition of an additional field
 
         REG_COD: Código do registro que recepciona o campo adicional:
         NUM_AD: Número seqüencial do campo adicional:
@@ -485,6 +509,8 @@ class MetodosDosRegistros:
         DESC_MUN: Texto = None,
     ) -> Resultado:
         """Registro I030 (RegistroI030).
+
+        opening term of the book
 
         NUM_ORD: Número de ordem do instrumento de escrituração:
         NAT_LIVR: Natureza do livro; finalidade a que se destina o instrumento:
@@ -511,6 +537,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I050 (RegistroI050).
 
+        an account or group of accounts of the chart
+
         DT_ALT: Data da inclusão/alteração: (datetime.date ou DD/MM/AAAA)
         COD_NAT: Código da natureza da conta/grupo de contas, conforme tabela publicada pelo
             Sped:
@@ -532,6 +560,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I051 (RegistroI051).
 
+        referential account of the preceding I050
+
         COD_ENT_REF: Código da instituição responsável pela manutenção do plano de contas
             referencial:
         COD_CCUS: Código do centro de custo:
@@ -547,6 +577,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I052 (RegistroI052).
 
+        aggregation code of the preceding I050 for the statements of block J
+
         COD_CCUS: Código do centro de custo:
         COD_AGL: Cód. aglutinação utiliz. Bal. Patrimonial e Demonst. Result. Exerc. Bloco
             J(somente contas analíticas):
@@ -559,6 +591,8 @@ class MetodosDosRegistros:
         DESCR_HIST: Texto = None,
     ) -> Resultado:
         """Registro I075 (RegistroI075).
+
+        a standard history
 
         COD_HIST: Código do histórico padronizado:
         DESCR_HIST: Descrição do histórico padronizado:
@@ -573,6 +607,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I100 (RegistroI100).
 
+        a cost centre
+
         DT_ALT: Data da inclusão/alteração: (datetime.date ou DD/MM/AAAA)
         COD_CCUS: Código do centro de custos:
         CCUS: Nome do centro de custos:
@@ -586,6 +622,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I150 (RegistroI150).
 
+        a balance period
+
         DT_INI: Data de início do período: (datetime.date ou DD/MM/AAAA)
         DT_FIN: Data de fim do período: (datetime.date ou DD/MM/AAAA)
         """
@@ -596,6 +634,8 @@ class MetodosDosRegistros:
         ASSIN_DIG: Texto = None,
     ) -> Resultado:
         """Registro I151 (RegistroI151).
+
+        digital signature of a file of entry sheets
 
         ASSIN_DIG: Transcrição da assinatura digital utilizada no arquivo contendo o
             conjunto de fichas de lançamento
@@ -614,6 +654,8 @@ class MetodosDosRegistros:
         IND_DC_FIN: Texto = None,
     ) -> Resultado:
         """Registro I155 (RegistroI155).
+
+        balance of one account and cost centre in the period
 
         COD_CTA: Código da conta analítica:
         COD_CCUS: Código do centro de custos:
@@ -639,6 +681,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I200 (RegistroI200).
 
+        a journal entry
+
         NUM_LCTO: Número ou Código de identificação única do lançamento contábil:
         DT_LCTO: Data do lançamento: (datetime.date ou DD/MM/AAAA)
         VL_LCTO: Valor do lançamento: (decimal.Decimal, int ou texto com vírgula decimal)
@@ -660,6 +704,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I250 (RegistroI250).
 
+        one posting of the preceding entry
+
         COD_CTA: Código da conta analítica debitada/creditada:
         COD_CCUS: Código do centro de custos:
         VL_DC: Valor da partida: (decimal.Decimal, int ou texto com vírgula decimal)
@@ -678,6 +724,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I300 (RegistroI300).
 
+        date of a daily trial balance
+
         DT_BCTE: Data do balancete: (datetime.date ou DD/MM/AAAA)
         """
         return self._grava(REGISTROS[23], (DT_BCTE,))
@@ -690,6 +738,8 @@ class MetodosDosRegistros:
         VAL_CREDD: Quantia = None,
     ) -> Resultado:
         """Registro I310 (RegistroI310).
+
+        the day's debits and credits of one account
 
         COD_CTA: Código da conta analítica debitada/creditada:
         COD_CCUS: Código do centro de custos:
@@ -706,6 +756,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I350 (RegistroI350).
 
+        date on which the result was determined
+
         DT_RES: Data da apuração do resultado: (datetime.date ou DD/MM/AAAA)
         """
         return self._grava(REGISTROS[25], (DT_RES,))
@@ -718,6 +770,8 @@ class MetodosDosRegistros:
         IND_DC: Texto = None,
     ) -> Resultado:
         """Registro I355 (RegistroI355).
+
+        balance of a result account before the closing entry
 
         COD_CTA: Código da conta analítica de resultado:
         COD_CCUS: Código do centro de custos:
@@ -732,6 +786,8 @@ class MetodosDosRegistros:
         TAM_FONTE: Texto = None,
     ) -> Resultado:
         """Registro I500 (RegistroI500).
+
+        print parameters of the auxiliary book
 
         TAM_FONTE: Tamanho da fonte:
         """
@@ -748,6 +804,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I510 (RegistroI510).
 
+        one field of the auxiliary book's layout
+
         NM_CAMPO: Nome do campo, sem espaços em branco ou caractere especial:
         DESC_CAMPO: Descrição do campo que será utilizado na visualização do Livro Auxiliar:
         TIPO_CAMPO: Tipo do campo: "N" - numérico; "C" - caractere:
@@ -763,6 +821,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I550 (RegistroI550).
 
+        detail line of the auxiliary book
+
         RZ_CONT: RZ_CONT (o texto da linha após o código, tal como está)
         """
         return self._grava(REGISTROS[29], (RZ_CONT,))
@@ -773,12 +833,16 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro I555 (RegistroI555).
 
+        total line of the auxiliary book
+
         RZ_CONT_TOT: RZ_CONT_TOT (o texto da linha após o código, tal como está)
         """
         return self._grava(REGISTROS[30], (RZ_CONT_TOT,))
 
     def i990(self) -> Resultado:
         """Registro I990 (RegistroI990).
+
+        close of block I, its line count computed
         """
         return self._grava(REGISTROS[31], ())
 
@@ -787,6 +851,8 @@ class MetodosDosRegistros:
         IND_DAD: Texto = None,
     ) -> Resultado:
         """Registro J001 (RegistroJ001).
+
+        opening of block J
 
         IND_DAD: Indicador de movimento: 0- Bloco com dados informados;1- Bloco sem dados
             informados:
@@ -801,6 +867,8 @@ class MetodosDosRegistros:
         CAB_DEM: Texto = None,
     ) -> Resultado:
         """Registro J005 (RegistroJ005).
+
+        header of one set of statements
 
         DT_INI: Data inicial das demonstrações contábeis: (datetime.date ou DD/MM/AAAA)
         DT_FIN: Data final das demonstrações contábeis: (datetime.date ou DD/MM/AAAA)
@@ -819,6 +887,8 @@ class MetodosDosRegistros:
         IND_DC_BAL: Texto = None,
     ) -> Resultado:
         """Registro J100 (RegistroJ100).
+
+        one line of the balance sheet
 
         COD_AGL: Cód. aglutinação contas, atribuído pelo empresário ou sociedade empresária:
         NIVEL_AGL: Nível Cód. aglutinação (mesmo conceito do plano de contas - Registro
@@ -843,6 +913,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro J150 (RegistroJ150).
 
+        one line of the income statement
+
         COD_AGL: Código de aglutinação das contas, atribuído pelo empresário ou sociedade
             empresária:
         NIVEL_AGL: Nível do Código de aglutinação (mesmo conceito do plano de contas -
@@ -860,6 +932,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro J800 (RegistroJ800).
 
+        other information of the statements, as an RTF document
+
         ARQ_RTF: Seqüência de bytes que representem um único  arquivo no formato RTF (Rich
             Text Format):
         """
@@ -875,6 +949,8 @@ class MetodosDosRegistros:
         DT_FIN_ESCR: Data = None,
     ) -> Resultado:
         """Registro J900 (RegistroJ900).
+
+        closing term of the book
 
         NUM_ORD: Número de ordem do instrumento de escrituração:
         NAT_LIVR: Natureza do livro; finalidade a que se destinou o instrumento:
@@ -895,6 +971,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro J930 (RegistroJ930).
 
+        one signatory of the book
+
         IDENT_NOM: Nome do signatário:
         IDENT_CPF: CPF:
         IDENT_QUALIF: Qualificação do assinante, conforme tabela do Departamento Nacional de
@@ -907,6 +985,8 @@ class MetodosDosRegistros:
 
     def j990(self) -> Resultado:
         """Registro J990 (RegistroJ990).
+
+        close of block J, its line count computed
         """
         return self._grava(REGISTROS[39], ())
 
@@ -916,6 +996,8 @@ class MetodosDosRegistros:
     ) -> Resultado:
         """Registro 9001 (Registro9001).
 
+        opening of block 9
+
         IND_MOV: Indicador de movimento: 0- Bloco com dados informados; 1- Bloco sem dados
             informados:
         """
@@ -923,15 +1005,21 @@ class MetodosDosRegistros:
 
     def r9900(self) -> Resultado:
         """Registro 9900 (Registro9900).
+
+        one count line: a record type and how many of its lines the file holds
         """
         return self._grava(REGISTROS[41], ())
 
     def r9990(self) -> Resultado:
         """Registro 9990 (Registro9990).
+
+        close of block 9, its line count computed
         """
         return self._grava(REGISTROS[42], ())
 
     def r9999(self) -> Resultado:
         """Registro 9999 (Registro9999).
+
+        close of the file, its line count computed
         """
         return self._grava(REGISTROS[43], ())
