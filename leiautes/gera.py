@@ -175,8 +175,10 @@ def leiaute1_h(lei: leiaute.Leiaute) -> str:
     s.append("    " + ",\n    ".join(f"registro::R{r.codigo}" for r in regs) + ">;")
     s.append("static_assert(Tabela::enderecos.size() == NumRegistros);")
     s.append("")
-    s.append("// The parent/child pairs of 9999's final checks, in this order: a file must not")
-    s.append("// hold fewer lines of the child than of the record it is counted against.")
+    s.append("// The parent/child pairs of 9999's final checks, in this order (column")
+    s.append("// ao_menos_um_por): a file must not hold fewer lines of the child than of the")
+    s.append("// record it is counted against. They are not the hierarchy (J930 is counted")
+    s.append("// against J005, though it sits under J900).")
     s.append("struct PaiFilho {\n    int pai, filho;\n};")
     s.append("inline constexpr PaiFilho ParesPaiFilho[] = {")
     for r in regs:
