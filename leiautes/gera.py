@@ -151,20 +151,20 @@ def leiaute1_h(lei: leiaute.Leiaute) -> str:
             raise ErroDeDados(f"{onde}: depende_do_pai is S or N")
         membros.append(f".campos = {esp}::campos")
         membros.append(f".largura = {int(x.get('largura') or 0)}")
-        if x.get("unico"):
-            membros.append(f".unico = {literal(x['unico'])}")
-        if x.get("verificacao"):
-            membros.append(f".regras = {x['verificacao']}")
-        if x.get("literal"):
-            membros.append(f".literal = {literal(x['literal'])}")
-        if x.get("marca_final"):
-            membros.append(f".marcaFinal = {literal(x['marca_final'])}")
-        membros.append(f".cabecalho = Cabecalho::{_escolha(x.get('cabecalho', ''), CABECALHO_CPP, onde)}")
-        membros.append(f".calculo = Calculo::{_escolha(x.get('calculo', ''), CALCULO_CPP, onde)}")
-        if x.get("qtd_lin"):
-            membros.append(f".qtdLin = {esp}::{x['qtd_lin']}")
-        if x.get("grava"):
-            membros.append(f".grava = {x['grava']}")
+        # The further members, in the order Descricao declares them: (column, member, how
+        # its value is written); an empty cell leaves the member to its default, except
+        # for the two enums, written always.
+        def enum(tipo, opcoes):
+            return lambda v: f"{tipo}::{_escolha(v, opcoes, onde)}"
+        opcionais = [("unico", "unico", literal), ("verificacao", "regras", str),
+                     ("literal", "literal", literal), ("marca_final", "marcaFinal", literal),
+                     ("cabecalho", "cabecalho", enum("Cabecalho", CABECALHO_CPP)),
+                     ("calculo", "calculo", enum("Calculo", CALCULO_CPP)),
+                     ("qtd_lin", "qtdLin", lambda v: f"{esp}::{v}"), ("grava", "grava", str)]
+        for coluna, membro, escreve in opcionais:
+            valor = x.get(coluna, "")
+            if valor or coluna in ("cabecalho", "calculo"):
+                membros.append(f".{membro} = {escreve(valor)}")
         s.append(f"namespace registro {{\ninline constexpr Descricao R{r.codigo}{{")
         s.append("    " + ",\n    ".join(membros) + "};")
         s.append("}  // namespace registro")
@@ -175,8 +175,10 @@ def leiaute1_h(lei: leiaute.Leiaute) -> str:
     s.append("    " + ",\n    ".join(f"registro::R{r.codigo}" for r in regs) + ">;")
     s.append("static_assert(Tabela::enderecos.size() == NumRegistros);")
     s.append("")
-    s.append("// The parent/child pairs of 9999's final checks, in this order: a file must not")
-    s.append("// hold fewer lines of the child than of the record it is counted against.")
+    s.append("// The parent/child pairs of 9999's final checks, in this order (column")
+    s.append("// ao_menos_um_por): a file must not hold fewer lines of the child than of the")
+    s.append("// record it is counted against. They are not the hierarchy (J930 is counted")
+    s.append("// against J005, though it sits under J900).")
     s.append("struct PaiFilho {\n    int pai, filho;\n};")
     s.append("inline constexpr PaiFilho ParesPaiFilho[] = {")
     for r in regs:

@@ -15,6 +15,7 @@ build (leiautes/gera.py) and need no check.
 Other scripts import this module for the export list instead of keeping one of their own:
 `exportacoes()` and `registros()` give the exports with their parameters."""
 import os
+import pathlib
 import re
 import sys
 
@@ -46,9 +47,9 @@ def parametro_c(texto):
 
 
 def _dados():
-    pasta = os.path.join(RAIZ, "leiautes")
-    lei = leiaute.carrega(1, leiaute.pathlib.Path(pasta) / "1")
-    return leiaute.exportacoes(lei, leiaute.pathlib.Path(pasta) / "exportacoes.tsv")
+    """Every export of the data, the Windows DLL's own included."""
+    pasta = pathlib.Path(RAIZ) / "leiautes"
+    return leiaute.exportacoes(leiaute.carrega(1, pasta / "1"), pasta / "exportacoes.tsv")
 
 
 def exportacoes():
