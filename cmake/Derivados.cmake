@@ -6,11 +6,12 @@
 #
 #   ravelbook_leiaute1_cli()          ravelbook_leiaute1_cli: cli/leiaute1.h (the program's
 #                                     record list, hierarchy and verificar's facts)
-#   ravelbook_leiaute1_exportacoes()  ravelbook_leiaute1_exportacoes: leiaute1_exportacoes.h
-#                                     (the record exports as X-lists)
+#   ravelbook_exportacoes_listas()    ravelbook_exportacoes_listas: ravelbook_exportacoes.h
+#                                     (every export, and the record exports, as X-lists)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 get_filename_component(RAVELBOOK_RAIZ_DERIVADOS ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
-file(GLOB RAVELBOOK_DADOS_LEIAUTE1 CONFIGURE_DEPENDS ${RAVELBOOK_RAIZ_DERIVADOS}/leiautes/1/*.tsv)
+file(GLOB RAVELBOOK_DADOS_LEIAUTE1 CONFIGURE_DEPENDS ${RAVELBOOK_RAIZ_DERIVADOS}/leiautes/*.tsv
+  ${RAVELBOOK_RAIZ_DERIVADOS}/leiautes/1/*.tsv)
 
 function(ravelbook_derivado alvo tipo relativo)
   if(TARGET ${alvo})
@@ -33,6 +34,6 @@ function(ravelbook_leiaute1_cli)
   ravelbook_derivado(ravelbook_leiaute1_cli cli cli/leiaute1.h)
 endfunction()
 
-function(ravelbook_leiaute1_exportacoes)
-  ravelbook_derivado(ravelbook_leiaute1_exportacoes exportacoes leiaute1_exportacoes.h)
+function(ravelbook_exportacoes_listas)
+  ravelbook_derivado(ravelbook_exportacoes_listas exportacoes ravelbook_exportacoes.h)
 endfunction()

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "cli/Chamada.h"
-#include "leiaute1_exportacoes.h"
+#include "ravelbook_exportacoes.h"
 #include "ravelbook.h"
 
 namespace fs = std::filesystem;
@@ -265,7 +265,7 @@ void LiberaHost() {
 
 // ---- The record exports ---------------------------------------------------------------
 
-// The record exports come from the layout's data (leiaute1_exportacoes.h, generated), each
+// The record exports come from the layout's data (ravelbook_exportacoes.h, generated), each
 // with the number of texts the data gives it; the compiler holds that number to the
 // export's type (cli/Chamada.h).
 struct Exportacao {

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes what the hosts inside this tree know of layout 1's records, from the layout's data
-(leiautes/1, read through leiautes/leiaute.py): nothing here restates a record by hand.
+(leiautes/1 and leiautes/exportacoes.tsv, read through leiautes/leiaute.py): nothing here
+restates a record or an export by hand.
 
-    gera_derivados.py exportacoes SAIDA.h  the record exports with their arities and parameter
-                                           types, as X-lists (fuzz target, Windows test hosts)
+    gera_derivados.py exportacoes SAIDA.h  every export with its parameter types, and the record
+                                           exports with their arities, as X-lists (fuzz
+                                           target, Windows test hosts)
     gera_derivados.py cli SAIDA.h          the command-line program's record list, hierarchy and
                                            the per-record facts that verificar checks
     gera_derivados.py pascal [SAIDA]       pascal/ravelbook.pas from pascal/ravelbook.pas.in
@@ -148,20 +150,23 @@ def _macro(nome: str, linhas: list[str]) -> list[str]:
 
 
 def cabecalho_exportacoes(lei: leiaute.Leiaute) -> str:
-    declaracoes, chamadas = [], []
-    for r in lei.registros:
-        p = parametros(r)
-        declaracoes.append(f"X(int32_t, {exportacao(r)}, ({', '.join(['const char*'] * len(p))}))")
-        chamadas.append(f"X({exportacao(r)}, {_cadeia(r.codigo)}, {len(p)})")
-    s = _aviso("leiautes/1 (the records and their fields)") + [
-        "// The record exports of layout 1 in layout order, for hosts that declare or call them",
-        "// from a list: X(result, name, parameter types) and X(name, code, number of texts).",
+    """Every export of every build (leiautes/exportacoes.tsv, then the records') with its
+    result and parameter types as X-lists. A type is the data's, word for word: a host
+    defines RavelbookTratadorMensagem as its handler type before it expands the list."""
+    todas = [e for e in leiaute.exportacoes(lei, leiaute.RAIZ / "exportacoes.tsv") if e.alvo == "todos"]
+    declaracoes = [f"X({e.resultado}, {e.nome}, ({', '.join(t for t, _ in e.parametros)}))" for e in todas]
+    chamadas = [f"X({exportacao(r)}, {_cadeia(r.codigo)}, {len(parametros(r))})" for r in lei.registros]
+    s = _aviso("leiautes/exportacoes.tsv and leiautes/1 (the records and their fields)") + [
+        "// The library's exports for hosts that declare or call them from a list:",
+        "// RAVELBOOK_EXPORTACOES(X) gives X(result, name, parameter types) for every export of",
+        "// every build, the records last in layout order; RAVELBOOK_LEIAUTE1_CHAMADAS(X) gives",
+        "// X(name, code, number of texts) for each record export of layout 1.",
         "#pragma once",
         "",
         f"#define RAVELBOOK_LEIAUTE1_NUM_REGISTROS {len(lei)}",
         f"#define RAVELBOOK_LEIAUTE1_MAIOR_ARIDADE {max(len(parametros(r)) for r in lei.registros)}",
         ""]
-    s += _macro("RAVELBOOK_LEIAUTE1_DECLARACOES(X)", declaracoes) + [""]
+    s += _macro("RAVELBOOK_EXPORTACOES(X)", declaracoes) + [""]
     s += _macro("RAVELBOOK_LEIAUTE1_CHAMADAS(X)", chamadas)
     return "\n".join(s) + "\n"
 

@@ -28,7 +28,7 @@ pasta=$(mktemp -d "${TMPDIR:-/tmp}/ravelbook-threads.XXXXXX")
 export WINEPREFIX=$pasta/prefixo WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 trap 'wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; rm -rf "$pasta" || true' EXIT
 # The host's declaration of the record export comes from the layout's data.
-python3 scripts/gera_derivados.py exportacoes "$pasta/gerado/leiaute1_exportacoes.h"
+python3 scripts/gera_derivados.py exportacoes "$pasta/gerado/ravelbook_exportacoes.h"
 i686-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -static -I"$pasta/gerado" \
   tests/concorrencia/hospedeiro_windows.cpp -o "$pasta/hospedeiro_windows.exe"
 mkdir -p "$pasta/saida" "$pasta/entrada"

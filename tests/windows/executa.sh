@@ -50,7 +50,7 @@ fi
 # ---- Builds --------------------------------------------------------------------------
 # The hosts declare the record exports from the layout's data: the header is generated
 # into the build folder.
-python3 "$RAIZ/scripts/gera_derivados.py" exportacoes "$BASE/gerado/leiaute1_exportacoes.h"
+python3 "$RAIZ/scripts/gera_derivados.py" exportacoes "$BASE/gerado/ravelbook_exportacoes.h"
 FLAGS=(-std=c++20 -Wall -Wextra -O2 -finput-charset=UTF-8 -fexec-charset=CP1252 -I"$RAIZ/include"
        -I"$BASE/gerado")
 
