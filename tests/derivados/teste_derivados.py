@@ -2,7 +2,9 @@
 """The generators of what the hosts know of layout 1 (scripts/gera_derivados.py), in a copy
 of the files they read: the freshness check names each stale checked-in file and its first
 differing line, and a fault in the data of verificar's facts is refused with its place."""
+import contextlib
 import os
+import pathlib
 import shutil
 import subprocess
 import sys
@@ -54,28 +56,29 @@ class Derivados(unittest.TestCase):
         rc, saida = self.roda("confere")
         self.assertEqual(rc, 0, saida)
 
+    @contextlib.contextmanager
+    def plantada(self, arquivo, antes, depois):
+        """The file with `antes` replaced by `depois` (removed when `antes` is None) for the
+        time of the block, then as it was."""
+        caminho = os.path.join(self.pasta, arquivo)
+        original = pathlib.Path(caminho).read_bytes()
+        if antes is None:
+            os.remove(caminho)
+        else:
+            self.assertIn(antes, original.decode("utf-8"))
+            pathlib.Path(caminho).write_bytes(original.decode("utf-8").replace(antes, depois, 1).encode("utf-8"))
+        try:
+            yield
+        finally:
+            pathlib.Path(caminho).write_bytes(original)
+
     def test_each_fault_is_named(self):
         for nome, arquivo, antes, depois, comando, esperadas in FALHAS:
-            with self.subTest(nome):
-                caminho = os.path.join(self.pasta, arquivo)
-                with open(caminho, "rb") as f:
-                    original = f.read()
-                if antes is None:
-                    os.remove(caminho)
-                else:
-                    texto = original.decode("utf-8")
-                    self.assertIn(antes, texto)
-                    with open(caminho, "wb") as f:
-                        f.write(texto.replace(antes, depois, 1).encode("utf-8"))
-                try:
-                    rc, saida = self.roda(*comando)
-                finally:
-                    with open(caminho, "wb") as f:
-                        f.write(original)
+            with self.subTest(nome), self.plantada(arquivo, antes, depois):
+                rc, saida = self.roda(*comando)
                 self.assertEqual(rc, 1, saida)
                 for e in esperadas:
                     self.assertIn(e, saida)
-
 
 if __name__ == "__main__":
     unittest.main()
