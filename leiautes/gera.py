@@ -27,6 +27,8 @@ import pathlib
 import re
 import sys
 
+# The build and the tests leave no compiled copy of the reader in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import leiaute  # noqa: E402
 from leiaute import ErroDeDados  # noqa: E402

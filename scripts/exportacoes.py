@@ -20,6 +20,8 @@ import re
 import sys
 
 RAIZ = os.environ.get("RAVELBOOK_RAIZ") or os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The build and the tests leave no compiled copy of the reader in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(RAIZ, "leiautes"))
 import leiaute  # noqa: E402
 
