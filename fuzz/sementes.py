@@ -7,6 +7,8 @@ test derivados.atualizados names a stale seed)."""
 import os
 import sys
 
+# The build and the tests run these from the source tree: no bytecode left there.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
 import gera_derivados  # noqa: E402
 

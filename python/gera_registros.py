@@ -21,6 +21,8 @@ AQUI = Path(__file__).resolve().parent
 RAIZ = AQUI.parent
 DESTINO = AQUI / "ravelbook" / "_registros.py"
 
+# The build and the tests run these from the source tree: no bytecode left there.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(RAIZ / "scripts"))
 import gera_derivados  # noqa: E402
 

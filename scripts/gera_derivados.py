@@ -28,6 +28,8 @@ import sys
 import tempfile
 
 RAIZ = pathlib.Path(__file__).resolve().parent.parent
+# The build and the tests run these from the source tree: no bytecode left there.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(RAIZ / "leiautes"))
 import leiaute  # noqa: E402
 
