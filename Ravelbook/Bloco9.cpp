@@ -1,6 +1,6 @@
 // Block 9: the opening 9001, the per-type counts of 9900, the block and file line counts
 // of 9990 and 9999, and the final checks of the run.
-#include "Ravelbook/Exporta.h"
+#include "Unit_Validacao_SPED/Registro.h"
 #include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/QtdLin.h"
 #include "Unit_Validacao_SPED/Verificacoes.h"
@@ -10,46 +10,8 @@ namespace rb {
 using namespace verifica;
 
 namespace r9001 {
-constexpr Campo campos[] = {
-    {"IND_MOV", Tipo::Num, 1, "Indicador de movimento: 0- Bloco com dados informados; 1- Bloco sem dados informados:"},
-};
 void Regras(Registro& r) { Valida(r, 0, ValidaIND_MOV, "-2   Indicador de Movimento Inválido : "); }
 }  // namespace r9001
-constexpr Descricao registro::R9001{.codigo = "9001", .ocorrencia = Ocorrencia::Uma,
-    .obrigatorio = true, .pai = &registro::R0000, .campos = r9001::campos, .largura = 86,
-    .unico = "-1   Só deve haver 1(um) Registro9001 no arquivo do SPED :: Função Registro9001 chamada mais de 1(uma) vez",
-    .regras = r9001::Regras};
-
-// One count line: the record type and how many of its lines the file holds.
-namespace r9900 {
-constexpr Campo campos[] = {
-    {"REG_BLC", Tipo::Alfa, 4, "Registro que será totalizado no próximo campo:"},
-    {"QTD_REG_BLC", Tipo::Num, 255, "Total de registros do tipo informado no campo anterior:"},
-};
-}  // namespace r9900
-constexpr Descricao registro::R9900{.codigo = "9900", .ocorrencia = Ocorrencia::Varias,
-    .obrigatorio = true, .pai = &registro::R9001, .campos = r9900::campos, .largura = 56};
-
-namespace r9990 {
-constexpr Campo campos[] = {
-    {"QTD_LIN_9", Tipo::Num, 255, "Quantidade total de linhas do Bloco 9:"},
-};
-}  // namespace r9990
-constexpr Descricao registro::R9990{.codigo = "9990", .ocorrencia = Ocorrencia::Uma,
-    .obrigatorio = true, .pai = &registro::R0000, .campos = r9990::campos, .largura = 38,
-    .unico = "-1   Só deve haver 1(um) Registro9990 no arquivo do SPED : Função Registro9990 chamada mais de 1(uma) vez",
-    .calculo = Calculo::LinhasDoBloco9};
-
-namespace r9999 {
-constexpr Campo campos[] = {
-    {"QTD_LIN", Tipo::Num, 255, "Quantidade total de linhas do arquivo digital:"},
-};
-}  // namespace r9999
-constexpr Descricao registro::R9999{.codigo = "9999", .ocorrencia = Ocorrencia::Uma,
-    .obrigatorio = true, .campos = r9999::campos, .largura = 46,
-    .unico = "-1   Só deve haver 1(um) Registro9999 no arquivo do SPED : Função Registro9999 chamada mais de 1(uma) vez",
-    .regras = ConfereQtdLin, .cabecalho = Cabecalho::Nenhum, .calculo = Calculo::LinhasDoArquivo,
-    .grava = GravaFechamento};
 
 namespace {
 
@@ -86,8 +48,11 @@ void VerificacoesFinais() {
     MotivosDaThread().erros.Acrescenta(erros);
 }
 
+}  // namespace
+
+// 9900 writes one count line per record type written so far (its own included), then
+// those of 9990 and 9999, as one unit: the export's body.
 int32_t Grava9900() {
-    static_assert(DescricaoCoerente(registro::R9900));
     constexpr int indice = IndiceDe<registro::R9900>;
     ZeraUltimo();
     if (!VerificaInicio()) return -1;
@@ -138,32 +103,12 @@ int32_t Grava9900() {
     return 0;
 }
 
-}  // namespace
+// 9999: its line through the pipeline (its count filled in by GravaFechamento), then the
+// final checks of the run.
+int32_t Grava9999() {
+    int32_t resultado = Grava<registro::R9999>();
+    if (Estado().Iniciado) VerificacoesFinais();
+    return resultado;
+}
+
 }  // namespace rb
-
-using rb::Grava;
-using rb::Protegido;
-
-extern "C" {
-
-RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9001(const char* IND_MOV) {
-    return Protegido([&] { return Grava<rb::registro::R9001>(IND_MOV); }, -1);
-}
-
-RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9900(void) {
-    return Protegido([] { return rb::Grava9900(); }, -1);
-}
-
-RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9990(void) {
-    return Protegido([] { return Grava<rb::registro::R9990>(); }, -1);
-}
-
-RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void) {
-    return Protegido([] {
-        int32_t resultado = Grava<rb::registro::R9999>();
-        if (rb::Estado().Iniciado) rb::VerificacoesFinais();
-        return resultado;
-    }, -1);
-}
-
-}  // extern "C"

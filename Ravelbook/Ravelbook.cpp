@@ -120,6 +120,8 @@ RAVELBOOK_API void RAVELBOOK_CALL Finaliza_SPED(void) {
     });
 }
 
+// Hosts compare this number with the one they were written against, so it stays 107
+// whatever the product version (leiautes/versao) becomes.
 RAVELBOOK_API int32_t RAVELBOOK_CALL Info_Versao(void) { return 107; }
 
 RAVELBOOK_API void RAVELBOOK_CALL LiberaTexto(char* texto) {

@@ -110,4 +110,20 @@ constexpr bool DescricaoCoerente(const Descricao& d) {
     return true;
 }
 
+// A table of descriptions as a list of template arguments: a description's index is found
+// by the identity of the argument, not by comparing addresses, which the compiler cannot
+// do at compile time once null-pointer checks are kept (the sanitizer builds).
+template <const Descricao&>
+struct Marca {};
+template <const Descricao&... Ds>
+struct ListaDescricoes {
+    static constexpr std::array<const Descricao*, sizeof...(Ds)> enderecos{{&Ds...}};
+    template <const Descricao& D>
+    static constexpr int indice = [] {
+        int i = 0, achado = 0;
+        ((++i, achado = std::is_same_v<Marca<D>, Marca<Ds>> ? i : achado), ...);
+        return achado;
+    }();
+};
+
 }  // namespace rb

@@ -44,7 +44,7 @@ plataforma::Regional RegionalVigente();
 // True when a run is open; otherwise shows "-0   Função Inicia_SPED não chamada".
 bool VerificaInicio();
 
-// Index of a code in TabelaRegistros (1 to 44), 0 when none.
+// Index of a code in TabelaRegistros (1 to NumRegistros), 0 when none.
 int IndiceRegistro(std::string_view codigo);
 bool QuebraSequencia(int n);
 // Sets every counter of TabelaRegistros to zero, as a new run starts.

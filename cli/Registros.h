@@ -38,7 +38,7 @@ struct Registro {
     size_t campoNaLinha(size_t i) const { return i + (literal.empty() ? 0 : 1); }
 };
 
-// The 44 record types in layout order.
+// The layout's record types in layout order.
 std::span<const Registro> Registros();
 // Null for a code outside the table.
 const Registro* ProcuraRegistro(std::string_view codigo);

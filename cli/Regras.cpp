@@ -16,6 +16,7 @@
 #include "cli/Comum.h"
 #include "cli/Hierarquia.h"
 #include "cli/Tabela.h"
+#include "cli/leiaute1.h"
 #include "ravelbook.h"
 
 namespace cli {
@@ -285,23 +286,15 @@ struct Regras::Estado {
 
 namespace {
 
-// Records that the layout allows once per file, and the mandatory ones.
-constexpr std::string_view UmaVez[] = {"0000", "0001", "0990", "I001", "I010", "I030", "I500",
-                                       "I990", "J001", "J900", "J990", "9001", "9990", "9999"};
-constexpr std::string_view Naturezas[] = {"01", "02", "03", "04", "05", "09"};
-constexpr std::string_view AteDoze[] = {"I150", "I350", "J005"};
-constexpr std::string_view Obrigatorios[] = {"0000", "0001", "0990", "I001", "I010", "I030",
-                                             "I050", "I990", "J001", "J900", "J930", "J990",
-                                             "9001", "9900", "9990", "9999"};
-
-// Parents that need at least one child of the given types.
-struct FilhosObrigatorios {
-    std::string_view pai, filho, outroFilho;
-};
-constexpr FilhosObrigatorios ComFilhos[] = {
-    {"I150", "I155", ""}, {"I200", "I250", ""}, {"I300", "I310", ""},
-    {"I350", "I355", ""}, {"J005", "J100", "J150"}, {"J900", "J930", ""},
-};
+// The per-record facts (once per file, mandatory, at most 12, the children a parent needs,
+// the natures of account) come from the layout's data: cli/leiaute1.h, generated.
+using leiaute1::AteDoze;
+using leiaute1::ComFilhos;
+using leiaute1::FilhosObrigatorios;
+using leiaute1::Naturezas;
+using leiaute1::NaturezasTexto;
+using leiaute1::Obrigatorios;
+using leiaute1::UmaVez;
 
 const FilhosObrigatorios* RegraDeFilhos(std::string_view pai) {
     for (const auto& f : ComFilhos)
@@ -478,7 +471,7 @@ void Regras::Estado::Plano(size_t n, std::span<const std::string_view> c) {
     if (!nivel || *nivel < 1)
         Erro(n, iI050, "NIVEL", "", "nível da conta deve ser 1 ou mais; é \"" + Txt(campo("NIVEL")) + "\"");
     if (!Contem(Naturezas, nat))
-        Erro(n, iI050, "COD_NAT", "", "natureza da conta \"" + Txt(nat) + "\" fora de 01, 02, 03, 04, 05 e 09");
+        Erro(n, iI050, "COD_NAT", "", "natureza da conta \"" + Txt(nat) + "\" fora de " + Txt(NaturezasTexto));
     if (nivel && *nivel > 1) {
         const Conta* s = contas.Procura(sup);
         if (sup.empty())

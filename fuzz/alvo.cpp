@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "cli/Chamada.h"
+#include "ravelbook_exportacoes.h"
 #include "ravelbook.h"
 
 namespace fs = std::filesystem;
@@ -266,67 +267,27 @@ void LiberaHost() {
 
 // ---- The record exports ---------------------------------------------------------------
 
-// The number of texts of each export is read from its type (cli/Chamada.h).
+// The record exports come from the layout's data (ravelbook_exportacoes.h, generated), each
+// with the number of texts the data gives it; the compiler holds that number to the
+// export's type (cli/Chamada.h).
 struct Exportacao {
     const char* codigo;
     int aridade;
     int32_t (*chama)(chamada::Textos);
 };
 
-template <auto F>
+template <auto F, size_t N>
 constexpr Exportacao Exporta(const char* codigo) {
-    return {codigo, static_cast<int>(chamada::Aridade(F)), &chamada::Chama<F>};
+    static_assert(chamada::Aridade(F) == N, "the layout data and the export differ in parameters");
+    return {codigo, static_cast<int>(N), &chamada::Chama<F>};
 }
 
 // In the layout's order, which the operation numbers of fuzz/sementes.py follow.
-const Exportacao Registros[] = {
-    Exporta<Registro0000>("0000"),
-    Exporta<Registro0001>("0001"),
-    Exporta<Registro0007>("0007"),
-    Exporta<Registro0020>("0020"),
-    Exporta<Registro0150>("0150"),
-    Exporta<Registro0180>("0180"),
-    Exporta<Registro0990>("0990"),
-    Exporta<RegistroI001>("I001"),
-    Exporta<RegistroI010>("I010"),
-    Exporta<RegistroI012>("I012"),
-    Exporta<RegistroI015>("I015"),
-    Exporta<RegistroI020>("I020"),
-    Exporta<RegistroI030>("I030"),
-    Exporta<RegistroI050>("I050"),
-    Exporta<RegistroI051>("I051"),
-    Exporta<RegistroI052>("I052"),
-    Exporta<RegistroI075>("I075"),
-    Exporta<RegistroI100>("I100"),
-    Exporta<RegistroI150>("I150"),
-    Exporta<RegistroI151>("I151"),
-    Exporta<RegistroI155>("I155"),
-    Exporta<RegistroI200>("I200"),
-    Exporta<RegistroI250>("I250"),
-    Exporta<RegistroI300>("I300"),
-    Exporta<RegistroI310>("I310"),
-    Exporta<RegistroI350>("I350"),
-    Exporta<RegistroI355>("I355"),
-    Exporta<RegistroI500>("I500"),
-    Exporta<RegistroI510>("I510"),
-    Exporta<RegistroI550>("I550"),
-    Exporta<RegistroI555>("I555"),
-    Exporta<RegistroI990>("I990"),
-    Exporta<RegistroJ001>("J001"),
-    Exporta<RegistroJ005>("J005"),
-    Exporta<RegistroJ100>("J100"),
-    Exporta<RegistroJ150>("J150"),
-    Exporta<RegistroJ800>("J800"),
-    Exporta<RegistroJ900>("J900"),
-    Exporta<RegistroJ930>("J930"),
-    Exporta<RegistroJ990>("J990"),
-    Exporta<Registro9001>("9001"),
-    Exporta<Registro9900>("9900"),
-    Exporta<Registro9990>("9990"),
-    Exporta<Registro9999>("9999"),
-};
+#define RB_EXPORTA(F, codigo, aridade) Exporta<F, aridade>(codigo),
+const Exportacao Registros[] = {RAVELBOOK_LEIAUTE1_CHAMADAS(RB_EXPORTA)};
+#undef RB_EXPORTA
 constexpr int NumRegistros = sizeof Registros / sizeof Registros[0];
-static_assert(NumRegistros == 44);
+static_assert(NumRegistros == RAVELBOOK_LEIAUTE1_NUM_REGISTROS);
 
 bool CodigoConhecido(std::string_view c) {
     for (const Exportacao& e : Registros)
@@ -630,8 +591,8 @@ void ConfereReescrita(const std::string& antes) {
 }
 
 void ChamaRegistro(Leitor& in, const Exportacao& e) {
-    Texto t[12];
-    const char* a[12] = {};
+    Texto t[RAVELBOOK_LEIAUTE1_MAIOR_ARIDADE];
+    const char* a[RAVELBOOK_LEIAUTE1_MAIOR_ARIDADE] = {};
     for (int i = 0; i < e.aridade; ++i) {
         t[i] = LeTexto(in);
         a[i] = t[i].c();

@@ -1,18 +1,23 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the fuzzing target (fuzz/corpus/) in the input format that
 fuzz/alvo.cpp reads: a whole book, a minimal one, rejected records, calls outside a run,
-the validators and cleaners, the host's faults and big texts. Run it again after a change
-of the operation numbers in alvo.cpp."""
+the validators and cleaners, the host's faults and big texts. The corpus is checked in; run
+this again after a change of the layout data or of the operation numbers in alvo.cpp (the
+test derivados.atualizados names a stale seed)."""
 import os
 import sys
 
+# The build and the tests run these from the source tree: no bytecode left there.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
-import exportacoes  # noqa: E402
+import gera_derivados  # noqa: E402
 
-# Operation numbers of alvo.cpp: the 44 record exports in the header's order, then the
-# others; each record takes as many texts as its export has parameters.
-REGISTROS = [e.codigo for e in exportacoes.registros()]
-ARIDADE = {e.codigo: len(e.parametros) for e in exportacoes.registros()}
+# Operation numbers of alvo.cpp: the layout's record exports in layout order, then the
+# others; each record takes as many texts as its export has parameters (from the data, as
+# alvo.cpp's table).
+_LEIAUTE = gera_derivados.carrega()
+REGISTROS = [r.codigo for r in _LEIAUTE.registros]
+ARIDADE = {r.codigo: len(gera_derivados.parametros(r)) for r in _LEIAUTE.registros}
 (INICIA, FINALIZA, VERSAO, TRATADOR, REMOVE_ALFA, REMOVE_NUM, DATA_SPED, LIBERA, VARIAVEL,
  VALIDADOR, INSC_EST, DATETIME, HOST) = range(len(REGISTROS), len(REGISTROS) + 13)
 VALIDADORES = ["vIND_DEC", "vIND_MOV", "vIND_SIT_ESP", "vCOD_ENT_REF", "vIND_ESC", "vCOD_NAT",
@@ -125,8 +130,7 @@ def escreve(pasta, nome, partes, abre=True):
         f.write(bytes([1 if abre else 0]) + b"".join(partes))
 
 
-def main():
-    pasta = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
+def escreve_corpus(pasta):
     os.makedirs(pasta, exist_ok=True)
     escreve(pasta, "livro-completo", LIVRO + FECHO)
     escreve(pasta, "livro-minimo", MINIMO + FECHO)
@@ -156,6 +160,10 @@ def main():
     escreve(pasta, "textos-grandes", [reg("0000", "01/01/2008", "31/12/2008", grande(b"Nome ", 1024), "", "SP", "",
             "3550308", "", ""), reg("J800", grande(b"{\\rtf1 \r\n|}", 1024)),
             reg("I550", grande(b"a|\r\nb\x00", 64)), bytes([REMOVE_ALFA]) + grande(b"x!", 1024) + b"\x02"])
+
+
+def main():
+    escreve_corpus(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus"))
 
 
 if __name__ == "__main__":

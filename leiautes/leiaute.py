@@ -26,7 +26,10 @@ OCORRENCIAS = {1: OCORRENCIAS_L1, 9: OCORRENCIAS_L9}
 SEVERIDADES = ("erro", "aviso", "")
 ALCANCES = ("biblioteca", "verificar", "fora")
 CABECALHOS = ("", "sem-branco", "nenhum")
-CALCULOS = ("", "linhas-do-bloco", "linhas-do-bloco-9", "linhas-do-arquivo")
+# How the library computes a record instead of taking its fields from the host: the
+# closing records' line counts, and 9900's one line per record type with its count.
+CALCULOS = ("", "linhas-do-bloco", "linhas-do-bloco-9", "linhas-do-arquivo",
+            "contagens-por-tipo")
 LIVROS = ("G", "R", "A", "B", "Z")
 
 
@@ -86,6 +89,12 @@ class Registro:
     importado: bool = True  # False for block C, which the official program fills in
     chave: tuple[str, ...] = ()  # the fields that must not repeat
     descricao: str = ""
+
+    @property
+    def parametros(self) -> list[str]:
+        """The parameters of the record's export: its fields as the host passes them, none
+        for a record whose fields the library computes (column "calculo")."""
+        return [] if self.extras.get("calculo") else [c.nome for c in self.campos]
 
     def campo(self, nome: str) -> Campo:
         for c in self.campos:
@@ -172,7 +181,8 @@ def _desconhecidas(linha: dict[str, str], conhecidas: set[str], onde: str) -> di
 # they travel in `extras` and the generator of that layout reads them.
 _COLUNAS_DE_LEIAUTE = {
     "depende_do_pai", "largura", "cabecalho", "literal", "marca_final", "calculo",
-    "qtd_lin", "grava", "verificacao", "unico", "fixo", "regras", "descricao",
+    "qtd_lin", "grava", "verificacao", "unico", "fixo", "regras", "descricao", "executa",
+    "ao_menos_um_por",
 }
 
 _REG = {"codigo", "bloco", "nivel", "pai", "ocorrencia", "obrigatorio", "livros"}
@@ -373,6 +383,58 @@ def _aplica_herdado(arq: pathlib.Path, por_codigo: dict[str, Registro]) -> None:
         else:
             raise ErroDeDados(f"{onde}: a field inherits only 'obrigatorio' or 'valores'")
         c.origem = c.origem | {atributo}
+
+
+@dataclasses.dataclass
+class Exportacao:
+    """One exported function: name, C result type, C parameters as (type, name) pairs, and
+    where it is exported ("todos", or "dll" for the Windows DLLs only)."""
+    nome: str
+    resultado: str
+    parametros: list[tuple[str, str]]
+    alvo: str = "todos"
+    registro: Registro | None = None  # the record of a record export
+
+    @property
+    def nomes_parametros(self) -> list[str]:
+        return [n for _, n in self.parametros]
+
+    @property
+    def codigo(self) -> str | None:
+        """The record code of a record export ("0150" of Registro0150), else None."""
+        return self.registro.codigo if self.registro else None
+
+
+ALVOS = ("todos", "dll")
+
+
+def _parametro(texto: str, onde: str) -> tuple[str, str]:
+    tipo, _, nome = texto.strip().rpartition(" ")
+    if not tipo or not nome.isidentifier():
+        raise ErroDeDados(f"{onde}: parameter {texto!r} is not 'type NAME'")
+    return " ".join(tipo.split()), nome
+
+
+def exportacoes(leiaute: Leiaute | None = None,
+                arquivo: pathlib.Path | None = None) -> list[Exportacao]:
+    """Every export: those of leiautes/exportacoes.tsv in its order, then one per record of
+    layout 1 in layout order (int32_t, one const char* per parameter)."""
+    arquivo = arquivo or RAIZ / "exportacoes.tsv"
+    leiaute = leiaute or carrega(1)
+    lista: list[Exportacao] = []
+    for n, l in le_tabela(arquivo):
+        onde = f"{arquivo}:{n}"
+        if l["alvo"] not in ALVOS:
+            raise ErroDeDados(f"{onde}: target {l['alvo']!r} not one of {ALVOS}")
+        parametros = [_parametro(p, onde) for p in l["parametros"].split(",") if p.strip()]
+        lista.append(Exportacao(l["nome"], l["resultado"], parametros, l["alvo"]))
+    for r in leiaute.registros:
+        lista.append(Exportacao(f"Registro{r.codigo}", "int32_t",
+                                [("const char*", p) for p in r.parametros], "todos", r))
+    nomes = [e.nome for e in lista]
+    for nome in sorted({x for x in nomes if nomes.count(x) > 1}):
+        raise ErroDeDados(f"{arquivo}: export {nome} listed twice")
+    return lista
 
 
 def versao() -> str:

@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
-"""Writes ravelbook/_registros.py, the package's record table and its record methods.
-
-The parameter names and order of every record come from include/ravelbook.h (the
-interface), the contract comments above the declarations give the docstrings, and the
-kind and echo label of each field come from the record descriptions in Ravelbook/Bloco*.cpp
-(an amount field, which takes decimal.Decimal, is one of kind Valor). The generated file is
-checked in, so that the package installs from python/ alone; the tests regenerate it and
-fail when it is stale:
+"""Writes ravelbook/_registros.py, the package's record table and its record methods, from
+the layout's data (leiautes/1, read through leiautes/leiaute.py): each record export, its
+parameters in parameter order, each field's kind (an amount field, which takes
+decimal.Decimal, is of kind valor) and its echo label, which becomes the docstring; and the
+product version (leiautes/versao), which is the package's. The generated file is checked
+in, so that the package installs from python/ alone; the tests regenerate it and fail when
+it is stale:
 
     python3 python/gera_registros.py            # rewrites the file
     python3 python/gera_registros.py --confere  # exit 1 when the file is stale
@@ -14,7 +13,6 @@ fail when it is stale:
 
 from __future__ import annotations
 
-import re
 import sys
 import textwrap
 from pathlib import Path
@@ -23,38 +21,13 @@ AQUI = Path(__file__).resolve().parent
 RAIZ = AQUI.parent
 DESTINO = AQUI / "ravelbook" / "_registros.py"
 
-_DECLARACAO = re.compile(
-    r"((?:/\*(?:(?!\*/).)*\*/\s*)*)RAVELBOOK_API\s+int32_t\s+RAVELBOOK_CALL\s+Registro(\w{4})"
-    r"\s*\(([^)]*)\)\s*;", re.S)
-_CAMPO = re.compile(r'\{"(\w+)", Tipo::(\w+), \w+, "((?:[^"\\]|\\.)*)"(?:, \d+)?\}')
-_ESPACO = re.compile(r"namespace r(\w{4}) \{(.*?)\}  // namespace r\1", re.S)
+# The build and the tests run these from the source tree: no bytecode left there.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(RAIZ / "scripts"))
+import gera_derivados  # noqa: E402
 
-
-def registros_do_cabecalho(texto: str) -> list[tuple[str, list[str], str]]:
-    """(code, parameter names, contract comment) of each record export, in header order."""
-    saida = []
-    for comentarios, codigo, parametros in _DECLARACAO.findall(texto):
-        # Only the comment right above the declaration is its contract; a section rule
-        # ("/* ---- Block I ---- */") is not.
-        blocos = [b for b in re.findall(r"/\*(.*?)\*/", comentarios, re.S)]
-        contrato = ""
-        if blocos and "----" not in blocos[-1]:
-            contrato = " ".join(l.strip(" *") for l in blocos[-1].splitlines()).strip()
-            contrato = re.sub(r"\s+", " ", contrato)
-        nomes = [] if parametros.strip() == "void" else [
-            re.fullmatch(r"const\s+char\s*\*\s*(\w+)", p.strip()).group(1)
-            for p in parametros.split(",")]
-        saida.append((codigo, nomes, contrato))
-    return saida
-
-
-def campos_das_descricoes(fontes: list[str]) -> dict[str, dict[str, tuple[str, str]]]:
-    """code -> field name -> (kind, label) from the record descriptions."""
-    saida: dict[str, dict[str, tuple[str, str]]] = {}
-    for fonte in fontes:
-        for codigo, corpo in _ESPACO.findall(fonte):
-            saida[codigo] = {n: (t, r.replace('\\"', '"')) for n, t, r in _CAMPO.findall(corpo)}
-    return saida
+# The data's field kinds and the package's: every kind of the data must have one here.
+_TIPOS = {"texto": "alfa", "numero": "num", "data": "data", "valor": "valor", "bruto": "bruto"}
 
 
 def metodo(codigo: str) -> str:
@@ -63,18 +36,16 @@ def metodo(codigo: str) -> str:
 
 
 def tabela() -> list[tuple[str, list[tuple[str, str, str]], str]]:
-    cabecalho = (RAIZ / "include" / "ravelbook.h").read_text(encoding="utf-8")
-    fontes = [p.read_text(encoding="utf-8") for p in sorted((RAIZ / "Ravelbook").glob("Bloco*.cpp"))]
-    descricoes = campos_das_descricoes(fontes)
+    """(code, [(parameter, kind, label)], contract) of each record export, in layout order."""
     saida = []
-    for codigo, nomes, contrato in registros_do_cabecalho(cabecalho):
+    for r in gera_derivados.carrega().registros:
         campos = []
-        for nome in nomes:
-            tipo, rotulo = descricoes.get(codigo, {}).get(nome, ("Alfa", ""))
-            tipo = {"Alfa": "alfa", "Num": "num", "Data": "data", "Valor": "valor",
-                    "Bruto": "bruto"}[tipo]
-            campos.append((nome, tipo, rotulo))
-        saida.append((codigo, campos, contrato))
+        for c in gera_derivados.parametros(r):
+            if c.tipo not in _TIPOS:
+                raise gera_derivados.ErroDeDados(
+                    f"{r.codigo}.{c.nome}: kind {c.tipo!r} has no counterpart in the package")
+            campos.append((c.nome, _TIPOS[c.tipo], c.rotulo))
+        saida.append((r.codigo, campos, r.extras.get("descricao", "")))
     return saida
 
 
@@ -103,8 +74,8 @@ def _docstring(codigo: str, campos, contrato: str) -> list[str]:
 def gera() -> str:
     t = tabela()
     s = [
-        "# Generated by python/gera_registros.py from include/ravelbook.h and the record",
-        "# descriptions in Ravelbook/Bloco*.cpp. Do not edit: run the script again.",
+        "# Generated by python/gera_registros.py from the layout data in leiautes/ (layout 1's",
+        "# records and fields, the product version). Do not edit: run the script again.",
         '"""The record table: every record export with its parameters, their kinds and labels;',
         'and one method per record, which the Livro class inherits."""',
         "",
@@ -114,6 +85,9 @@ def gera() -> str:
         "",
         "from ._valores import Bruto, Data, Quantia, Texto",
         "from .resultado import Resultado",
+        "",
+        "# The product version, the package's too.",
+        f"VERSAO = {gera_derivados.leiaute.versao()!r}",
         "",
         "",
         "class Campo(NamedTuple):",
@@ -163,7 +137,11 @@ def gera() -> str:
 
 
 def main() -> int:
-    novo = gera()
+    try:
+        novo = gera()
+    except gera_derivados.ErroDeDados as e:
+        print(f"gera_registros.py: {e}", file=sys.stderr)
+        return 1
     if sys.argv[1:] == ["--confere"]:
         atual = DESTINO.read_text(encoding="utf-8") if DESTINO.exists() else ""
         if atual != novo:

@@ -1,20 +1,29 @@
 #!/usr/bin/env python3
-"""The library's exports, read from include/ravelbook.h, the one source of the list, and
-compared with every place that restates it: the DLL's .def file, the Linux version
-script, the published list of exports, the Pascal unit, the command-line program's record
-table, the Windows test host's declarations, the fuzz target and its seed script, and the
-Python package (its generated record table and its ctypes prototypes).
+"""The library's exports as the layout data gives them (leiautes/exportacoes.tsv, and one
+record function per record of leiautes/1/, read through leiautes/leiaute.py), and every
+hand-written place that restates them checked against the data: the header
+include/ravelbook.h (names, result types, parameter types and names, the records in
+layout order), the COM entry points of the Windows DLL, the Pascal unit, the command-line
+program's record table, the Windows test host's declarations, the fuzz target and its
+seed script, and the Python package (its record table and its ctypes prototypes). The
+.def, the version script and the export list are generated from the same data by the
+build (leiautes/gera.py) and need no check.
 
     python3 scripts/exportacoes.py            # every check; exit 1 naming each difference
-    python3 scripts/exportacoes.py --nomes    # the header's export names, one a line
+    python3 scripts/exportacoes.py --nomes    # the exported names, one a line
 
-A new export in the header fails here until every restatement has it; other scripts
-import this module to read the header instead of keeping a list of their own."""
+Other scripts import this module for the export list instead of keeping one of their own:
+`exportacoes()` and `registros()` give the exports with their parameters."""
 import os
+import pathlib
 import re
 import sys
 
 RAIZ = os.environ.get("RAVELBOOK_RAIZ") or os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The build and the tests leave no compiled copy of the reader in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(RAIZ, "leiautes"))
+import leiaute  # noqa: E402
 
 
 def le(relativo):
@@ -25,25 +34,6 @@ def le(relativo):
 def sem_comentarios_c(texto):
     texto = re.sub(r"/\*.*?\*/", " ", texto, flags=re.S)
     return re.sub(r"//[^\n]*", " ", texto)
-
-
-class Exportacao:
-    """One function of the header: name, result type and parameters (type, name)."""
-
-    def __init__(self, nome, resultado, parametros):
-        self.nome = nome
-        self.resultado = resultado
-        self.parametros = parametros
-
-    @property
-    def nomes_parametros(self):
-        return [n for _, n in self.parametros]
-
-    @property
-    def codigo(self):
-        """The record code of a record export ("0150" of Registro0150), else None."""
-        m = re.fullmatch(r"Registro([0-9A-Z]{4})", self.nome)
-        return m.group(1) if m else None
 
 
 def normaliza_tipo(tipo):
@@ -58,27 +48,33 @@ def parametro_c(texto):
     return normaliza_tipo(m.group(1)), m.group(2)
 
 
+def _dados():
+    """Every export of the data, the Windows DLL's own included."""
+    pasta = pathlib.Path(RAIZ) / "leiautes"
+    return leiaute.exportacoes(leiaute.carrega(1, pasta / "1"), pasta / "exportacoes.tsv")
+
+
 def exportacoes():
-    """Every export of include/ravelbook.h, in the header's order."""
+    """The exports of every build (those the header declares): the data's order, the
+    records last in layout order."""
+    return [e for e in _dados() if e.alvo == "todos"]
+
+
+def registros():
+    """The record exports in layout order."""
+    return [e for e in exportacoes() if e.codigo]
+
+
+def exportacoes_do_cabecalho():
+    """The declarations of include/ravelbook.h, in its order: (name, result, parameters)."""
     texto = sem_comentarios_c(le("include/ravelbook.h"))
     lista = []
     for m in re.finditer(r"RAVELBOOK_API\s+([\w\s*]+?)\s*RAVELBOOK_CALL\s+(\w+)\s*\((.*?)\)\s*;",
                          texto, flags=re.S):
         resultado, nome, args = normaliza_tipo(m.group(1)), m.group(2), m.group(3).strip()
         parametros = [] if args in ("", "void") else [parametro_c(a) for a in args.split(",")]
-        lista.append(Exportacao(nome, resultado, parametros))
+        lista.append((nome, resultado, parametros))
     return lista
-
-
-def registros():
-    """The record exports in the header's order, which is the layout's."""
-    return [e for e in exportacoes() if e.codigo]
-
-
-def entradas_com():
-    """The COM entry points of the Windows DLL, which only the Windows side defines."""
-    texto = le("plataforma/windows/dllmain.cpp")
-    return re.findall(r'extern "C" HRESULT STDAPICALLTYPE (\w+)\(', texto)
 
 
 class Conferencia:
@@ -93,29 +89,43 @@ class Conferencia:
         for n in sorted(set(esperados) - set(achados)):
             self.falha(onde, f"missing {n}")
         for n in sorted(set(achados) - set(esperados)):
-            self.falha(onde, f"not in include/ravelbook.h: {n}")
+            self.falha(onde, f"not in the data: {n}")
         for n in sorted({n for n in achados if achados.count(n) > 1}):
             self.falha(onde, f"listed twice: {n}")
 
 
-def confere_def(c, nomes):
-    texto = le("Ravelbook/Ravelbook.def")
-    corpo = texto.split("EXPORTS", 1)[1]
-    achados = [l.split(";")[0].strip() for l in corpo.splitlines()]
-    c.mesmos_nomes("Ravelbook/Ravelbook.def", nomes + entradas_com(), [a for a in achados if a])
+def confere_cabecalho(c, lista):
+    """The hand-written header declares exactly the data's exports, each with the data's
+    result type and parameters (types and names); the records in layout order."""
+    onde = "include/ravelbook.h"
+    declarados = exportacoes_do_cabecalho()
+    c.mesmos_nomes(onde, [e.nome for e in lista], [n for n, _, _ in declarados])
+    por_nome = {n: (r, p) for n, r, p in declarados}
+    for e in lista:
+        if e.nome not in por_nome:
+            continue
+        resultado, parametros = por_nome[e.nome]
+        if resultado != e.resultado:
+            c.falha(onde, f"{e.nome}: returns {resultado}, the data's is {e.resultado}")
+        if [n for _, n in parametros] != e.nomes_parametros:
+            c.falha(onde, f"{e.nome}: parameters {[n for _, n in parametros]}, "
+                          f"the data's are {e.nomes_parametros}")
+        elif [t for t, _ in parametros] != [t for t, _ in e.parametros]:
+            c.falha(onde, f"{e.nome}: parameter types {[t for t, _ in parametros]}, "
+                          f"the data's are {[t for t, _ in e.parametros]}")
+    codigos = [e.codigo for e in lista if e.codigo]
+    achados = [n[len("Registro"):] for n, _, _ in declarados
+               if n.startswith("Registro") and n[len("Registro"):] in codigos]
+    if achados != [x for x in codigos if x in achados]:
+        c.falha(onde, "the record exports are not in the layout's order")
 
 
-def confere_map(c, nomes):
-    texto = sem_comentarios_c(le("Ravelbook/ravelbook.map"))
-    globais = texto.split("global:", 1)[1].split("local:", 1)[0]
-    c.mesmos_nomes("Ravelbook/ravelbook.map", nomes, re.findall(r"(\w+)\s*;", globais))
-
-
-def confere_lista_publicada(c, nomes):
-    achados = [l.strip() for l in le("tests/dados/exportacoes.txt").splitlines() if l.strip()]
-    c.mesmos_nomes("tests/dados/exportacoes.txt", nomes, achados)
-    if achados != sorted(achados):
-        c.falha("tests/dados/exportacoes.txt", "not in byte order (LC_ALL=C sort)")
+def confere_com(c, todas_):
+    """The COM entry points that only the Windows DLL defines are the data's "dll" rows."""
+    texto = le("plataforma/windows/dllmain.cpp")
+    achados = re.findall(r'extern "C" HRESULT STDAPICALLTYPE (\w+)\(', texto)
+    c.mesmos_nomes("plataforma/windows/dllmain.cpp",
+                   [e.nome for e in todas_ if e.alvo == "dll"], achados)
 
 
 # The Pascal types of the C ones, a parameter passed by reference for a pointer to a text.
@@ -157,68 +167,27 @@ def confere_pascal(c, lista):
             c.falha(onde, f"{e.nome}: convention '{convencao}', not {CONVENCAO_PASCAL}")
         esperado = "procedure" if e.resultado == "void" else "function"
         if tipo != esperado or (resultado or None) != PASCAL_RESULTADO.get(e.resultado):
-            c.falha(onde, f"{e.nome}: {tipo} returning {resultado}, the header's is {e.resultado}")
+            c.falha(onde, f"{e.nome}: {tipo} returning {resultado}, the data's is {e.resultado}")
         achados = [n for _, _, n in parametros]
         if achados != e.nomes_parametros:
-            c.falha(onde, f"{e.nome}: parameters {achados}, the header's are {e.nomes_parametros}")
+            c.falha(onde, f"{e.nome}: parameters {achados}, the data's are {e.nomes_parametros}")
             continue
         for (modo, tipo_p, n), (tipo_c, _) in zip(parametros, e.parametros):
             if PASCAL_PARAMETRO.get(tipo_c) != (modo, tipo_p):
-                c.falha(onde, f"{e.nome}: {n} is '{(modo + ' ' + tipo_p).strip()}', the header's is {tipo_c}")
+                c.falha(onde, f"{e.nome}: {n} is '{(modo + ' ' + tipo_p).strip()}', the data's is {tipo_c}")
     tratador = re.search(r"TRavelbookTratadorMensagem\s*=\s*procedure\s*\(texto:\s*PAnsiChar\)\s*;\s*([^;]*);",
                          interface)
     if not tratador or tratador.group(1).strip() != CONVENCAO_PASCAL:
         c.falha(onde, f"TRavelbookTratadorMensagem: not a procedure(texto: PAnsiChar) with {CONVENCAO_PASCAL}")
 
 
-def confere_cli(c, registros_):
-    onde = "cli/Registros.cpp"
-    texto = sem_comentarios_c(le(onde))
-    listas = {m.group(1): re.findall(r'"(\w+)"', m.group(2))
-              for m in re.finditer(r"constexpr P (p\w{4})\[\] = \{(.*?)\};", texto, flags=re.S)}
-    tabela = re.findall(r'(Define|Calculado)<Registro(\w{4})>\("(\w{4})"(?:, (p\w{4}))?', texto)
-    c.mesmos_nomes(onde, [r.codigo for r in registros_], [codigo for _, _, codigo, _ in tabela])
-    if [codigo for _, _, codigo, _ in tabela] != [r.codigo for r in registros_]:
-        c.falha(onde, "the table is not in the header's (the layout's) order")
-    por_codigo = {r.codigo: r for r in registros_}
-    for forma, funcao, codigo, lista in tabela:
-        if funcao != codigo:
-            c.falha(onde, f"{codigo} calls Registro{funcao}")
-        r = por_codigo.get(codigo)
-        if not r:
-            continue
-        achados = listas.get(lista, []) if forma == "Define" else []
-        if achados != r.nomes_parametros:
-            c.falha(onde, f"{codigo}: parameters {achados}, the header's are {r.nomes_parametros}")
-
-
-def confere_cenario_windows(c, lista):
-    onde = "tests/windows/cenario.h"
-    texto = le(onde).replace("\\\n", " ")
-    bloco = texto.split("#define RB_EXPORTACOES(X)", 1)[1].split("\n", 1)[0]
-    achados = {m.group(2): (normaliza_tipo(m.group(1)), m.group(3).strip())
-               for m in re.finditer(r"X\(([\w\s*]+?),\s*(\w+),\s*\((.*?)\)\)", bloco)}
-    c.mesmos_nomes(onde, [e.nome for e in lista], list(achados))
-    for e in lista:
-        if e.nome not in achados:
-            continue
-        resultado, args = achados[e.nome]
-        tipos = [normaliza_tipo(a) for a in args.split(",")] if args else []
-        esperados = ["Tratador" if t == "RavelbookTratadorMensagem" else t for t, _ in e.parametros]
-        if resultado != e.resultado or tipos != esperados:
-            c.falha(onde, f"{e.nome}: {resultado} ({', '.join(tipos)}), the header's is "
-                          f"{e.resultado} ({', '.join(esperados)})")
-
-
 def confere_fuzz(c, lista, registros_):
     onde = "fuzz/alvo.cpp"
     texto = sem_comentarios_c(le(onde))
-    codigos = re.findall(r'Exporta<Registro(\w{4})>\("(\w{4})"\)', texto)
-    if [a for a, _ in codigos] != [b for _, b in codigos]:
-        c.falha(onde, "a record code that names another record's export")
-    if [b for _, b in codigos] != [r.codigo for r in registros_]:
-        c.falha(onde, "the record exports are not the header's, in the header's order")
+    # The record exports come from the data at build time (scripts/gera_derivados.py).
     for e in lista:
+        if e.codigo:
+            continue
         if not re.search(rf"\b{e.nome}\b", texto):
             c.falha(onde, f"never calls {e.nome}")
     validadores = re.findall(r'\{"(\w+)", (\w+)\}', texto.split("const Validador Validadores[]", 1)[1].split("};", 1)[0])
@@ -235,7 +204,7 @@ def confere_fuzz(c, lista, registros_):
     if sementes.VALIDADORES != [n for n, _ in validadores]:
         c.falha("fuzz/sementes.py", "VALIDADORES is not the list of fuzz/alvo.cpp, in its order")
     if sementes.REGISTROS != [r.codigo for r in registros_]:
-        c.falha("fuzz/sementes.py", "REGISTROS is not the header's record exports")
+        c.falha("fuzz/sementes.py", "REGISTROS is not the data's record exports")
 
 
 def confere_python(c, lista, registros_):
@@ -248,7 +217,7 @@ def confere_python(c, lista, registros_):
         tabela.append((m.group(1), m.group(2), re.findall(r"Campo\('(\w+)'", m.group(3))))
     if [t[0] for t in tabela] != [r.codigo for r in registros_]:
         c.mesmos_nomes(onde, [r.codigo for r in registros_], [t[0] for t in tabela])
-        c.falha(onde, "the records are not the header's, in the header's order "
+        c.falha(onde, "the records are not the data's, in the data's order "
                       "(python3 python/gera_registros.py writes them again)")
     por_codigo = {r.codigo: r for r in registros_}
     for codigo, exportacao, campos in tabela:
@@ -258,7 +227,7 @@ def confere_python(c, lista, registros_):
         if exportacao != r.nome:
             c.falha(onde, f"{codigo} calls {exportacao}")
         if campos != r.nomes_parametros:
-            c.falha(onde, f"{codigo}: parameters {campos}, the header's are {r.nomes_parametros}")
+            c.falha(onde, f"{codigo}: parameters {campos}, the data's are {r.nomes_parametros}")
     onde = "python/ravelbook/_biblioteca.py"
     texto = le(onde)
     prototipos = {m.group(1): m.group(2) for m in re.finditer(
@@ -272,33 +241,32 @@ def confere_python(c, lista, registros_):
     c.mesmos_nomes(onde, [e.nome for e in lista if not e.codigo], list(contagens))
     for e in lista:
         if e.nome in contagens and contagens[e.nome] != len(e.parametros):
-            c.falha(onde, f"{e.nome}: {contagens[e.nome]} parameter(s), the header's has {len(e.parametros)}")
+            c.falha(onde, f"{e.nome}: {contagens[e.nome]} parameter(s), the data's has {len(e.parametros)}")
 
 
 def main():
-    lista = exportacoes()
+    try:
+        todas_ = _dados()
+    except leiaute.ErroDeDados as e:
+        print(f"leiautes: {e}")
+        return 1
+    lista = [e for e in todas_ if e.alvo == "todos"]
     if "--nomes" in sys.argv[1:]:
         print("\n".join(e.nome for e in lista))
         return 0
-    nomes = [e.nome for e in lista]
-    registros_ = registros()
+    registros_ = [e for e in lista if e.codigo]
     c = Conferencia()
-    if len(registros_) != 44:
-        c.falha("include/ravelbook.h", f"{len(registros_)} record exports, the layout has 44")
-    confere_def(c, nomes)
-    confere_map(c, nomes)
-    confere_lista_publicada(c, nomes)
+    confere_cabecalho(c, lista)
+    confere_com(c, todas_)
     confere_pascal(c, lista)
-    confere_cli(c, registros_)
-    confere_cenario_windows(c, lista)
     confere_fuzz(c, lista, registros_)
     confere_python(c, lista, registros_)
     for f in c.falhas:
         print(f)
     if c.falhas:
-        print(f"{len(c.falhas)} difference(s) from include/ravelbook.h")
+        print(f"{len(c.falhas)} difference(s) from the layout data")
         return 1
-    print(f"{len(nomes)} exports of include/ravelbook.h: every restatement agrees")
+    print(f"{len(lista)} exports of the layout data: the header and every restatement agree")
     return 0
 
 

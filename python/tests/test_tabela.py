@@ -1,11 +1,13 @@
-"""The package's record table against include/ravelbook.h and against the generator that
-writes it from the header and the record descriptions."""
+"""The package's record table against the layout data it is generated from, and against
+the generator; the package's version against the product's."""
 
 from __future__ import annotations
 
+import importlib.metadata
 import importlib.util
 import inspect
 import re
+import sys
 import unittest
 from pathlib import Path
 
@@ -15,23 +17,21 @@ from ravelbook import _registros
 from apoio import RAIZ
 
 
-def _exportacoes_do_cabecalho() -> list[tuple[str, list[str]]]:
-    texto = (RAIZ / "include" / "ravelbook.h").read_text(encoding="utf-8")
-    saida = []
-    for nome, parametros in re.findall(
-            r"int32_t\s+RAVELBOOK_CALL\s+(Registro\w+)\s*\(([^)]*)\)", texto):
-        nomes = [] if parametros.strip() == "void" else [
-            re.search(r"(\w+)\s*$", p).group(1) for p in parametros.split(",")]
-        saida.append((nome, nomes))
-    return saida
+def _modulo(caminho: Path):
+    spec = importlib.util.spec_from_file_location(caminho.stem, caminho)
+    m = importlib.util.module_from_spec(spec)
+    sys.modules[caminho.stem] = m
+    spec.loader.exec_module(m)
+    return m
 
 
-class TabelaContraCabecalho(unittest.TestCase):
+class TabelaContraDados(unittest.TestCase):
     def test_mesmos_registros_parametros_e_ordem(self) -> None:
-        cabecalho = _exportacoes_do_cabecalho()
+        derivados = _modulo(RAIZ / "scripts" / "gera_derivados.py")
+        dados = [("Registro" + r.codigo, [c.nome for c in derivados.parametros(r)])
+                 for r in derivados.carrega().registros]
         tabela = [(r.exportacao, [c.nome for c in r.campos]) for r in ravelbook.REGISTROS]
-        self.assertEqual(len(cabecalho), 44)
-        self.assertEqual(tabela, cabecalho)
+        self.assertEqual(tabela, dados)
         for r in ravelbook.REGISTROS:
             self.assertEqual(r.exportacao, "Registro" + r.codigo)
 
@@ -84,13 +84,20 @@ class PrototiposContraCabecalho(unittest.TestCase):
 
 class TabelaGerada(unittest.TestCase):
     def test_arquivo_instalado_e_o_que_o_gerador_escreve(self) -> None:
-        # Stale labels, contracts or kinds after a change in the header or a description.
-        spec = importlib.util.spec_from_file_location("gera_registros", RAIZ / "python" / "gera_registros.py")
-        gerador = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(gerador)
+        # Stale labels or kinds after a change of the layout data.
+        gerador = _modulo(RAIZ / "python" / "gera_registros.py")
         instalado = Path(_registros.__file__).read_text(encoding="utf-8")
         self.assertEqual(instalado, gerador.gera(),
                          "ravelbook/_registros.py está desatualizado: rode python3 python/gera_registros.py")
+
+    def test_versao_do_pacote_e_a_do_produto(self) -> None:
+        versao = (RAIZ / "leiautes" / "versao").read_text(encoding="ascii").strip()
+        self.assertEqual(_registros.VERSAO, versao)
+        try:
+            instalada = importlib.metadata.version("ravelbook")
+        except importlib.metadata.PackageNotFoundError:
+            self.skipTest("the package is not installed")
+        self.assertEqual(instalada, versao)
 
 
 if __name__ == "__main__":

@@ -29,7 +29,9 @@ cmake --build "$win" -j"$(nproc)" --target ravelbook
 pasta=$(mktemp -d "${TMPDIR:-/tmp}/ravelbook-threads.XXXXXX")
 export WINEPREFIX=$pasta/prefixo WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 trap 'wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; rm -rf "$pasta" || true' EXIT
-i686-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -static \
+# The host's declaration of the record export comes from the layout's data.
+python3 scripts/gera_derivados.py exportacoes "$pasta/gerado/ravelbook_exportacoes.h"
+i686-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -static -I"$pasta/gerado" \
   tests/concorrencia/hospedeiro_windows.cpp -o "$pasta/hospedeiro_windows.exe"
 mkdir -p "$pasta/saida" "$pasta/entrada"
 for f in cfop.res ncm.res municipio.res pais.res; do printf 'X\r\n' >"$pasta/entrada/$f"; done

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Leiaute1.h"
 #include "apoio/Ambiente.h"
 #include "apoio/Livro.h"
 
@@ -161,7 +162,8 @@ TEST_F(LivroCompleto, EveryLineAndEveryCountAgreesWithTheFile) {
     // The lines of 9900, 9990 and 9999 and the log table, counted from the file's own lines.
     teste::ConfereLivro(sped);
     const teste::ContagemDoLivro c = teste::ContaLinhas(sped);
-    EXPECT_EQ(c.porTipo.size(), 44u);
+    // Every record type of the layout is in the book.
+    EXPECT_EQ(c.porTipo.size(), static_cast<size_t>(rb::NumRegistros));
 
     Finaliza_SPED();
     std::vector<std::string> log{"Estastísticas dos Registros:", "",

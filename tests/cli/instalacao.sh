@@ -53,7 +53,7 @@ cc -std=c99 -Wall -Wextra -Werror -o "$tmp/hospede_c" "$tmp/hospede.c" $(pkg-con
 [ "$(LD_LIBRARY_PATH=$libdir "$tmp/hospede_c")" = "107 1 0" ] || falha "hospede C"
 readelf -d "$tmp/hospede_c" | grep -F '(NEEDED)' | grep -qF '[libravelbook.so.1]' ||
   falha "hospede C não pede libravelbook.so.1"
-[ "$(pkg-config --modversion ravelbook)" = "$(sed -n 's/^project(ravelbook VERSION \([0-9.]*\).*/\1/p' "$raiz/CMakeLists.txt")" ] ||
+[ "$(pkg-config --modversion ravelbook)" = "$(cat "$raiz/leiautes/versao")" ] ||
   falha "versão do ravelbook.pc"
 
 # A C++ host through the CMake package.

@@ -15,20 +15,21 @@
 #include <sstream>
 #include <string>
 
+#include "ravelbook_exportacoes.h"
+
 namespace {
 
-typedef int32_t(__stdcall* Inicia)(const char*, const char*);
-typedef void(__stdcall* Finaliza)();
-typedef int32_t(__stdcall* I250)(const char*, const char*, const char*, const char*, const char*,
-                                  const char*, const char*, const char*);
-typedef bool(__stdcall* Validador)(const char*);
-typedef const char*(__stdcall* Motivos)();
-typedef void(__stdcall* Tratador)(const char*);
-typedef void(__stdcall* DefineTratador)(Tratador);
+// The exports' types from the data (ravelbook_exportacoes.h, generated): TipoInicia_SPED,
+// TipoRegistroI250 and so on.
+typedef void(__stdcall* RavelbookTratadorMensagem)(const char*);
+#define RB_TIPO(resultado, nome, parametros) typedef resultado(__stdcall* Tipo##nome) parametros;
+RAVELBOOK_EXPORTACOES(RB_TIPO)
+#undef RB_TIPO
 
-I250 registro;
-Validador cnpj, uf;
-Motivos erros;
+TipoRegistroI250 registro;
+TipovCNPJ cnpj;
+TipovUF uf;
+TipoErrosDoRegistro erros;
 volatile LONG falhas = 0;
 
 constexpr int Escritores = 4;
@@ -91,14 +92,14 @@ int main(int argc, char** argv) {
     if (argc != 4) return 2;
     HMODULE m = LoadLibraryA(argv[1]);
     if (!m) return 2;
-    auto inicia = reinterpret_cast<Inicia>(reinterpret_cast<void*>(GetProcAddress(m, "Inicia_SPED")));
-    auto finaliza = reinterpret_cast<Finaliza>(reinterpret_cast<void*>(GetProcAddress(m, "Finaliza_SPED")));
-    registro = reinterpret_cast<I250>(reinterpret_cast<void*>(GetProcAddress(m, "RegistroI250")));
-    cnpj = reinterpret_cast<Validador>(reinterpret_cast<void*>(GetProcAddress(m, "vCNPJ")));
-    uf = reinterpret_cast<Validador>(reinterpret_cast<void*>(GetProcAddress(m, "vUF")));
-    erros = reinterpret_cast<Motivos>(reinterpret_cast<void*>(GetProcAddress(m, "ErrosDoRegistro")));
+    auto inicia = reinterpret_cast<TipoInicia_SPED>(reinterpret_cast<void*>(GetProcAddress(m, "Inicia_SPED")));
+    auto finaliza = reinterpret_cast<TipoFinaliza_SPED>(reinterpret_cast<void*>(GetProcAddress(m, "Finaliza_SPED")));
+    registro = reinterpret_cast<TipoRegistroI250>(reinterpret_cast<void*>(GetProcAddress(m, "RegistroI250")));
+    cnpj = reinterpret_cast<TipovCNPJ>(reinterpret_cast<void*>(GetProcAddress(m, "vCNPJ")));
+    uf = reinterpret_cast<TipovUF>(reinterpret_cast<void*>(GetProcAddress(m, "vUF")));
+    erros = reinterpret_cast<TipoErrosDoRegistro>(reinterpret_cast<void*>(GetProcAddress(m, "ErrosDoRegistro")));
     auto tratador =
-        reinterpret_cast<DefineTratador>(reinterpret_cast<void*>(GetProcAddress(m, "DefineTratadorMensagem")));
+        reinterpret_cast<TipoDefineTratadorMensagem>(reinterpret_cast<void*>(GetProcAddress(m, "DefineTratadorMensagem")));
     if (!inicia || !finaliza || !registro || !cnpj || !uf || !erros || !tratador) return 2;
     tratador(Guarda);
     if (inicia(argv[2], argv[3]) != 0) return 2;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The check of the export list (scripts/exportacoes.py) against faults planted in a copy
-of the files it reads: each fault must fail the check, naming the file and the export."""
+of the files it reads, the layout data among them: each fault must fail the check, naming
+the file and the export."""
 import os
 import shutil
 import subprocess
@@ -9,43 +10,63 @@ import tempfile
 import unittest
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-LIDOS = ["include/ravelbook.h", "plataforma/windows/dllmain.cpp", "Ravelbook/Ravelbook.def",
-         "Ravelbook/ravelbook.map", "tests/dados/exportacoes.txt", "pascal/ravelbook.pas",
-         "cli/Registros.cpp", "tests/windows/cenario.h", "fuzz/alvo.cpp", "fuzz/sementes.py",
+LIDOS = ["leiautes/leiaute.py", "leiautes/exportacoes.tsv", "leiautes/versao",
+         "leiautes/1/registros.tsv", "leiautes/1/campos.tsv",
+         "include/ravelbook.h", "plataforma/windows/dllmain.cpp", "pascal/ravelbook.pas",
+         "fuzz/alvo.cpp", "fuzz/sementes.py", "scripts/gera_derivados.py",
          "scripts/exportacoes.py", "python/ravelbook/_registros.py", "python/ravelbook/_biblioteca.py"]
 
 NOVA = "RAVELBOOK_API bool RAVELBOOK_CALL vNovo(const char *texto);\n"
 UF = "RAVELBOOK_API bool RAVELBOOK_CALL vUF(const char *texto);\n"
+UF_DADOS = "vUF\tbool\tconst char* texto\ttodos\n"
+I150 = "RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI150(const char *DT_INI, const char *DT_FIN);\n"
+I151 = "RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI151(const char *ASSIN_DIG);\n"
+I010 = "I010\t2\tCOD_VER_LC\ttexto\t255\tN\t\t\tC\u00f3digo da Vers\u00e3o do Leiaute Cont\u00e1bil (preencher com 1.00):\n"
 
 # name, file, text replaced, replacement, the messages expected (each a fragment of one line)
 FALHAS = [
-    ("export added to the header", "include/ravelbook.h", UF, UF + NOVA,
-     ["Ravelbook/Ravelbook.def: missing vNovo", "Ravelbook/ravelbook.map: missing vNovo",
-      "tests/dados/exportacoes.txt: missing vNovo", "pascal/ravelbook.pas: missing vNovo",
-      "tests/windows/cenario.h: missing vNovo", "fuzz/alvo.cpp: never calls vNovo",
+    ("export added to the data", "leiautes/exportacoes.tsv", UF_DADOS,
+     UF_DADOS + "vNovo\tbool\tconst char* texto\ttodos\n",
+     ["include/ravelbook.h: missing vNovo", "pascal/ravelbook.pas: missing vNovo",
+      "fuzz/alvo.cpp: never calls vNovo",
       "python/ravelbook/_biblioteca.py: missing vNovo"]),
+    ("export added to the header alone", "include/ravelbook.h", UF, UF + NOVA,
+     ["include/ravelbook.h: not in the data: vNovo"]),
+    ("result type of the header", "include/ravelbook.h", UF, UF.replace("bool", "int32_t"),
+     ["include/ravelbook.h: vUF: returns int32_t, the data's is bool"]),
+    ("parameter type of the header", "include/ravelbook.h",
+     "RemoveNumInvalid(char **resultado, const char *texto)",
+     "RemoveNumInvalid(char *resultado, const char *texto)",
+     ["include/ravelbook.h: RemoveNumInvalid: parameter types"]),
     ("record parameter renamed in the header", "include/ravelbook.h",
      "RegistroI010(const char *IND_ESC, const char *COD_VER_LC)",
      "RegistroI010(const char *IND_ESC, const char *COD_VER)",
-     ["pascal/ravelbook.pas: RegistroI010: parameters", "cli/Registros.cpp: I010: parameters",
+     ["include/ravelbook.h: RegistroI010: parameters ['IND_ESC', 'COD_VER'], "
+      "the data's are ['IND_ESC', 'COD_VER_LC']"]),
+    ("record field renamed in the data", "leiautes/1/campos.tsv", I010,
+     I010.replace("COD_VER_LC", "COD_VER"),
+     ["include/ravelbook.h: RegistroI010: parameters", "pascal/ravelbook.pas: RegistroI010: parameters",
       "python/ravelbook/_registros.py: I010: parameters"]),
-    ("record export added to the header", "include/ravelbook.h",
-     "RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI990(void);",
-     "RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI991(void);\n"
-     "RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI990(void);",
-     ["include/ravelbook.h: 45 record exports", "cli/Registros.cpp: missing I991",
-      "fuzz/alvo.cpp: the record exports are not the header's", "fuzz/alvo.cpp: never calls RegistroI991",
-      "python/ravelbook/_registros.py: missing I991"]),
-    ("name left out of the .def", "Ravelbook/Ravelbook.def", "  vUF\n", "",
-     ["Ravelbook/Ravelbook.def: missing vUF"]),
-    ("COM entry point left out of the .def", "Ravelbook/Ravelbook.def", "  DllCanUnloadNow\n", "",
-     ["Ravelbook/Ravelbook.def: missing DllCanUnloadNow"]),
-    ("name listed twice in the version script", "Ravelbook/ravelbook.map", "    vUF;\n",
-     "    vUF;\n    vUF;\n", ["Ravelbook/ravelbook.map: listed twice: vUF"]),
-    ("name left out of the published list", "tests/dados/exportacoes.txt", "vUF\n", "",
-     ["tests/dados/exportacoes.txt: missing vUF"]),
-    ("published list out of byte order", "tests/dados/exportacoes.txt", "Registro0000\nRegistro0001\n",
-     "Registro0001\nRegistro0000\n", ["tests/dados/exportacoes.txt: not in byte order"]),
+    # The data and an export disagree on a field count: the build refuses the generated
+    # export against the header's declaration, and the check names the export.
+    ("field added to a record in the data", "leiautes/1/campos.tsv", I010,
+     I010 + "I010\t3\tNOVO\ttexto\t255\tN\t\t\tNovo campo:\n",
+     ["include/ravelbook.h: RegistroI010: parameters ['IND_ESC', 'COD_VER_LC'], "
+      "the data's are ['IND_ESC', 'COD_VER_LC', 'NOVO']",
+      "pascal/ravelbook.pas: RegistroI010: parameters", "python/ravelbook/_registros.py: I010: parameters"]),
+    ("record added to the data", "leiautes/1/registros.tsv", "\nI990\t", "\nI991\tI\t1\t0000\tV\tN\tN"
+     "\t20\t\t\t\t\t\t\t\t\t\t\tnew record\nI990\t",
+     ["include/ravelbook.h: missing RegistroI991", "python/ravelbook/_registros.py: missing I991"]),
+    ("record export left out of the header", "include/ravelbook.h",
+     "RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroI015(const char *COD_CTA_RES);\n", "",
+     ["include/ravelbook.h: missing RegistroI015"]),
+    ("records of the header out of the layout's order", "include/ravelbook.h", I150 + I151, I151 + I150,
+     ["include/ravelbook.h: the record exports are not in the layout's order"]),
+    ("COM entry point left out of the data", "leiautes/exportacoes.tsv",
+     "DllCanUnloadNow\tHRESULT\t\tdll\n", "",
+     ["plataforma/windows/dllmain.cpp: not in the data: DllCanUnloadNow"]),
+    ("export listed twice in the data", "leiautes/exportacoes.tsv", UF_DADOS, UF_DADOS + UF_DADOS,
+     ["export vUF listed twice"]),
     ("Pascal convention of one platform only", "pascal/ravelbook.pas",
      "procedure Finaliza_SPED; {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF};",
      "procedure Finaliza_SPED; stdcall;", ["pascal/ravelbook.pas: Finaliza_SPED: convention"]),
@@ -61,14 +82,6 @@ FALHAS = [
      "TRavelbookTratadorMensagem = procedure(texto: PAnsiChar); {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF};",
      "TRavelbookTratadorMensagem = procedure(texto: PAnsiChar);",
      ["pascal/ravelbook.pas: TRavelbookTratadorMensagem"]),
-    ("CLI parameter name", "cli/Registros.cpp", '"COD_HIST_PAD"', '"COD_HISTPAD"',
-     ["cli/Registros.cpp: I250: parameters"]),
-    ("CLI code on another record's export", "cli/Registros.cpp", 'Define<RegistroI015>("I015"',
-     'Define<RegistroI012>("I015"', ["cli/Registros.cpp: I015 calls RegistroI012"]),
-    ("Windows host declaration with another type", "tests/windows/cenario.h",
-     "X(bool, vUF, (const char*))", "X(bool, vUF, (char*))", ["tests/windows/cenario.h: vUF: bool (char*)"]),
-    ("fuzz target without one record", "fuzz/alvo.cpp", '    Exporta<RegistroI015>("I015"),\n', "",
-     ["fuzz/alvo.cpp: the record exports are not the header's"]),
     ("Python prototype with a parameter too few", "python/ravelbook/_biblioteca.py",
      '"vInscEst": (ctypes.c_bool, (ctypes.c_char_p, ctypes.c_char_p)),',
      '"vInscEst": (ctypes.c_bool, (ctypes.c_char_p,)),',

@@ -190,17 +190,17 @@ TEST_F(Pipeline, OldOutputFileThatCannotBeDeletedKeepsTheRunClosed) {
 TEST(Tabela, LookupAndOrderingCheck) {
     PreencheTabela();
     EXPECT_EQ(IndiceRegistro("I050"), 14);
-    EXPECT_EQ(IndiceRegistro("9999"), 44);
+    EXPECT_EQ(IndiceRegistro("9999"), NumRegistros);
     for (const char* fora : {"i050", "0151", ""}) EXPECT_EQ(IndiceRegistro(fora), 0) << fora;
     int obrigatorios = 0;
     for (int i = 0; i <= NumRegistros; ++i) obrigatorios += DescricaoDe(i).obrigatorio;
     EXPECT_EQ(obrigatorios, 11);
     EXPECT_FALSE(QuebraSequencia(0));
-    Estado().TabelaRegistros[44].QtdOK = 1;
+    Estado().TabelaRegistros[NumRegistros].QtdOK = 1;
     EXPECT_TRUE(QuebraSequencia(0));
-    EXPECT_TRUE(QuebraSequencia(43));
-    EXPECT_FALSE(QuebraSequencia(44));
-    EXPECT_FALSE(QuebraSequencia(45));
+    EXPECT_TRUE(QuebraSequencia(NumRegistros - 1));
+    EXPECT_FALSE(QuebraSequencia(NumRegistros));
+    EXPECT_FALSE(QuebraSequencia(NumRegistros + 1));
     PreencheTabela();
 }
 

@@ -1,6 +1,7 @@
 // The record table against the layout: every type in layout order with its occurrence
 // mark, mandatory flag, parent in the hierarchy and refusal with a rejected parent,
-// written out here as the layout gives them so that a description that drifts from the
+// written out here as the layout gives them so that a change of the layout data
+// (leiautes/1/, from which the build generates the descriptions) that drifts from the
 // layout fails by name.
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST(TabelaDeRegistros, ParentChildPairsOfTheFinalChecks) {
 }
 
 // The command-line program restates the hierarchy (it only sees libravelbook.so): the
-// same 44 types in the same order, each under the parent of its description.
+// same types in the same order, each under the parent of its description.
 TEST(TabelaDeRegistros, TheProgramsHierarchyIsTheTables) {
     auto hierarquia = cli::Hierarquia();
     ASSERT_EQ(hierarquia.size(), static_cast<size_t>(NumRegistros));

@@ -26,6 +26,8 @@
 #include <windows.h>
 #endif
 
+#include "ravelbook_exportacoes.h"
+
 #if defined(_WIN32) && !defined(_WIN64)
 #define RB_STDCALL __stdcall
 #else
@@ -45,89 +47,13 @@ inline void EntregaAvisos() {
 #endif
 }
 
-// Every export of the library but the COM entry points: result, name, parameters.
-#define RB_EXPORTACOES(X)                                                                     \
-    X(int32_t, Inicia_SPED, (const char*, const char*))                                       \
-    X(void, Finaliza_SPED, ())                                                                \
-    X(int32_t, Info_Versao, ())                                                               \
-    X(void, LiberaTexto, (char*))                                                             \
-    X(void, DefineTratadorMensagem, (Tratador))                                               \
-    X(const char*, ErrosDoRegistro, ())                                                       \
-    X(const char*, ObservacoesDoRegistro, ())                                                 \
-    X(void, RemoveAlfaInvalid, (char**, const char*))                                         \
-    X(void, RemoveNumInvalid, (char**, const char*))                                          \
-    X(bool, vIND_DEC, (const char*))                                                          \
-    X(bool, vIND_MOV, (const char*))                                                          \
-    X(bool, vIND_SIT_ESP, (const char*))                                                      \
-    X(bool, vCOD_ENT_REF, (const char*))                                                      \
-    X(bool, vIND_ESC, (const char*))                                                          \
-    X(bool, vCOD_NAT, (const char*))                                                          \
-    X(bool, vTIPO_ESC, (const char*))                                                         \
-    X(bool, vIND_DAD, (const char*))                                                          \
-    X(bool, vCNPJ, (const char*))                                                             \
-    X(bool, vCPF, (const char*))                                                              \
-    X(bool, vInscEst, (const char*, const char*))                                             \
-    X(bool, vUF, (const char*))                                                               \
-    X(bool, vCod_Municipio, (const char*))                                                    \
-    X(bool, vCOD_PAIS, (const char*))                                                         \
-    X(bool, IsSPEDDate, (const char*))                                                        \
-    X(double, SPEDDateToDateTime, (const char*))                                              \
-    X(void, ddmmaaaaToSPEDDate, (char**))                                                     \
-    X(int32_t, Registro0000, (const char*, const char*, const char*, const char*, const char*, \
-                              const char*, const char*, const char*, const char*))             \
-    X(int32_t, Registro0001, (const char*))                                                   \
-    X(int32_t, Registro0007, (const char*, const char*))                                      \
-    X(int32_t, Registro0020, (const char*, const char*, const char*, const char*, const char*, \
-                              const char*, const char*))                                       \
-    X(int32_t, Registro0150, (const char*, const char*, const char*, const char*, const char*, \
-                              const char*, const char*, const char*, const char*, const char*, \
-                              const char*, const char*))                                       \
-    X(int32_t, Registro0180, (const char*, const char*, const char*))                         \
-    X(int32_t, Registro0990, ())                                                              \
-    X(int32_t, RegistroI001, (const char*))                                                   \
-    X(int32_t, RegistroI010, (const char*, const char*))                                      \
-    X(int32_t, RegistroI012, (const char*, const char*, const char*, const char*))            \
-    X(int32_t, RegistroI015, (const char*))                                                   \
-    X(int32_t, RegistroI020, (const char*, const char*, const char*, const char*, const char*)) \
-    X(int32_t, RegistroI030, (const char*, const char*, const char*, const char*, const char*, \
-                              const char*, const char*, const char*, const char*))             \
-    X(int32_t, RegistroI050, (const char*, const char*, const char*, const char*, const char*, \
-                              const char*, const char*))                                       \
-    X(int32_t, RegistroI051, (const char*, const char*, const char*))                         \
-    X(int32_t, RegistroI052, (const char*, const char*))                                      \
-    X(int32_t, RegistroI075, (const char*, const char*))                                      \
-    X(int32_t, RegistroI100, (const char*, const char*, const char*))                         \
-    X(int32_t, RegistroI150, (const char*, const char*))                                      \
-    X(int32_t, RegistroI151, (const char*))                                                   \
-    X(int32_t, RegistroI155, (const char*, const char*, const char*, const char*, const char*, \
-                              const char*, const char*, const char*))                          \
-    X(int32_t, RegistroI200, (const char*, const char*, const char*, const char*))            \
-    X(int32_t, RegistroI250, (const char*, const char*, const char*, const char*, const char*, \
-                              const char*, const char*, const char*))                          \
-    X(int32_t, RegistroI300, (const char*))                                                   \
-    X(int32_t, RegistroI310, (const char*, const char*, const char*, const char*))            \
-    X(int32_t, RegistroI350, (const char*))                                                   \
-    X(int32_t, RegistroI355, (const char*, const char*, const char*, const char*))            \
-    X(int32_t, RegistroI500, (const char*))                                                   \
-    X(int32_t, RegistroI510, (const char*, const char*, const char*, const char*, const char*, \
-                              const char*))                                                    \
-    X(int32_t, RegistroI550, (const char*))                                                   \
-    X(int32_t, RegistroI555, (const char*))                                                   \
-    X(int32_t, RegistroI990, ())                                                              \
-    X(int32_t, RegistroJ001, (const char*))                                                   \
-    X(int32_t, RegistroJ005, (const char*, const char*, const char*, const char*))            \
-    X(int32_t, RegistroJ100, (const char*, const char*, const char*, const char*, const char*, \
-                              const char*))                                                    \
-    X(int32_t, RegistroJ150, (const char*, const char*, const char*, const char*, const char*)) \
-    X(int32_t, RegistroJ800, (const char*))                                                   \
-    X(int32_t, RegistroJ900, (const char*, const char*, const char*, const char*, const char*, \
-                              const char*))                                                    \
-    X(int32_t, RegistroJ930, (const char*, const char*, const char*, const char*, const char*)) \
-    X(int32_t, RegistroJ990, ())                                                              \
-    X(int32_t, Registro9001, (const char*))                                                   \
-    X(int32_t, Registro9900, ())                                                              \
-    X(int32_t, Registro9990, ())                                                              \
-    X(int32_t, Registro9999, ())
+// Every export of the library but the COM entry points: result, name, parameters, from the
+// data (ravelbook_exportacoes.h, generated by scripts/gera_derivados.py into the build
+// folder from leiautes/), so that no declaration here can take another number of
+// arguments than the export and unbalance the stdcall stack. The list names the handler
+// type as the header does.
+typedef Tratador RavelbookTratadorMensagem;
+#define RB_EXPORTACOES(X) RAVELBOOK_EXPORTACOES(X)
 
 struct Api {
 #define RB_MEMBRO(resultado, nome, parametros) resultado(RB_STDCALL* nome) parametros = nullptr;

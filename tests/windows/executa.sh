@@ -34,7 +34,11 @@ if ! grep -q 'cmake/Windows.cmake' "$RAIZ/CMakeLists.txt"; then
 fi
 
 # ---- Builds --------------------------------------------------------------------------
-FLAGS=(-std=c++20 -Wall -Wextra -O2 -finput-charset=UTF-8 -fexec-charset=CP1252 -I"$RAIZ/include")
+# The hosts declare the record exports from the layout's data: the header is generated
+# into the build folder.
+python3 "$RAIZ/scripts/gera_derivados.py" exportacoes "$BASE/gerado/ravelbook_exportacoes.h"
+FLAGS=(-std=c++20 -Wall -Wextra -O2 -finput-charset=UTF-8 -fexec-charset=CP1252 -I"$RAIZ/include"
+       -I"$BASE/gerado")
 
 echo "== Linux library (reference)"
 cmake -S "$RAIZ" -B "$BASE/linux" -DRAVELBOOK_TESTES=OFF >/dev/null
