@@ -1,6 +1,7 @@
 // Block 9: the opening 9001, the per-type counts of 9900, the block and file line counts
 // of 9990 and 9999, and the final checks of the run.
 #include "Ravelbook/Exporta.h"
+#include "Unit_Validacao_SPED/Linha9.h"
 #include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/QtdLin.h"
 #include "Unit_Validacao_SPED/Verificacoes.h"
@@ -95,6 +96,12 @@ int32_t Grava9900() {
     Registro r(registro::R9900, indice);
     InfoRegistro& info = r.info();
     const int32_t escritosAntes = info.QtdOK;
+    if (const std::string_view outro = ConfereLeiauteUm(); !outro.empty()) {
+        r.erro(outro);
+        r.GravaRejeicao();
+        ++info.QtdErros;
+        return -1;
+    }
     // Before the first line, so that an observation goes to erro.txt with this call's first
     // line and its echo lines.
     r.ConfereOrdem();
@@ -161,7 +168,8 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9990(void) {
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void) {
     return Protegido([] {
         int32_t resultado = Grava<rb::registro::R9999>();
-        if (rb::Estado().Iniciado) rb::VerificacoesFinais();
+        if (rb::Estado().Iniciado && rb::LeiauteDaExecucao() == rb::LeiauteExecucao::Um)
+            rb::VerificacoesFinais();
         return resultado;
     }, -1);
 }

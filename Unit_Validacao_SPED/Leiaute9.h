@@ -1,0 +1,116 @@
+// What a record and a field of layout 9 are, as the generated table (leiaute9_tabela.h,
+// made at build time from leiautes/9/*.tsv) lists them, and the lookups in that table.
+//
+// Layout 9 takes each line in the book's own shape, so the table describes the line as
+// the file holds it: per field its kind, its size (exact or a maximum), its decimals,
+// whether it must be filled, its value list, a fixed text and the generic checks that its
+// rules call for by name. The rules a record applies beyond these are C++ (Linha9.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace rb::l9 {
+
+enum class Tipo9 : uint8_t {
+    Texto,   // alphanumeric: any printable ISO 8859-1 character but "|"
+    Numero,  // digits only: codes, counts, indicators carry all their digits
+    Valor,   // digits, and a comma before at most the field's decimals
+    Data,    // DDMMAAAA, a day that exists
+};
+
+// The generic checks a field's rules ask for (the "regras" column of campos.tsv).
+namespace Checagem {
+inline constexpr uint16_t Cnpj = 1, Cpf = 2, Uf = 4, Municipio = 8, Pais = 16, Hexadecimal = 32;
+}
+
+// The book kinds of I010's IND_ESC, one bit each.
+inline constexpr uint8_t LivroG = 1, LivroR = 2, LivroA = 4, LivroB = 8, LivroZ = 16;
+constexpr uint8_t BitLivro(char k) {
+    switch (k) {
+        case 'G': return LivroG;
+        case 'R': return LivroR;
+        case 'A': return LivroA;
+        case 'B': return LivroB;
+        case 'Z': return LivroZ;
+        default: return 0;
+    }
+}
+
+struct Campo9 {
+    std::string_view nome;
+    Tipo9 tipo;
+    uint32_t tamanho;  // 0: the layout gives none
+    bool exato;        // the size is exact, not a maximum
+    int8_t decimais;   // -1: none
+    bool obrigatorio;
+    std::string_view valores;  // "A,B,C"; empty when any value of the kind goes
+    std::string_view fixo;     // the text the field always holds; empty when none
+    uint16_t checagens;
+    std::string_view regras;  // the field's rule names, separated by blanks
+};
+
+enum class Ocorrencia9 : uint8_t {
+    Um,      // "1": once under its parent (the file's for level 0 and 1)
+    ZeroUm,  // "0:1"
+    ZeroN,   // "0:N"
+    UmN,     // "1:N"
+    Ate12,   // "1:12": one to twelve under its parent
+};
+
+struct Registro9 {
+    std::string_view codigo;
+    uint8_t nivel;
+    int16_t pai;  // index in Registros, -1 for none
+    Ocorrencia9 ocorrencia;
+    bool obrigatorio;
+    uint8_t livros;        // the book kinds that may hold it
+    uint8_t obrigatorioEm;  // the book kinds that must hold it
+    uint16_t campo0;        // its first field (after REG) in Campos
+    uint16_t ncampos;
+};
+
+struct Regra9 {
+    std::string_view registro;  // empty for a rule of the whole file
+    std::string_view nome;
+    bool aviso;  // the layout makes it an aviso: an observation, the line is written
+};
+
+}  // namespace rb::l9
+
+#include "leiaute9_tabela.h"
+
+namespace rb::l9 {
+
+// Index of a record code in Registros, -1 when layout 9 has none.
+constexpr int Indice(std::string_view codigo) {
+    for (int i = 0; i < NumRegistros; ++i)
+        if (Registros[i].codigo == codigo) return i;
+    return -1;
+}
+// The index of a record the code names, checked when the build evaluates it.
+template <size_t N>
+consteval int I(const char (&codigo)[N]) {
+    const int i = Indice(std::string_view(codigo, N - 1));
+    if (i < 0) throw "record not in layout 9";
+    return i;
+}
+
+constexpr const Campo9& CampoDe(int registro, size_t i) { return Campos[Registros[registro].campo0 + i]; }
+
+// The position of a field of a record (after REG), checked at build time.
+template <size_t N>
+consteval size_t PosicaoDe(int registro, const char (&nome)[N]) {
+    for (size_t i = 0; i < Registros[registro].ncampos; ++i)
+        if (CampoDe(registro, i).nome == std::string_view(nome, N - 1)) return i;
+    throw "field not in the record";
+}
+
+// Whether the layout makes the rule an aviso for the record (or for the whole file).
+constexpr bool EhAviso(std::string_view registro, std::string_view regra) {
+    for (const Regra9& r : Regras)
+        if (r.nome == regra && (r.registro == registro || r.registro.empty())) return r.aviso;
+    return false;
+}
+
+}  // namespace rb::l9

@@ -1,0 +1,1058 @@
+// The layout-9 line pipeline (Linha9.h): the line split into its fields, the field rules
+// of the table, the record's own rules against what the run holds, the book's structure,
+// the computed counts, and the writers shared with layout 1.
+//
+// Values arrive in the book's own format and are checked, never changed: the line that
+// goes to SPED.txt is the line received, with only the counts that the host left empty
+// filled in. What the run keeps grows with the chart and the other tables of codes
+// (accounts, participants, histories, cost centres, aggregation codes), never with the
+// entries, and a line in the steady state allocates nothing.
+#include "Unit_Validacao_SPED/Linha9.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Unit_Validacao_SPED/Leiaute9.h"
+#include "Unit_Validacao_SPED/Limpeza.h"
+#include "Unit_Validacao_SPED/QtdLin.h"
+#include "Unit_Validacao_SPED/Saidas.h"
+#include "Unit_Validacao_SPED/Validadores.h"
+
+namespace rb {
+
+namespace {
+
+using namespace l9;
+
+constexpr std::string_view CRLF = "\r\n";
+// A line holds at most this many fields: the widest record of the table, with the extra
+// fields that I020 lines and the I510 lines of a book of kind Z may add.
+constexpr size_t MaxCampos = 1024;
+constexpr int MaxNivel = 8;
+
+// The rules of the whole line that the manual names in its chapter on structure.
+constexpr std::string_view RegraEstrutura = "REGRA_ESTRUTURA_INVALIDA";
+constexpr std::string_view RegraHierarquia = "REGRA_HIERARQUIA_ARQUIVO";
+constexpr std::string_view RegraNaoSeAplica = "REGRA_REGISTRO_NAO_SE_APLICA";
+constexpr std::string_view RegraObrigatorio = "REGRA_REGISTRO_OBRIGATORIO";
+constexpr std::string_view RegraCampoInvalido = "REGRA_CAMPO_INVALIDO";
+constexpr std::string_view RegraTamanho = "REGRA_TAMANHO_CAMPO_INVALIDO";
+constexpr std::string_view RegraValores = "REGRA_VALORES_VALIDOS_INVALIDO";
+constexpr std::string_view RegraCampoObrigatorio = "REGRA_CAMPO_OBRIGATORIO";
+
+struct HashTexto {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+using Chaves = std::unordered_set<std::string, HashTexto, std::equal_to<>>;
+using Contas = std::unordered_map<std::string, char, HashTexto, std::equal_to<>>;  // IND_CTA
+
+// A field that a line of the book declares for later lines: an I020 extra field, or an
+// I510 field of the lines of I550 and I555. Its name lives in `nomes`.
+struct Declarado {
+    Campo9 campo;
+};
+
+struct Estado9 {
+    LeiauteExecucao leiaute = LeiauteExecucao::Nenhum;
+    std::array<InfoRegistro, NumRegistros + 1> contadores{};
+    // The record open at each level of the hierarchy, the last record written at each
+    // level under it and how many times in a row: where a line may go.
+    std::array<int, MaxNivel> aberto{}, ultimo{}, repeticoes{};
+    char livro = 0;  // I010's IND_ESC once written
+    // 0000's line as written, and its fields.
+    std::string linha0000;
+    std::vector<std::string_view> c0000;
+    std::string numOrdI030, natLivrI030;
+    Contas contas;
+    Chaves participantes, historicos, centros, aglutinacoes, paresI052, aglJ100, aglJ150,
+        aglJ210, declaradosI020, listados9900;
+    std::deque<std::string> nomes;
+    std::array<std::vector<Declarado>, NumRegistros> adicionais;  // per record, from I020
+    std::vector<Declarado> ras;                                   // from I510
+    // Counts that I030 and J900 gave, checked at 9999.
+    std::vector<std::pair<int, std::string>> qtdLinDadas;
+    std::string chave;  // the composed key of a lookup, reused
+
+    void Zera() {
+        *this = Estado9{};
+        aberto.fill(-1);
+        ultimo.fill(-1);
+    }
+};
+Estado9& E9() {
+    static Estado9 e = [] {
+        Estado9 x;
+        x.Zera();
+        return x;
+    }();
+    return e;
+}
+
+// Buffers reused from line to line.
+struct Buffers9 {
+    std::array<std::string_view, MaxCampos> campos;
+    std::string saida, eco, item, cabecalho;
+    Buffers9() {
+        saida.reserve(4096);
+        eco.reserve(4096);
+        item.reserve(512);
+    }
+};
+Buffers9& B9() {
+    static Buffers9 b;
+    return b;
+}
+
+// Appends a host's text for erro.txt: control characters become blanks, so that an echo
+// or a message is always one line.
+void AcrescentaLimpo(std::string& s, std::string_view v) {
+    for (char c : v) s += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+}
+
+bool SoDigitos(std::string_view v) {
+    return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int64_t Numero(std::string_view v) {
+    int64_t n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9' || n > (INT64_MAX - 9) / 10) return -1;
+        n = n * 10 + (c - '0');
+    }
+    return v.empty() ? -1 : n;
+}
+
+bool NaLista(std::string_view lista, std::string_view v) {
+    while (!lista.empty()) {
+        const size_t fim = lista.find(',');
+        if (lista.substr(0, fim) == v) return true;
+        if (fim == std::string_view::npos) break;
+        lista.remove_prefix(fim + 1);
+    }
+    return false;
+}
+
+// A DDMMAAAA text as AAAAMMDD, so that dates compare as numbers.
+int64_t Ordem(std::string_view data) {
+    if (data.size() != 8 || !SoDigitos(data)) return -1;
+    return Numero(data.substr(4, 4)) * 10000 + Numero(data.substr(2, 2)) * 100 + Numero(data.substr(0, 2));
+}
+
+// The IBGE code of each state: the first two digits of its municipalities' codes.
+constexpr std::pair<std::string_view, std::string_view> CodigosUF[] = {
+    {"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"}, {"AP", "16"},
+    {"TO", "17"}, {"MA", "21"}, {"PI", "22"}, {"CE", "23"}, {"RN", "24"}, {"PB", "25"},
+    {"PE", "26"}, {"AL", "27"}, {"SE", "28"}, {"BA", "29"}, {"MG", "31"}, {"ES", "32"},
+    {"RJ", "33"}, {"SP", "35"}, {"PR", "41"}, {"SC", "42"}, {"RS", "43"}, {"MS", "50"},
+    {"MT", "51"}, {"GO", "52"}, {"DF", "53"}};
+std::string_view CodigoUF(std::string_view uf) {
+    for (const auto& [sigla, codigo] : CodigosUF)
+        if (sigla == uf) return codigo;
+    return {};
+}
+
+// ---- The line in progress ------------------------------------------------------------
+
+class Linha9 {
+public:
+    explicit Linha9(std::string_view texto)
+        : texto_(texto), listas_(std::move(Estado().UltimoRegistro)) {
+        listas_.Limpa();
+    }
+    ~Linha9() { Estado().UltimoRegistro = std::move(listas_); }
+    Linha9(const Linha9&) = delete;
+    Linha9& operator=(const Linha9&) = delete;
+
+    // Splits the line: false when it is not "|" fields "|" (or holds too many fields).
+    bool Separa() {
+        auto& campos = B9().campos;
+        n_ = 0;
+        if (texto_.size() < 2 || texto_.front() != '|' || texto_.back() != '|') return false;
+        std::string_view resto = texto_.substr(1, texto_.size() - 2);
+        while (true) {
+            if (n_ == MaxCampos) return false;
+            const size_t fim = resto.find('|');
+            campos[n_++] = resto.substr(0, fim);
+            if (fim == std::string_view::npos) break;
+            resto.remove_prefix(fim + 1);
+        }
+        return true;
+    }
+
+    size_t n() const { return n_; }
+    std::string_view v(size_t i) const { return i < n_ ? B9().campos[i] : std::string_view(); }
+    std::string_view codigo() const { return v(0); }
+    int reg = -1;
+    // The descriptions of the fields after REG, once the record is known; position i of
+    // the line is desc[i - 1].
+    std::span<const Campo9> base;
+    std::span<const Declarado> declarados;
+
+    std::string_view NomeCampo(size_t i) const {
+        if (i == 0 || reg < 0) return {};
+        if (i <= base.size()) return base[i - 1].nome;
+        if (i - base.size() <= declarados.size()) return declarados[i - base.size() - 1].campo.nome;
+        return {};
+    }
+    const Campo9* Desc(size_t i) const {
+        if (i == 0) return nullptr;
+        if (i <= base.size()) return &base[i - 1];
+        if (i - base.size() <= declarados.size()) return &declarados[i - base.size() - 1].campo;
+        return nullptr;
+    }
+
+    // A rule broken by field i (0: the whole line): an observation when the layout makes
+    // the rule an aviso, an error otherwise.
+    template <typename... Partes>
+    void Falha(size_t i, std::string_view regra, const Partes&... partes) {
+        std::string& m = B9().item;
+        m.clear();
+        if (i == 0 || NomeCampo(i).empty()) {
+            AcrescentaLimpo(m, codigo().substr(0, 16));
+            if (i != 0) {
+                m += " campo ";
+                m += Decimal(static_cast<int64_t>(i + 1));
+            }
+        } else {
+            m += NomeCampo(i);
+        }
+        m += ": ";
+        (m.append(std::string_view(partes)), ...);
+        if (!regra.empty()) {
+            m += " [";
+            m += regra;
+            m += ']';
+        }
+        const bool aviso = !regra.empty() && reg >= 0 && EhAviso(Registros[reg].codigo, regra);
+        (aviso ? listas_.observacoes : listas_.erros).Acrescenta(std::string_view(m));
+    }
+    void Erro(size_t i, std::string_view texto) { Falha(i, {}, texto); }
+
+    bool rejeitada() const { return !listas_.erros.vazia(); }
+    bool comObservacao() const { return !listas_.observacoes.vazia(); }
+    Listas& listas() { return listas_; }
+
+    // The block of erro.txt: the header, then one echo line per field after REG.
+    void GravaBloco() {
+        std::string& s = B9().eco;
+        s.clear();
+        s += " REGISTRO ";
+        AcrescentaLimpo(s, codigo().substr(0, 16));
+        s += CRLF;
+        for (size_t i = 1; i < n_; ++i) {
+            s += '\t';
+            const std::string_view nome = NomeCampo(i);
+            if (nome.empty()) {
+                s += "CAMPO ";
+                s += Decimal(static_cast<int64_t>(i + 1));
+            } else {
+                s += nome;
+            }
+            s += '\t';
+            AcrescentaLimpo(s, v(i));
+            s += '|';
+            s += CRLF;
+        }
+        GravaErros(s, listas_.erros, listas_.observacoes);
+    }
+
+private:
+    std::string_view texto_;
+    size_t n_ = 0;
+    Listas listas_;
+};
+
+// ---- Field rules ---------------------------------------------------------------------
+
+// The alphanumeric CNPJ: twelve characters [A-Z0-9], each worth its code minus 48, then two
+// numeric check digits by the modulo-11 weights that go from 2 to 9 from the right.
+bool CnpjValido(std::string_view v) {
+    if (v.size() != 14) return false;
+    int valores[14];
+    for (size_t i = 0; i < 14; ++i) {
+        const char c = v[i];
+        const bool digito = c >= '0' && c <= '9';
+        if (!digito && !(i < 12 && c >= 'A' && c <= 'Z')) return false;
+        valores[i] = c - '0';
+    }
+    for (size_t n = 12; n < 14; ++n) {
+        int soma = 0;
+        for (size_t i = 0; i < n; ++i) soma += valores[i] * (2 + static_cast<int>((n - 1 - i) % 8));
+        const int r = soma % 11;
+        if (valores[n] != (r < 2 ? 0 : 11 - r)) return false;
+    }
+    return true;
+}
+
+bool CpfValido(std::string_view v) { return v.size() == 11 && SoDigitos(v) && ValidaCPF(v); }
+
+bool UfValida(std::string_view v) { return !CodigoUF(v).empty(); }
+
+bool Hexadecimal(std::string_view v) {
+    return std::all_of(v.begin(), v.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+// The rule name the field gives for a check, or the generic one when it gives none.
+std::string_view RegraDoCampo(const Campo9& f, std::string_view prefixo, std::string_view geral) {
+    std::string_view r = f.regras;
+    while (!r.empty()) {
+        const size_t fim = r.find(' ');
+        const std::string_view nome = r.substr(0, fim);
+        if (nome.starts_with(prefixo)) return nome;
+        if (fim == std::string_view::npos) break;
+        r.remove_prefix(fim + 1);
+    }
+    return geral;
+}
+
+// `calculado`: a count that the library fills when the host leaves it empty.
+void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado) {
+    const std::string_view v = l.v(i);
+    for (size_t k = 0; k < v.size(); ++k) {
+        const auto b = static_cast<unsigned char>(v[k]);
+        if (b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F)) {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            const char byte[] = {'0', 'x', hex[b >> 4], hex[b & 15], '\0'};
+            l.Falha(i, RegraCampoInvalido, "caractere não permitido (byte ", byte, ") na posição ",
+                    Decimal(static_cast<int64_t>(k + 1)),
+                    ": o arquivo é texto ISO 8859-1, sem caracteres de controle");
+            return;
+        }
+    }
+    if (!f.fixo.empty()) {
+        if (v != f.fixo) l.Falha(i, RegraCampoInvalido, "deve conter o texto fixo \"", f.fixo, "\"");
+        return;
+    }
+    if (v.empty()) {
+        if (f.obrigatorio && !calculado)
+            l.Falha(i, RegraCampoObrigatorio, "campo obrigatório não preenchido");
+        return;
+    }
+    size_t tamanho = v.size();
+    switch (f.tipo) {
+        case Tipo9::Texto: break;
+        case Tipo9::Numero:
+            if (!SoDigitos(v)) {
+                l.Falha(i, RegraCampoInvalido, "campo numérico: só algarismos, com todos os dígitos "
+                        "(sem sinal, pontos, vírgula ou brancos)");
+                return;
+            }
+            break;
+        case Tipo9::Valor: {
+            const size_t virgula = v.find(',');
+            const std::string_view inteiro = v.substr(0, virgula);
+            const std::string_view decimais =
+                virgula == std::string_view::npos ? std::string_view() : v.substr(virgula + 1);
+            const size_t maxDec = f.decimais < 0 ? 0 : static_cast<size_t>(f.decimais);
+            if (!SoDigitos(inteiro) || (virgula != std::string_view::npos && !SoDigitos(decimais))) {
+                l.Falha(i, RegraCampoInvalido, "valor: algarismos e, se houver, uma vírgula decimal "
+                        "(sem sinal nem separador de milhar)");
+                return;
+            }
+            if (decimais.size() > maxDec) {
+                l.Falha(i, RegraCampoInvalido, "mais casas decimais que as ", Decimal(static_cast<int64_t>(maxDec)),
+                        " do campo");
+                return;
+            }
+            tamanho = inteiro.size() + decimais.size();
+            break;
+        }
+        case Tipo9::Data:
+            if (v.size() != 8 || !SoDigitos(v) ||
+                !DataValida(static_cast<int>(Numero(v.substr(4, 4))), static_cast<int>(Numero(v.substr(2, 2))),
+                            static_cast<int>(Numero(v.substr(0, 2))))) {
+                l.Falha(i, RegraCampoInvalido, "data inexistente ou fora do formato DDMMAAAA");
+                return;
+            }
+            break;
+    }
+    // Alphanumeric fields without a size hold at most 255 characters.
+    const size_t limite = f.tamanho ? f.tamanho : (f.tipo == Tipo9::Texto ? 255 : 0);
+    if (limite && f.exato && tamanho != limite) {
+        l.Falha(i, RegraTamanho, "tem ", Decimal(static_cast<int64_t>(tamanho)), " caracteres; o campo tem exatamente ",
+                Decimal(static_cast<int64_t>(limite)));
+        return;
+    }
+    if (limite && !f.exato && tamanho > limite) {
+        l.Falha(i, RegraTamanho, "tem ", Decimal(static_cast<int64_t>(tamanho)), " caracteres; o máximo do campo é ",
+                Decimal(static_cast<int64_t>(limite)));
+        return;
+    }
+    if (!f.valores.empty() && !NaLista(f.valores, v)) {
+        l.Falha(i, RegraValores, "valor fora dos valores válidos (", f.valores, ")");
+        return;
+    }
+    const uint16_t c = f.checagens;
+    if ((c & Checagem::Cnpj) && (c & Checagem::Cpf)) {
+        if (v.size() == 11 ? !CpfValido(v) : !CnpjValido(v))
+            l.Falha(i, RegraDoCampo(f, v.size() == 11 ? "REGRA_VALIDA_CPF" : "REGRA_VALIDA_CN", RegraCampoInvalido),
+                    v.size() == 11 || v.size() == 14 ? "dígitos verificadores do CPF ou CNPJ não conferem"
+                                                     : "um CPF tem 11 caracteres, um CNPJ 14");
+    } else if ((c & Checagem::Cnpj) && !CnpjValido(v)) {
+        l.Falha(i, RegraDoCampo(f, "REGRA_VALIDA_CN", RegraCampoInvalido),
+                "CNPJ inválido: 12 caracteres de A a Z ou 0 a 9 e 2 dígitos verificadores que conferem");
+    } else if ((c & Checagem::Cpf) && !CpfValido(v)) {
+        l.Falha(i, RegraDoCampo(f, "REGRA_VALIDA_CPF", RegraCampoInvalido), "dígitos verificadores do CPF não conferem");
+    }
+    if ((c & Checagem::Uf) && !UfValida(v))
+        l.Falha(i, RegraDoCampo(f, "REGRA_TABELA_UF", RegraCampoInvalido), "não é a sigla de uma das 27 unidades da federação");
+    if ((c & Checagem::Hexadecimal) && !Hexadecimal(v))
+        l.Falha(i, RegraDoCampo(f, "REGRA_VALIDA_HEXADECIMAL", RegraCampoInvalido),
+                "só algarismos e as letras maiúsculas de A a F");
+    if (c & (Checagem::Municipio | Checagem::Pais)) {
+        std::string& formatado = E9().chave;
+        formatado.assign(v);
+        formatado += '|';
+        if ((c & Checagem::Municipio) && !ValidaCod_Municipio(formatado))
+            l.Falha(i, RegraDoCampo(f, "REGRA_TABELA_MUNICIPIO", RegraCampoInvalido),
+                    "município ausente da tabela do IBGE (municipio.res)");
+        if ((c & Checagem::Pais) && !ValidaCOD_PAIS(formatado))
+            l.Falha(i, RegraDoCampo(f, "REGRA_TABELA_PAIS", RegraCampoInvalido),
+                    "país ausente da tabela do Banco Central (pais.res)");
+    }
+}
+
+// ---- What the run holds --------------------------------------------------------------
+
+std::string_view Campo0000(size_t i) {
+    const auto& c = E9().c0000;
+    return i < c.size() ? c[i] : std::string_view();
+}
+// Position in the line of a field of a record, known at build time.
+#define POS(registro, nome) (::rb::l9::PosicaoDe(::rb::l9::I(registro), nome) + 1)
+
+InfoRegistro& Contador(int reg) { return E9().contadores[reg < 0 ? NumRegistros : reg]; }
+
+// The closing records of the blocks and of the file, with the one field that carries
+// their count.
+bool Encerramento(int reg) {
+    return reg == I("0990") || reg == I("I990") || reg == I("J990") || reg == I("K990") ||
+           reg == I("9990") || reg == I("9999");
+}
+
+int64_t LinhasDoBloco(char bloco) {
+    int64_t total = 0;
+    for (int i = 0; i < NumRegistros; ++i)
+        if (Registros[i].codigo[0] == bloco) total += E9().contadores[i].QtdOK;
+    return total;
+}
+int64_t LinhasDoArquivo() {
+    int64_t total = 0;
+    for (int i = 0; i < NumRegistros; ++i) total += E9().contadores[i].QtdOK;
+    return total;
+}
+
+// The count a closing record carries: its own line and those written before it that it
+// covers (block 9 and the file count the 9999 line too).
+int64_t ContagemDe(int reg) {
+    if (reg == I("9999")) return LinhasDoArquivo() + 1;
+    if (reg == I("9990")) return LinhasDoBloco('9') + 2;
+    return LinhasDoBloco(Registros[reg].codigo[0]) + 1;
+}
+
+// The count of a 9900 line for a record type: its lines; for 9900 itself, one line per
+// type written and one each for 9900, 9990 and 9999; 9990 and 9999 have one.
+int64_t Contagem9900(std::string_view tipo) {
+    if (tipo == "9990" || tipo == "9999") return 1;
+    if (tipo == "9900") {
+        int64_t tipos = 3;
+        for (int i = 0; i < NumRegistros; ++i)
+            if (i != I("9900") && E9().contadores[i].QtdOK > 0) ++tipos;
+        return tipos;
+    }
+    const int r = Indice(tipo);
+    return r < 0 ? 0 : E9().contadores[r].QtdOK;
+}
+
+// ---- The record's own rules ----------------------------------------------------------
+
+void ConfereReferencia(Linha9& l, size_t i, const Chaves& chaves, std::string_view regra,
+                       std::string_view texto) {
+    if (!l.v(i).empty() && !chaves.contains(l.v(i))) l.Falha(i, regra, texto);
+}
+
+void ConfereConta(Linha9& l, size_t i, std::string_view regra) {
+    const auto& contas = E9().contas;
+    const auto it = contas.find(l.v(i));
+    if (l.v(i).empty()) return;
+    if (it == contas.end())
+        l.Falha(i, regra, "conta ausente do plano de contas (I050)");
+    else if (it->second != 'A')
+        l.Falha(i, regra, "a conta não é analítica (I050 IND_CTA A)");
+}
+
+void ConfereUnico(Linha9& l, size_t i, const Chaves& chaves, std::string_view regra) {
+    if (!l.v(i).empty() && chaves.contains(l.v(i))) l.Falha(i, regra, "código já informado numa linha anterior");
+}
+
+// The key of an I052 line under its I050: cost centre and aggregation code.
+std::string_view ParI052(const Linha9& l) {
+    std::string& k = E9().chave;
+    k.assign(l.v(POS("I052", "COD_CCUS")));
+    k += '|';
+    k += l.v(POS("I052", "COD_AGL"));
+    return k;
+}
+
+Chaves* AglutinacoesDe(int reg) {
+    if (reg == I("J100")) return &E9().aglJ100;
+    if (reg == I("J150")) return &E9().aglJ150;
+    if (reg == I("J210")) return &E9().aglJ210;
+    return nullptr;
+}
+
+void ConfereAnoDoLeiaute(Linha9& l) {
+    const std::string_view fim = l.v(POS("0000", "DT_FIN"));
+    const int64_t ordem = Ordem(fim);
+    if (ordem < 0) return;  // the field rule says why
+    const int64_t ano = ordem / 10000;
+    if (ano >= 2020) return;
+    if (ano <= 2012) {
+        l.Falha(POS("0000", "DT_FIN"), {}, "livro de ", Decimal(ano),
+                ", do leiaute 1: grave-o pelas funções do leiaute 1 (Registro0000 a Registro9999), "
+                "não por RegistroLinha");
+    } else {
+        l.Falha(POS("0000", "DT_FIN"), {}, "livro de ", Decimal(ano), ", dos leiautes 2 a 8 (2013 a 2019), que a "
+                "biblioteca não grava: ela grava o leiaute 1 (livros até 2012, pelas funções Registro0000 "
+                "a Registro9999) e o leiaute 9 (livros de 2020 em diante, por RegistroLinha)");
+    }
+}
+
+void Confere0000(Linha9& l) {
+    ConfereAnoDoLeiaute(l);
+    const std::string_view ini = l.v(POS("0000", "DT_INI")), fim = l.v(POS("0000", "DT_FIN"));
+    if (Ordem(ini) > 0 && Ordem(fim) > 0 && Ordem(ini) > Ordem(fim))
+        l.Falha(POS("0000", "DT_INI"), "REGRA_DATA_INI_MAIOR", "data inicial depois da final");
+    const std::string_view uf = l.v(POS("0000", "UF")), mun = l.v(POS("0000", "COD_MUN"));
+    if (!mun.empty() && UfValida(uf) && mun.substr(0, 2) != CodigoUF(uf))
+        l.Falha(POS("0000", "COD_MUN"), "REGRA_COD_MUN_INV_UF", "o município não pertence à UF ", uf);
+    const bool substituta = l.v(POS("0000", "IND_FIN_ESC")) == "1";
+    if (substituta && l.v(POS("0000", "COD_HASH_SUB")).empty())
+        l.Falha(POS("0000", "COD_HASH_SUB"), "REGRA_HASH_SUBSTITUIDA",
+                "obrigatório quando IND_FIN_ESC é 1 (escrituração substituta)");
+    const std::string_view tip = l.v(POS("0000", "TIP_ECD")), scp = l.v(POS("0000", "COD_SCP"));
+    if (tip == "2" && scp.empty())
+        l.Falha(POS("0000", "COD_SCP"), "REGRA_SCP_OBRIGATORIO", "obrigatório quando TIP_ECD é 2 (ECD da SCP)");
+    if ((tip == "0" || tip == "1") && !scp.empty())
+        l.Falha(POS("0000", "COD_SCP"), "REGRA_SCP_NAO_PREENCHER", "não se preenche quando TIP_ECD é 0 ou 1");
+    if (!scp.empty() && scp == l.v(POS("0000", "CNPJ")))
+        l.Falha(POS("0000", "COD_SCP"), "REGRA_CNPJ_DIFERENTE_SCP", "igual ao CNPJ da escrituração");
+    if (l.v(POS("0000", "IND_ESC_CONS")) == "S" && l.v(POS("0000", "IND_SIT_ESP")).empty() &&
+        fim.size() == 8 && fim.substr(2, 2) != "12")
+        l.Falha(POS("0000", "IND_ESC_CONS"), "REGRA_CONGLOMERADO_MES_12",
+                "escrituração consolidada só em dezembro, ou com IND_SIT_ESP preenchido");
+}
+
+// Dates that must lie inside the book's period (0000's DT_INI to DT_FIN).
+void DentroDoPeriodo(Linha9& l, size_t i, std::string_view regra) {
+    const int64_t d = Ordem(l.v(i));
+    if (d < 0) return;
+    if (d < Ordem(Campo0000(POS("0000", "DT_INI"))) || d > Ordem(Campo0000(POS("0000", "DT_FIN"))))
+        l.Falha(i, regra, "data fora do período do livro (0000 DT_INI a DT_FIN)");
+}
+
+void IgualA(Linha9& l, size_t i, std::string_view outro, std::string_view regra, std::string_view onde) {
+    if (l.v(i) != outro) l.Falha(i, regra, "diferente do ", onde);
+}
+
+void ConfereRegistro(Linha9& l) {
+    Estado9& e = E9();
+    const int r = l.reg;
+    if (r == I("0000")) {
+        Confere0000(l);
+    } else if (r == I("0150")) {
+        ConfereUnico(l, POS("0150", "COD_PART"), e.participantes, "REGRA_REGISTRO_DUPLICADO");
+        if (l.v(POS("0150", "COD_PAIS")) != "01058") {
+            for (size_t i : {POS("0150", "UF"), POS("0150", "COD_MUN")})
+                if (!l.v(i).empty())
+                    l.Falha(i, "REGRA_CAMPO_NAO_OBRIGATORIO_PAIS_BRASIL", "não se preenche para participante de fora do Brasil");
+        }
+    } else if (r == I("0035")) {
+        if (l.v(POS("0035", "COD_SCP")) == Campo0000(POS("0000", "CNPJ")))
+            l.Falha(POS("0035", "COD_SCP"), "REGRA_CNPJ_DIFERENTE_SCP", "igual ao CNPJ do registro 0000");
+    } else if (r == I("0020")) {
+        const std::string_view cnpj = l.v(POS("0020", "CNPJ")), cnpj0000 = Campo0000(POS("0000", "CNPJ"));
+        if (cnpj == cnpj0000)
+            l.Falha(POS("0020", "CNPJ"), "REGRA_DUPLICIDADE_CNPJ_REG_0000_REG_0020", "igual ao CNPJ do registro 0000");
+        else if (cnpj.substr(0, 8) != cnpj0000.substr(0, 8))
+            l.Falha(POS("0020", "CNPJ"), "REGRA_VERIFICA_CNPJ_REG_0000_REG_0020",
+                    "a raiz (8 primeiros caracteres) difere da do CNPJ do registro 0000");
+    } else if (r == I("I010")) {
+        if (l.v(POS("I010", "COD_VER_LC")) != "9.00")
+            l.Falha(POS("I010", "COD_VER_LC"), "REGRA_VERSAO_LC", "o leiaute 9 tem a versão 9.00");
+    } else if (r == I("I020")) {
+        const std::string_view alvo = l.v(POS("I020", "REG_COD"));
+        if (Indice(alvo) < 0 && !alvo.empty())
+            l.Falha(POS("I020", "REG_COD"), RegraCampoInvalido, "registro ausente do leiaute 9");
+        std::string& k = e.chave;
+        k.assign(alvo);
+        k += '|';
+        k += l.v(POS("I020", "NUM_AD"));
+        if (e.declaradosI020.contains(k))
+            l.Falha(POS("I020", "NUM_AD"), "REGRA_REG_COD_NUM_AD_DUPLICADO", "campo adicional já declarado");
+        else if (const int a = Indice(alvo); a >= 0 && Numero(l.v(POS("I020", "NUM_AD"))) !=
+                                                           static_cast<int64_t>(e.adicionais[a].size() + 1))
+            l.Falha(POS("I020", "NUM_AD"), RegraCampoInvalido, "os campos adicionais de um registro são numerados de 1 em diante, em ordem");
+        const std::string_view tipo = l.v(POS("I020", "TIPO"));
+        if (tipo != "N" && tipo != "C")
+            l.Falha(POS("I020", "TIPO"), RegraValores, "valor fora dos valores válidos (N,C)");
+    } else if (r == I("I030")) {
+        IgualA(l, POS("I030", "NOME"), Campo0000(POS("0000", "NOME")), "REGRA_IGUAL_NOME_REG0000", "NOME do registro 0000");
+        IgualA(l, POS("I030", "CNPJ"), Campo0000(POS("0000", "CNPJ")), "REGRA_IGUAL_CNPJ_REG0000", "CNPJ do registro 0000");
+        if (const std::string_view num = l.v(POS("I030", "NUM_ORD")); SoDigitos(num) && Numero(num) == 0)
+            l.Falha(POS("I030", "NUM_ORD"), "REGRA_MAIOR_QUE_ZERO", "deve ser maior que zero");
+    } else if (r == I("I050")) {
+        if (e.contas.contains(l.v(POS("I050", "COD_CTA"))))
+            l.Falha(POS("I050", "COD_CTA"), "REGRA_COD_CTA_DUPLICADO", "conta já informada no plano de contas");
+    } else if (r == I("I052")) {
+        if (e.paresI052.contains(ParI052(l)))
+            l.Falha(POS("I052", "COD_AGL"), "REGRA_COD_CCUS_COD_AGL_DUPLICIDADE",
+                    "COD_CCUS e COD_AGL já informados sob esta conta");
+    } else if (r == I("I075")) {
+        ConfereUnico(l, POS("I075", "COD_HIST"), e.historicos, "REGRA_REGISTRO_DUPLICADO");
+    } else if (r == I("I100")) {
+        ConfereUnico(l, POS("I100", "COD_CCUS"), e.centros, "REGRA_COD_CCUS_DUPLICADO");
+    } else if (r == I("I150")) {
+        DentroDoPeriodo(l, POS("I150", "DT_INI"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
+        DentroDoPeriodo(l, POS("I150", "DT_FIN"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
+        if (Ordem(l.v(POS("I150", "DT_INI"))) > Ordem(l.v(POS("I150", "DT_FIN"))))
+            l.Falha(POS("I150", "DT_INI"), "REGRA_DT_INI_MAIOR_DT_FIN", "data inicial depois da final");
+    } else if (r == I("I155") || r == I("I250") || r == I("I310") || r == I("I355")) {
+        // COD_CTA and COD_CCUS are the first two fields of the four.
+        ConfereConta(l, 1, "REGRA_CONTA_PARA_LANCAMENTO");
+        ConfereReferencia(l, 2, e.centros, "REGRA_CCUS_NO_CENTRO_CUSTOS", "centro de custos ausente do registro I100");
+        if (r == I("I250")) {
+            ConfereReferencia(l, POS("I250", "COD_HIST_PAD"), e.historicos, "REGRA_COD_HIS_PAD_NO_HISTORICO_PADRAO",
+                              "histórico padronizado ausente do registro I075");
+            ConfereReferencia(l, POS("I250", "COD_PART"), e.participantes, "REGRA_CODIGO_PARTICIPANTE",
+                              "participante ausente do registro 0150");
+        }
+    } else if (r == I("I200")) {
+        DentroDoPeriodo(l, POS("I200", "DT_LCTO"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
+    } else if (r == I("I300")) {
+        DentroDoPeriodo(l, POS("I300", "DT_BCTE"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
+    } else if (r == I("I350")) {
+        DentroDoPeriodo(l, POS("I350", "DT_RES"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
+    } else if (Chaves* agl = AglutinacoesDe(r)) {
+        // J100 and J150 name their aggregation code and its kind in the same places; a
+        // detail line (D) must aggregate accounts of I052, a total line (T) none. J210
+        // lines aggregate I052 codes always.
+        const size_t cod = r == I("J150") ? POS("J150", "COD_AGL") : POS("J100", "COD_AGL");
+        const std::string_view codigo = r == I("J210") ? l.v(POS("J210", "COD_AGL")) : l.v(cod);
+        const size_t i = r == I("J210") ? POS("J210", "COD_AGL") : cod;
+        const bool detalhe = r == I("J210") || l.v(i + 1) == "D";
+        if (detalhe && !codigo.empty() && !e.aglutinacoes.contains(codigo))
+            l.Falha(i, r == I("J210") ? "REGRA_EXISTE_AGLUTINACAO_J210" : "REGRA_OBRIGATORIO_I052",
+                    "código de aglutinação ausente dos registros I052");
+        if (!codigo.empty() && agl->contains(codigo))
+            l.Falha(i, "REGRA_COD_AGL_DUPLICIDADE", "código de aglutinação já informado nesta demonstração (J005)");
+    } else if (r == I("J801")) {
+        if (Campo0000(POS("0000", "IND_FIN_ESC")) != "1")
+            l.Falha(0, RegraNaoSeAplica, "o termo de verificação só existe no livro substituto (0000 IND_FIN_ESC 1)");
+    } else if (r == I("J932")) {
+        if (Campo0000(POS("0000", "IND_FIN_ESC")) != "1")
+            l.Falha(0, RegraNaoSeAplica, "signatários do termo de verificação só no livro substituto (0000 IND_FIN_ESC 1)");
+    } else if (r == I("J935")) {
+        if (Campo0000(POS("0000", "IND_GRANDE_PORTE")) != "1")
+            l.Falha(0, RegraNaoSeAplica, "auditores independentes só com 0000 IND_GRANDE_PORTE 1");
+    } else if (r == I("J900")) {
+        IgualA(l, POS("J900", "NUM_ORD"), e.numOrdI030, "REGRA_IGUAL_NUM_ORD_REGI030", "NUM_ORD do registro I030");
+        IgualA(l, POS("J900", "NAT_LIVRO"), e.natLivrI030, "REGRA_VALIDA_CONTEUDO_NAT_LIVR", "NAT_LIVR do registro I030");
+        IgualA(l, POS("J900", "NOME"), Campo0000(POS("0000", "NOME")), "REGRA_IGUAL_NOME_REG0000", "NOME do registro 0000");
+        IgualA(l, POS("J900", "DT_INI_ESCR"), Campo0000(POS("0000", "DT_INI")), "REGRA_IGUAL_DT_INI_REG0000",
+               "DT_INI do registro 0000");
+        IgualA(l, POS("J900", "DT_FIN_ESCR"), Campo0000(POS("0000", "DT_FIN")), "REGRA_IGUAL_DT_FIN_REG0000",
+               "DT_FIN do registro 0000");
+    }
+}
+
+// What a written line leaves for the lines after it.
+void AplicaRegistro(const Linha9& l, std::string_view escrita) {
+    Estado9& e = E9();
+    const int r = l.reg;
+    if (r == I("0000")) {
+        e.linha0000.assign(escrita);
+        // The fields again, now in the copy the run keeps.
+        e.c0000.clear();
+        std::string_view resto(e.linha0000);
+        resto = resto.substr(1, resto.find("\r\n") - 2);
+        while (true) {
+            const size_t fim = resto.find('|');
+            e.c0000.push_back(resto.substr(0, fim));
+            if (fim == std::string_view::npos) break;
+            resto.remove_prefix(fim + 1);
+        }
+        e.leiaute = LeiauteExecucao::Nove;
+    } else if (r == I("0150")) {
+        e.participantes.emplace(l.v(POS("0150", "COD_PART")));
+    } else if (r == I("I010")) {
+        e.livro = l.v(POS("I010", "IND_ESC"))[0];
+    } else if (r == I("I020")) {
+        const int a = Indice(l.v(POS("I020", "REG_COD")));
+        std::string& k = e.chave;
+        k.assign(l.v(POS("I020", "REG_COD")));
+        k += '|';
+        k += l.v(POS("I020", "NUM_AD"));
+        e.declaradosI020.emplace(k);
+        if (a >= 0) {
+            const std::string& nome = e.nomes.emplace_back(l.v(POS("I020", "CAMPO")));
+            e.adicionais[a].push_back({Campo9{nome, l.v(POS("I020", "TIPO")) == "N" ? Tipo9::Valor : Tipo9::Texto,
+                                              0, false, 2, false, {}, {}, 0, {}}});
+        }
+    } else if (r == I("I030")) {
+        e.numOrdI030.assign(l.v(POS("I030", "NUM_ORD")));
+        e.natLivrI030.assign(l.v(POS("I030", "NAT_LIVR")));
+    } else if (r == I("I050")) {
+        e.contas.emplace(l.v(POS("I050", "COD_CTA")), l.v(POS("I050", "IND_CTA")).empty() ? ' ' : l.v(POS("I050", "IND_CTA"))[0]);
+        e.paresI052.clear();
+    } else if (r == I("I052")) {
+        e.paresI052.emplace(ParI052(l));
+        e.aglutinacoes.emplace(l.v(POS("I052", "COD_AGL")));
+    } else if (r == I("I075")) {
+        e.historicos.emplace(l.v(POS("I075", "COD_HIST")));
+    } else if (r == I("I100")) {
+        e.centros.emplace(l.v(POS("I100", "COD_CCUS")));
+    } else if (r == I("I510")) {
+        const std::string& nome = e.nomes.emplace_back(l.v(POS("I510", "NM_CAMPO")));
+        const std::string_view tipo = l.v(POS("I510", "TIPO_CAMPO"));
+        const int64_t tam = Numero(l.v(POS("I510", "TAM_CAMPO")));
+        const int64_t dec = Numero(l.v(POS("I510", "DEC_CAMPO")));
+        e.ras.push_back({Campo9{nome, tipo == "N" ? Tipo9::Valor : Tipo9::Texto,
+                                static_cast<uint32_t>(tam > 0 && tam < 100000 ? tam : 0), false,
+                                static_cast<int8_t>(dec >= 0 && dec < 100 ? dec : 0), false, {}, {}, 0, {}}});
+    } else if (r == I("J005")) {
+        e.aglJ100.clear();
+        e.aglJ150.clear();
+        e.aglJ210.clear();
+    } else if (Chaves* agl = AglutinacoesDe(r)) {
+        const size_t i = r == I("J150") ? POS("J150", "COD_AGL") : r == I("J210") ? POS("J210", "COD_AGL") : POS("J100", "COD_AGL");
+        if (!l.v(i).empty()) agl->emplace(l.v(i));
+    }
+}
+
+// ---- Structure -----------------------------------------------------------------------
+
+std::string_view CodigoDe(int reg) { return reg >= 0 ? Registros[reg].codigo : std::string_view("(nenhum)"); }
+
+void ConfereLugar(Linha9& l) {
+    Estado9& e = E9();
+    const int r = l.reg;
+    const Registro9& d = Registros[r];
+    if (e.livro && !(d.livros & BitLivro(e.livro))) {
+        const char livro[] = {e.livro, '\0'};
+        l.Falha(0, RegraNaoSeAplica, "registro que o livro de tipo ", livro, " (I010 IND_ESC) não tem");
+        return;
+    }
+    if (d.pai >= 0 && Contador(d.pai).UltimoRejeitado && Registros[d.pai].nivel >= 2) {
+        l.Falha(0, RegraHierarquia, "registro pai ", Registros[d.pai].codigo, " rejeitado");
+        return;
+    }
+    if (d.nivel == 0) {
+        if (r == I("9999") && e.ultimo[1] != I("9990"))
+            l.Falha(0, RegraHierarquia, "o registro 9999 fecha o arquivo, depois do 9990");
+        else if (r == I("0000") && Contador(r).QtdOK > 0)
+            l.Falha(0, "REGRA_OCORRENCIA_UNITARIA_ARQ", "o arquivo tem um só registro 0000");
+        return;
+    }
+    if (d.nivel >= MaxNivel) return;
+    if (e.aberto[d.nivel - 1] != d.pai) {
+        l.Falha(0, RegraHierarquia, "fora do lugar: o registro ", d.codigo, " vem sob um registro ",
+                CodigoDe(d.pai), ", e a linha anterior está sob ", CodigoDe(e.aberto[d.nivel - 1]));
+        return;
+    }
+    const int u = e.ultimo[d.nivel];
+    if (u > r) {
+        l.Falha(0, RegraHierarquia, "fora de ordem: o registro ", d.codigo, " vem antes do ", Registros[u].codigo,
+                " sob o ", CodigoDe(d.pai));
+        return;
+    }
+    if (u == r && (d.ocorrencia == Ocorrencia9::Um || d.ocorrencia == Ocorrencia9::ZeroUm))
+        l.Falha(0, d.nivel == 1 ? "REGRA_OCORRENCIA_UNITARIA_ARQ" : RegraHierarquia, "o registro ", d.codigo,
+                " ocorre uma só vez sob o ", CodigoDe(d.pai));
+    else if (u == r && d.ocorrencia == Ocorrencia9::Ate12 && e.repeticoes[d.nivel] >= 12)
+        l.Falha(0, RegraHierarquia, "o registro ", d.codigo, " ocorre no máximo 12 vezes sob o ", CodigoDe(d.pai));
+    else if (d.nivel == 1 && u >= 0 && u != r && Registros[u].codigo[0] != d.codigo[0] &&
+             !Registros[u].codigo.ends_with("990"))
+        l.Falha(0, RegraHierarquia, "o bloco ", Registros[u].codigo.substr(0, 1), " não foi encerrado (falta o ",
+                Registros[u].codigo.substr(0, 1), "990)");
+    if (r == I("K001") && Campo0000(POS("0000", "IND_ESC_CONS")) != "S" &&
+        l.v(POS("K001", "IND_DAD")) != "1")
+        l.Falha(POS("K001", "IND_DAD"), RegraNaoSeAplica,
+                "sem escrituração consolidada (0000 IND_ESC_CONS N) o bloco K só se abre sem dados (1)");
+}
+
+void AnotaLugar(int r) {
+    Estado9& e = E9();
+    const int nivel = Registros[r].nivel;
+    if (nivel >= MaxNivel) return;
+    e.aberto[nivel] = r;
+    if (e.ultimo[nivel] == r) {
+        ++e.repeticoes[nivel];
+    } else {
+        e.ultimo[nivel] = r;
+        e.repeticoes[nivel] = 1;
+    }
+    for (int k = nivel + 1; k < MaxNivel; ++k) e.aberto[k] = e.ultimo[k] = -1;
+}
+
+// The fields after REG that a line of the record holds: its own and those that earlier
+// lines declared for it.
+void Descreve(Linha9& l) {
+    const Registro9& d = Registros[l.reg];
+    if (l.reg == I("I550") || l.reg == I("I555")) {
+        l.base = {};
+        l.declarados = E9().ras;
+        return;
+    }
+    l.base = std::span<const Campo9>(&Campos[d.campo0], d.ncampos);
+    l.declarados = E9().adicionais[l.reg];
+}
+
+void ListaCampos(Linha9& l) {
+    std::string& lista = B9().cabecalho;
+    lista.clear();
+    for (const Campo9& f : l.base) {
+        if (!lista.empty()) lista += '|';
+        lista += f.nome;
+    }
+    for (const Declarado& f : l.declarados) {
+        if (!lista.empty()) lista += '|';
+        lista += f.campo.nome;
+    }
+    const size_t esperado = l.base.size() + l.declarados.size();
+    l.Falha(0, RegraEstrutura, "a linha tem ", Decimal(static_cast<int64_t>(l.n() - 1)), " campos depois de REG; o registro ",
+            Registros[l.reg].codigo, " tem ", Decimal(static_cast<int64_t>(esperado)), ": |REG|", lista, "|");
+}
+
+// ---- Block 9 -------------------------------------------------------------------------
+
+// "|9900|" alone: one count line per record type written, then those of 9900, 9990 and
+// 9999, as one write.
+int32_t Grava9900Todos(Linha9& l) {
+    Estado9& e = E9();
+    const int r = I("9900");
+    std::string& lote = B9().saida;
+    lote.clear();
+    const int64_t qtd9900 = Contagem9900("9900");
+    int64_t linhas = 0;
+    for (int i = 0; i < NumRegistros; ++i) {
+        if (i == r) continue;
+        if (e.contadores[i].QtdOK <= 0 && i != I("9990") && i != I("9999")) continue;
+        if (i == I("9990")) {
+            lote += "|9900|9900|" + Decimal(qtd9900) + "|\r\n";
+            ++linhas;
+        }
+        lote += "|9900|";
+        lote += Registros[i].codigo;
+        lote += '|';
+        lote += Decimal(Contagem9900(Registros[i].codigo));
+        lote += "|\r\n";
+        ++linhas;
+    }
+    InfoRegistro& info = Contador(r);
+    if (!GravaLinhaSPED(lote)) {
+        l.listas().erros.Acrescenta(MsgEscrita, Estado().ArqSPED);
+        ++info.QtdErros;
+        return -1;
+    }
+    info.QtdOK += static_cast<int32_t>(linhas);
+    info.UltimoRejeitado = false;
+    for (int i = 0; i < NumRegistros; ++i)
+        if (e.contadores[i].QtdOK > 0 || i == I("9990") || i == I("9999")) e.listados9900.emplace(Registros[i].codigo);
+    AnotaLugar(r);
+    return 0;
+}
+
+// ---- The final checks of 9999 --------------------------------------------------------
+
+void VerificacoesFinais9(int64_t total) {
+    Estado9& e = E9();
+    Lista erros;
+    const uint8_t livro = BitLivro(e.livro);
+    for (int i = 0; i < NumRegistros; ++i) {
+        const Registro9& d = Registros[i];
+        const InfoRegistro& c = e.contadores[i];
+        const bool obrigatorio = livro ? (d.obrigatorioEm & livro) != 0 : d.obrigatorio;
+        if (obrigatorio && c.QtdOK == 0)
+            erros.Acrescenta(d.codigo, ": registro obrigatório ausente do arquivo [", RegraObrigatorio, "]");
+        if (livro && c.QtdOK > 0 && !(d.livros & livro))
+            erros.Acrescenta(d.codigo, ": registro que o livro de tipo ", std::string_view(&e.livro, 1),
+                             " não tem [", RegraNaoSeAplica, "]");
+    }
+    // Block K holds the consolidation when the book is consolidated, in December or in a
+    // special situation.
+    const std::string_view fim = Campo0000(POS("0000", "DT_FIN"));
+    if (Campo0000(POS("0000", "IND_ESC_CONS")) == "S" &&
+        (fim.substr(2, 2) == "12" || !Campo0000(POS("0000", "IND_SIT_ESP")).empty()) &&
+        e.contadores[I("K001")].QtdOK == 0)
+        erros.Acrescenta("K001: bloco K obrigatório na escrituração consolidada [", RegraObrigatorio, "]");
+    const std::string qtd = Decimal(total);
+    for (const auto& [reg, dada] : e.qtdLinDadas)
+        if (dada != qtd)
+            erros.Acrescenta(Registros[reg].codigo, ": QTD_LIN ", dada, " difere das ", qtd,
+                             " linhas do arquivo (9999) [REGRA_IGUAL_QTD_LIN_REG9999]");
+    GravaErros({}, erros, Lista{});
+    Estado().UltimoRegistro.erros.Acrescenta(erros);
+}
+
+// ---- The pipeline --------------------------------------------------------------------
+
+// Writes the line as received, with the counts the host left empty filled in; the
+// position of an empty QTD_LIN of I030 or J900 comes back in `qtdLin`.
+void MontaSaida(const Linha9& l, std::string& saida, size_t& qtdLin) {
+    saida.clear();
+    qtdLin = std::string_view::npos;
+    const int r = l.reg;
+    const size_t qtd = r == I("I030") ? POS("I030", "QTD_LIN") : r == I("J900") ? POS("J900", "QTD_LIN") : 0;
+    saida += '|';
+    for (size_t i = 0; i < l.n(); ++i) {
+        const std::string_view v = l.v(i);
+        if (i == 1 && v.empty() && Encerramento(r)) {
+            saida += Decimal(ContagemDe(r));
+        } else if (r == I("9900") && i == POS("9900", "QTD_REG_BLC") && v.empty()) {
+            saida += Decimal(Contagem9900(l.v(POS("9900", "REG_BLC"))));
+        } else {
+            if (i == qtd && qtd && v.empty()) qtdLin = saida.size();
+            saida += v;
+        }
+        saida += '|';
+    }
+    saida += CRLF;
+}
+
+int32_t Rejeita(Linha9& l) {
+    l.GravaBloco();
+    InfoRegistro& info = Contador(l.reg);
+    ++info.QtdErros;
+    if (l.comObservacao()) ++info.QtdObs;
+    info.UltimoRejeitado = true;
+    return -1;
+}
+
+int32_t Executa9(std::string_view texto) {
+    ZeraUltimo();
+    if (!VerificaInicio()) return -1;
+    Estado9& e = E9();
+    Linha9 l(texto);
+    if (!l.Separa()) {
+        l.Falha(0, RegraEstrutura, l.n() == MaxCampos ? "a linha tem campos demais"
+                                                      : "a linha começa e termina com \"|\", sem a quebra de linha");
+        return Rejeita(l);
+    }
+    l.reg = Indice(l.codigo());
+    if (e.leiaute == LeiauteExecucao::Um) {
+        l.Falha(0, {}, "esta execução grava um livro do leiaute 1, aberto por uma função RegistroXXXX: "
+                "continue por elas, ou finalize e abra outra execução para o leiaute 9");
+        return Rejeita(l);
+    }
+    if (e.leiaute == LeiauteExecucao::Nenhum && l.codigo() != "0000") {
+        l.Falha(0, {}, "a primeira linha de um livro é o registro 0000, que diz o leiaute (DT_FIN)");
+        return Rejeita(l);
+    }
+    if (l.reg < 0) {
+        if (l.codigo().size() == 4 && l.codigo()[0] == 'C')
+            l.Falha(0, {}, "o bloco C não se importa: o programa oficial o preenche a partir do livro anterior");
+        else
+            l.Falha(0, {}, "registro ausente do leiaute 9");
+        return Rejeita(l);
+    }
+    if (l.reg == I("9900") && l.n() == 1) {
+        ConfereLugar(l);
+        if (l.rejeitada()) return Rejeita(l);
+        return Grava9900Todos(l);
+    }
+    Descreve(l);
+    if (l.n() - 1 != l.base.size() + l.declarados.size()) {
+        ListaCampos(l);
+        return Rejeita(l);
+    }
+    const bool qtdLin = l.reg == I("I030") || l.reg == I("J900");
+    for (size_t i = 1; i < l.n(); ++i) {
+        const bool calculado = (i == 1 && Encerramento(l.reg)) ||
+                               (qtdLin && l.NomeCampo(i) == "QTD_LIN") ||
+                               (l.reg == I("9900") && i == POS("9900", "QTD_REG_BLC"));
+        ConfereCampo(l, i, *l.Desc(i), calculado);
+    }
+    ConfereLugar(l);
+    ConfereRegistro(l);
+    // A count the host gives is checked against the one the library computes.
+    if (Encerramento(l.reg) && !l.v(1).empty() && Numero(l.v(1)) != ContagemDe(l.reg))
+        l.Falha(1, {}, "a contagem é ", Decimal(ContagemDe(l.reg)));
+    if (l.reg == I("9900")) {
+        const std::string_view tipo = l.v(POS("9900", "REG_BLC"));
+        if (Indice(tipo) < 0)
+            l.Falha(POS("9900", "REG_BLC"), "REG_BLC_INEXISTENTE", "registro ausente do leiaute 9");
+        else if (e.listados9900.contains(tipo))
+            l.Falha(POS("9900", "REG_BLC"), "REGRA_REG_BLC_DUPLICIDADE", "registro já totalizado");
+        else if (!l.v(POS("9900", "QTD_REG_BLC")).empty() && Numero(l.v(POS("9900", "QTD_REG_BLC"))) != Contagem9900(tipo))
+            l.Falha(POS("9900", "QTD_REG_BLC"), "REGRA_QTD_REG_BLC", "o arquivo tem ", Decimal(Contagem9900(tipo)),
+                    " linhas do registro");
+    }
+    if (l.rejeitada()) return Rejeita(l);
+
+    std::string& saida = B9().saida;
+    size_t posQtdLin;
+    MontaSaida(l, saida, posQtdLin);
+    InfoRegistro& info = Contador(l.reg);
+    bool gravou;
+    if (l.reg == I("9999")) {
+        if (TermosSubstituidos()) l.listas().observacoes.Acrescenta(ObsQtdLinSubstituido);
+        gravou = GravaFechamento(Decimal(ContagemDe(l.reg)), saida);
+    } else {
+        gravou = GravaLinhaSPED(saida);
+    }
+    if (l.comObservacao()) {
+        l.GravaBloco();
+        ++info.QtdObs;
+    }
+    if (!gravou) {
+        l.listas().erros.Acrescenta(MsgEscrita, Estado().ArqSPED);
+        ++info.QtdErros;
+        info.UltimoRejeitado = true;
+        return -1;
+    }
+    ++info.QtdOK;
+    info.UltimoRejeitado = false;
+    AnotaLugar(l.reg);
+    AplicaRegistro(l, saida);
+    if (l.reg == I("9900")) e.listados9900.emplace(l.v(POS("9900", "REG_BLC")));
+    if (qtdLin) {
+        const size_t i = l.reg == I("I030") ? POS("I030", "QTD_LIN") : POS("J900", "QTD_LIN");
+        if (posQtdLin != std::string_view::npos)
+            AnotaQtdLin(saida, posQtdLin);
+        else
+            e.qtdLinDadas.emplace_back(l.reg, std::string(l.v(i)));
+    }
+    if (l.reg == I("9999")) VerificacoesFinais9(LinhasDoArquivo());
+    return 0;
+}
+
+}  // namespace
+
+int32_t ExecutaLinha(std::string_view linha) { return Executa9(linha); }
+
+void ZeraLeiaute9() { E9().Zera(); }
+
+std::string_view ConfereLeiauteUm() {
+    Estado9& e = E9();
+    if (e.leiaute == LeiauteExecucao::Nove)
+        return "-L   Esta execução grava um livro do leiaute 9, aberto por RegistroLinha: envie as linhas "
+               "por RegistroLinha, ou finalize e abra outra execução para o leiaute 1";
+    e.leiaute = LeiauteExecucao::Um;
+    return {};
+}
+
+LeiauteExecucao LeiauteDaExecucao() { return E9().leiaute; }
+
+int NumRegistros9() { return l9::NumRegistros + 1; }
+std::string_view CodigoRegistro9(int i) { return i < l9::NumRegistros ? l9::Registros[i].codigo : std::string_view(); }
+const InfoRegistro& Contadores9(int i) { return E9().contadores[i]; }
+
+}  // namespace rb
