@@ -21,6 +21,10 @@ RAIZ = pathlib.Path(__file__).resolve().parent
 
 TIPOS = ("texto", "numero", "valor", "data", "bruto")
 OCORRENCIAS_L1 = ("1", "V", "1:N")
+OCORRENCIAS_L9 = ("1", "0:1", "0:N", "1:N", "1:12")
+OCORRENCIAS = {1: OCORRENCIAS_L1, 9: OCORRENCIAS_L9}
+SEVERIDADES = ("erro", "aviso", "")
+ALCANCES = ("biblioteca", "verificar", "fora")
 CABECALHOS = ("", "sem-branco", "nenhum")
 CALCULOS = ("", "linhas-do-bloco", "linhas-do-bloco-9", "linhas-do-arquivo")
 LIVROS = ("G", "R", "A", "B", "Z")
@@ -46,6 +50,24 @@ class Campo:
     largura: int | None = None
     descricao: str = ""
     extras: dict[str, str] = dataclasses.field(default_factory=dict)
+    tamanhos: tuple[int, ...] = ()  # exact alternative sizes (CPF 11 or CNPJ 14); tamanho is then None
+    regras: tuple[str, ...] = ()  # the field's rule names (layout 9)
+    fixo: str = ""  # the fixed text the field holds (layout 9's LECD, TERMO DE ABERTURA, J800FIM)
+    definido_por: str = ""  # stands for the fields that this record's lines define (I510)
+    tabela: str = ""  # the external table of its codes (x_tabela)
+
+
+@dataclasses.dataclass
+class Regra:
+    """A validation rule of a layout: one per record and name (GERAL for the file-wide ones)."""
+    registro: str
+    nome: str
+    severidade: str  # erro, aviso, or "" where the layout gives none
+    campos: tuple[str, ...]
+    alcance: str  # biblioteca, verificar or fora
+    motivo: str
+    descricao: str
+    extras: dict[str, str] = dataclasses.field(default_factory=dict)
 
 
 @dataclasses.dataclass
@@ -60,6 +82,10 @@ class Registro:
     origem: frozenset[str]
     campos: list[Campo] = dataclasses.field(default_factory=list)
     extras: dict[str, str] = dataclasses.field(default_factory=dict)
+    obrigatorio_em: tuple[str, ...] = ()  # book kinds where it is mandatory (layout 9)
+    importado: bool = True  # False for block C, which the official program fills in
+    chave: tuple[str, ...] = ()  # the fields that must not repeat
+    descricao: str = ""
 
     def campo(self, nome: str) -> Campo:
         for c in self.campos:
@@ -73,6 +99,8 @@ class Leiaute:
     numero: int
     registros: list[Registro]
     pasta: pathlib.Path
+    regras: list[Regra] = dataclasses.field(default_factory=list)
+    ufs: dict[str, str] = dataclasses.field(default_factory=dict)  # UF -> IBGE code (layout 9)
 
     def registro(self, codigo: str) -> Registro:
         for r in self.registros:
@@ -82,6 +110,16 @@ class Leiaute:
 
     def __len__(self) -> int:
         return len(self.registros)
+
+    def regras_de(self, registro: str) -> list[Regra]:
+        """The rules of one record ("GERAL" for the file-wide ones)."""
+        return [r for r in self.regras if r.registro == registro]
+
+    def regra(self, registro: str, nome: str) -> Regra:
+        for r in self.regras:
+            if r.registro == registro and r.nome == nome:
+                return r
+        raise KeyError(f"layout {self.numero} has no rule {nome} in {registro}")
 
 
 def le_tabela(caminho: pathlib.Path) -> Iterable[tuple[int, dict[str, str]]]:
@@ -140,6 +178,10 @@ _COLUNAS_DE_LEIAUTE = {
 _REG = {"codigo", "bloco", "nivel", "pai", "ocorrencia", "obrigatorio", "livros"}
 _CAMPO = {"registro", "n", "campo", "tipo", "tamanho", "exato", "decimais", "obrigatorio",
           "valores", "rotulo", "largura", "descricao"}
+# Layout 9's own columns (its pipeline is data-driven; layout 1 has none of them).
+_REG_9 = {"obrigatorio_em", "importado", "chave"}
+_CAMPO_9 = {"tamanhos", "definido_por"}
+_REGRA = {"registro", "regra", "severidade", "campos", "alcance", "motivo", "descricao"}
 
 
 def carrega(numero: int, pasta: pathlib.Path | None = None) -> Leiaute:
@@ -161,14 +203,23 @@ def carrega(numero: int, pasta: pathlib.Path | None = None) -> Leiaute:
         nivel = _inteiro(l["nivel"], onde)
         if nivel is None:
             raise ErroDeDados(f"{onde}: level missing")
-        livros = tuple(x for x in l.get("livros", "").split(",") if x)
-        for x in livros:
-            if x not in LIVROS:
-                raise ErroDeDados(f"{onde}: book kind {x!r} not one of {LIVROS}")
+        livros = _livros(l.get("livros", ""), onde)
+        ocorrencias = OCORRENCIAS.get(numero)
+        if ocorrencias and l["ocorrencia"] not in ocorrencias:
+            raise ErroDeDados(f"{onde}: occurrence {l['ocorrencia']!r} not one of {ocorrencias}")
+        if numero != 1:
+            _nivel_do_pai(por_codigo, pai, nivel, onde)
+        obrigatorio_em = _livros(l.get("obrigatorio_em", ""), onde)
+        if not set(obrigatorio_em) <= set(livros):
+            raise ErroDeDados(f"{onde}: mandatory in {obrigatorio_em}, a kind that cannot hold it")
         r = Registro(
             codigo=cod, bloco=l["bloco"], nivel=nivel, pai=pai, ocorrencia=l["ocorrencia"],
             obrigatorio=bool(_sim_nao(l["obrigatorio"], onde)), livros=livros,
-            origem=frozenset(), extras=_desconhecidas(l, _REG, onde))
+            origem=frozenset(), extras=_desconhecidas(l, _REG | _REG_9, onde),
+            obrigatorio_em=obrigatorio_em,
+            importado=_sim_nao(l.get("importado", "S"), onde) is not False,
+            chave=tuple(x for x in l.get("chave", "").split(",") if x),
+            descricao=l.get("descricao", ""))
         registros.append(r)
         por_codigo[cod] = r
     arq = pasta / "campos.tsv"
@@ -183,18 +234,111 @@ def carrega(numero: int, pasta: pathlib.Path | None = None) -> Leiaute:
         if l["tipo"] not in TIPOS:
             raise ErroDeDados(f"{onde}: kind {l['tipo']!r} not one of {TIPOS}")
         valores = tuple(v for v in l.get("valores", "").split(",") if v)
-        r.campos.append(Campo(
+        c = Campo(
             registro=r.codigo, n=pos, nome=l["campo"], tipo=l["tipo"],
             tamanho=_inteiro(l["tamanho"], onde), exato=bool(_sim_nao(l["exato"], onde)),
             decimais=_inteiro(l["decimais"], onde),
             obrigatorio=_sim_nao(l.get("obrigatorio", ""), onde, vazio_permitido=True),
             valores=valores, origem=frozenset(), rotulo=l.get("rotulo", ""),
             largura=_inteiro(l.get("largura", ""), onde), descricao=l.get("descricao", ""),
-            extras=_desconhecidas(l, _CAMPO, onde)))
+            extras=_desconhecidas(l, _CAMPO | _CAMPO_9, onde),
+            tamanhos=tuple(_inteiro(x, onde) or 0 for x in l.get("tamanhos", "").split(",") if x),
+            regras=tuple(l.get("regras", "").split()), fixo=l.get("fixo", ""),
+            definido_por=l.get("definido_por", ""), tabela=l.get("x_tabela", ""))
+        if numero != 1:
+            _confere_campo(c, r, por_codigo, onde)
+        r.campos.append(c)
     herdado = pasta / "herdado9.tsv"
     if herdado.exists():
         _aplica_herdado(herdado, por_codigo)
-    return Leiaute(numero=numero, registros=registros, pasta=pasta)
+    lei = Leiaute(numero=numero, registros=registros, pasta=pasta)
+    if (pasta / "regras.tsv").exists():
+        lei.regras = _carrega_regras(pasta / "regras.tsv", por_codigo)
+        _confere_nomes_de_regras(lei, pasta / "campos.tsv")
+    if (pasta / "uf.tsv").exists():
+        lei.ufs = {l["uf"]: l["codigo"] for _, l in le_tabela(pasta / "uf.tsv")}
+    return lei
+
+
+def _livros(valor: str, onde: str) -> tuple[str, ...]:
+    livros = tuple(x for x in valor.split(",") if x)
+    for x in livros:
+        if x not in LIVROS:
+            raise ErroDeDados(f"{onde}: book kind {x!r} not one of {LIVROS}")
+    return livros
+
+
+def _nivel_do_pai(por_codigo: dict[str, Registro], pai: str, nivel: int, onde: str) -> None:
+    """A record sits one level below its parent; only the file's opening and closing have none."""
+    if not pai:
+        if nivel != 0:
+            raise ErroDeDados(f"{onde}: level {nivel} without a parent")
+        return
+    if por_codigo[pai].nivel != nivel - 1:
+        raise ErroDeDados(f"{onde}: level {nivel} under {pai} of level {por_codigo[pai].nivel}")
+
+
+def _confere_campo(c: Campo, r: Registro, por_codigo: dict[str, Registro], onde: str) -> None:
+    """What a layout-9 field must hold to be usable by a checker."""
+    if c.tipo not in ("texto", "numero", "valor", "data"):
+        raise ErroDeDados(f"{onde}: kind {c.tipo!r} is not one of layout 9's")
+    if (c.decimais is not None) != (c.tipo == "valor"):
+        raise ErroDeDados(f"{onde}: decimals go with the kind valor, and only with it")
+    if c.tamanhos and c.tamanho is not None:
+        raise ErroDeDados(f"{onde}: both a size and alternative sizes")
+    if c.exato and c.tamanho is None and not c.tamanhos:
+        raise ErroDeDados(f"{onde}: an exact size needs a size")
+    if c.tipo == "data" and (c.tamanho != 8 or not c.exato):
+        raise ErroDeDados(f"{onde}: a date has exactly 8 digits")
+    if c.fixo and (c.valores or len(c.fixo) != c.tamanho):
+        raise ErroDeDados(f"{onde}: a fixed text has its size and no value list")
+    if c.definido_por and c.definido_por not in por_codigo:
+        raise ErroDeDados(f"{onde}: defined by unknown record {c.definido_por!r}")
+    if c.tamanho is not None and c.exato:
+        for v in c.valores:
+            if len(v) != c.tamanho:
+                raise ErroDeDados(f"{onde}: value {v!r} does not have the exact size {c.tamanho}")
+    if any(x.nome == c.nome for x in r.campos):
+        raise ErroDeDados(f"{onde}: field {c.nome} repeated in {r.codigo}")
+
+
+def _carrega_regras(arq: pathlib.Path, por_codigo: dict[str, Registro]) -> list[Regra]:
+    regras: list[Regra] = []
+    vistas: set[tuple[str, str]] = set()
+    for n, l in le_tabela(arq):
+        onde = f"{arq}:{n}"
+        reg, nome = l["registro"], l["regra"]
+        if reg != "GERAL" and reg not in por_codigo:
+            raise ErroDeDados(f"{onde}: rule of unknown record {reg!r}")
+        if not nome.startswith("REGRA_") or not nome.replace("_", "").isalnum() or not nome.isupper():
+            raise ErroDeDados(f"{onde}: rule name {nome!r} not of the form REGRA_...")
+        if (reg, nome) in vistas:
+            raise ErroDeDados(f"{onde}: rule {nome} repeated in {reg}")
+        vistas.add((reg, nome))
+        if l["severidade"] not in SEVERIDADES:
+            raise ErroDeDados(f"{onde}: severity {l['severidade']!r} not one of {SEVERIDADES}")
+        if l["alcance"] not in ALCANCES:
+            raise ErroDeDados(f"{onde}: scope {l['alcance']!r} not one of {ALCANCES}")
+        if (l["alcance"] == "fora") != bool(l["motivo"]):
+            raise ErroDeDados(f"{onde}: a reason goes with the scope fora, and only with it")
+        campos = tuple(x for x in l["campos"].split(",") if x)
+        for c in campos:
+            if reg == "GERAL" or not any(x.nome == c for x in por_codigo[reg].campos):
+                raise ErroDeDados(f"{onde}: {reg} has no field {c}")
+        regras.append(Regra(registro=reg, nome=nome, severidade=l["severidade"], campos=campos,
+                            alcance=l["alcance"], motivo=l["motivo"], descricao=l["descricao"],
+                            extras=_desconhecidas(l, _REGRA, onde)))
+    return regras
+
+
+def _confere_nomes_de_regras(lei: Leiaute, arq: pathlib.Path) -> None:
+    """Every rule a field names is a rule of its record."""
+    nomes = {(r.registro, r.nome) for r in lei.regras}
+    for r in lei.registros:
+        for c in r.campos:
+            for x in c.regras:
+                if (r.codigo, x) not in nomes:
+                    raise ErroDeDados(f"{arq}: {r.codigo}.{c.nome} names {x}, not a rule of {r.codigo}")
 
 
 def _aplica_herdado(arq: pathlib.Path, por_codigo: dict[str, Registro]) -> None:
@@ -242,4 +386,5 @@ if __name__ == "__main__":
     for numero in sys.argv[1:] or ["1"]:
         lei = carrega(int(numero))
         print(f"layout {numero}: {len(lei)} records, "
-              f"{sum(len(r.campos) for r in lei.registros)} fields")
+              f"{sum(len(r.campos) for r in lei.registros)} fields"
+              + (f", {len(lei.regras)} rules" if lei.regras else ""))
