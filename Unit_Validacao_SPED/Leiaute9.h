@@ -41,6 +41,7 @@ struct Campo9 {
     std::string_view nome;
     Tipo9 tipo;
     uint32_t tamanho;  // 0: the layout gives none
+    std::string_view tamanhos;  // "11,14": the exact sizes it may take instead of one
     bool exato;        // the size is exact, not a maximum
     int8_t decimais;   // -1: none
     bool obrigatorio;
@@ -68,12 +69,18 @@ struct Registro9 {
     uint8_t obrigatorioEm;  // the book kinds that must hold it
     uint16_t campo0;        // its first field (after REG) in Campos
     uint16_t ncampos;
+    int16_t definidoPor;    // the record whose lines define its fields (I510), -1 for none
+    std::string_view chave;  // the fields that must not repeat, "A,B"
 };
 
+// A rule that the layout makes an aviso: an observation, the line is written.
 struct Regra9 {
     std::string_view registro;  // empty for a rule of the whole file
     std::string_view nome;
-    bool aviso;  // the layout makes it an aviso: an observation, the line is written
+};
+
+struct CodigoUF {
+    std::string_view uf, codigo;  // the state and the first two digits of its municipalities
 };
 
 }  // namespace rb::l9
@@ -108,8 +115,8 @@ consteval size_t PosicaoDe(int registro, const char (&nome)[N]) {
 
 // Whether the layout makes the rule an aviso for the record (or for the whole file).
 constexpr bool EhAviso(std::string_view registro, std::string_view regra) {
-    for (const Regra9& r : Regras)
-        if (r.nome == regra && (r.registro == registro || r.registro.empty())) return r.aviso;
+    for (const Regra9& r : Avisos)
+        if (r.nome == regra && (r.registro == registro || r.registro.empty())) return true;
     return false;
 }
 

@@ -21,6 +21,7 @@
 #include "Unit_Validacao_SPED/Leiaute9.h"
 #include "Unit_Validacao_SPED/Limpeza.h"
 #include "Unit_Validacao_SPED/QtdLin.h"
+#include "Unit_Validacao_SPED/Registro.h"
 #include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/Validadores.h"
 
@@ -29,6 +30,7 @@ namespace rb {
 namespace {
 
 using namespace l9;
+constexpr int N9 = l9::NumRegistros;
 
 constexpr std::string_view CRLF = "\r\n";
 // A line holds at most this many fields: the widest record of the table, with the extra
@@ -61,11 +63,12 @@ struct Declarado {
 
 struct Estado9 {
     LeiauteExecucao leiaute = LeiauteExecucao::Nenhum;
-    std::array<InfoRegistro, NumRegistros + 1> contadores{};
+    std::array<InfoRegistro, N9 + 1> contadores{};
     // The record open at each level of the hierarchy, the last record written at each
     // level under it and how many times in a row: where a line may go.
     std::array<int, MaxNivel> aberto{}, ultimo{}, repeticoes{};
     char livro = 0;  // I010's IND_ESC once written
+    std::string blocosSemDados;  // the blocks whose opening said IND_DAD 1
     // 0000's line as written, and its fields.
     std::string linha0000;
     std::vector<std::string_view> c0000;
@@ -74,7 +77,7 @@ struct Estado9 {
     Chaves participantes, historicos, centros, aglutinacoes, paresI052, aglJ100, aglJ150,
         aglJ210, declaradosI020, listados9900;
     std::deque<std::string> nomes;
-    std::array<std::vector<Declarado>, NumRegistros> adicionais;  // per record, from I020
+    std::array<std::vector<Declarado>, N9> adicionais;  // per record, from I020
     std::vector<Declarado> ras;                                   // from I510
     // Counts that I030 and J900 gave, checked at 9999.
     std::vector<std::pair<int, std::string>> qtdLinDadas;
@@ -145,16 +148,10 @@ int64_t Ordem(std::string_view data) {
     return Numero(data.substr(4, 4)) * 10000 + Numero(data.substr(2, 2)) * 100 + Numero(data.substr(0, 2));
 }
 
-// The IBGE code of each state: the first two digits of its municipalities' codes.
-constexpr std::pair<std::string_view, std::string_view> CodigosUF[] = {
-    {"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"}, {"AP", "16"},
-    {"TO", "17"}, {"MA", "21"}, {"PI", "22"}, {"CE", "23"}, {"RN", "24"}, {"PB", "25"},
-    {"PE", "26"}, {"AL", "27"}, {"SE", "28"}, {"BA", "29"}, {"MG", "31"}, {"ES", "32"},
-    {"RJ", "33"}, {"SP", "35"}, {"PR", "41"}, {"SC", "42"}, {"RS", "43"}, {"MS", "50"},
-    {"MT", "51"}, {"GO", "52"}, {"DF", "53"}};
-std::string_view CodigoUF(std::string_view uf) {
-    for (const auto& [sigla, codigo] : CodigosUF)
-        if (sigla == uf) return codigo;
+// The IBGE code of a state: the first two digits of its municipalities' codes.
+std::string_view CodigoDaUF(std::string_view uf) {
+    for (const CodigoUF& u : Ufs)
+        if (u.uf == uf) return u.codigo;
     return {};
 }
 
@@ -293,7 +290,7 @@ bool CnpjValido(std::string_view v) {
 
 bool CpfValido(std::string_view v) { return v.size() == 11 && SoDigitos(v) && ValidaCPF(v); }
 
-bool UfValida(std::string_view v) { return !CodigoUF(v).empty(); }
+bool UfValida(std::string_view v) { return !CodigoDaUF(v).empty(); }
 
 bool Hexadecimal(std::string_view v) {
     return std::all_of(v.begin(), v.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
@@ -373,8 +370,15 @@ void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado) {
             }
             break;
     }
+    if (!f.tamanhos.empty()) {
+        if (!NaLista(f.tamanhos, Decimal(static_cast<int64_t>(tamanho)))) {
+            l.Falha(i, RegraTamanho, "tem ", Decimal(static_cast<int64_t>(tamanho)), " caracteres; o campo tem ",
+                    f.tamanhos);
+            return;
+        }
+    }
     // Alphanumeric fields without a size hold at most 255 characters.
-    const size_t limite = f.tamanho ? f.tamanho : (f.tipo == Tipo9::Texto ? 255 : 0);
+    const size_t limite = f.tamanho ? f.tamanho : (f.tipo == Tipo9::Texto && f.tamanhos.empty() ? 255 : 0);
     if (limite && f.exato && tamanho != limite) {
         l.Falha(i, RegraTamanho, "tem ", Decimal(static_cast<int64_t>(tamanho)), " caracteres; o campo tem exatamente ",
                 Decimal(static_cast<int64_t>(limite)));
@@ -428,7 +432,7 @@ std::string_view Campo0000(size_t i) {
 // Position in the line of a field of a record, known at build time.
 #define POS(registro, nome) (::rb::l9::PosicaoDe(::rb::l9::I(registro), nome) + 1)
 
-InfoRegistro& Contador(int reg) { return E9().contadores[reg < 0 ? NumRegistros : reg]; }
+InfoRegistro& Contador(int reg) { return E9().contadores[reg < 0 ? N9 : reg]; }
 
 // The closing records of the blocks and of the file, with the one field that carries
 // their count.
@@ -439,13 +443,13 @@ bool Encerramento(int reg) {
 
 int64_t LinhasDoBloco(char bloco) {
     int64_t total = 0;
-    for (int i = 0; i < NumRegistros; ++i)
+    for (int i = 0; i < N9; ++i)
         if (Registros[i].codigo[0] == bloco) total += E9().contadores[i].QtdOK;
     return total;
 }
 int64_t LinhasDoArquivo() {
     int64_t total = 0;
-    for (int i = 0; i < NumRegistros; ++i) total += E9().contadores[i].QtdOK;
+    for (int i = 0; i < N9; ++i) total += E9().contadores[i].QtdOK;
     return total;
 }
 
@@ -463,7 +467,7 @@ int64_t Contagem9900(std::string_view tipo) {
     if (tipo == "9990" || tipo == "9999") return 1;
     if (tipo == "9900") {
         int64_t tipos = 3;
-        for (int i = 0; i < NumRegistros; ++i)
+        for (int i = 0; i < N9; ++i)
             if (i != I("9900") && E9().contadores[i].QtdOK > 0) ++tipos;
         return tipos;
     }
@@ -531,7 +535,7 @@ void Confere0000(Linha9& l) {
     if (Ordem(ini) > 0 && Ordem(fim) > 0 && Ordem(ini) > Ordem(fim))
         l.Falha(POS("0000", "DT_INI"), "REGRA_DATA_INI_MAIOR", "data inicial depois da final");
     const std::string_view uf = l.v(POS("0000", "UF")), mun = l.v(POS("0000", "COD_MUN"));
-    if (!mun.empty() && UfValida(uf) && mun.substr(0, 2) != CodigoUF(uf))
+    if (!mun.empty() && UfValida(uf) && mun.substr(0, 2) != CodigoDaUF(uf))
         l.Falha(POS("0000", "COD_MUN"), "REGRA_COD_MUN_INV_UF", "o município não pertence à UF ", uf);
     const bool substituta = l.v(POS("0000", "IND_FIN_ESC")) == "1";
     if (substituta && l.v(POS("0000", "COD_HASH_SUB")).empty())
@@ -584,13 +588,8 @@ void ConfereRegistro(Linha9& l) {
         else if (cnpj.substr(0, 8) != cnpj0000.substr(0, 8))
             l.Falha(POS("0020", "CNPJ"), "REGRA_VERIFICA_CNPJ_REG_0000_REG_0020",
                     "a raiz (8 primeiros caracteres) difere da do CNPJ do registro 0000");
-    } else if (r == I("I010")) {
-        if (l.v(POS("I010", "COD_VER_LC")) != "9.00")
-            l.Falha(POS("I010", "COD_VER_LC"), "REGRA_VERSAO_LC", "o leiaute 9 tem a versão 9.00");
     } else if (r == I("I020")) {
         const std::string_view alvo = l.v(POS("I020", "REG_COD"));
-        if (Indice(alvo) < 0 && !alvo.empty())
-            l.Falha(POS("I020", "REG_COD"), RegraCampoInvalido, "registro ausente do leiaute 9");
         std::string& k = e.chave;
         k.assign(alvo);
         k += '|';
@@ -600,9 +599,6 @@ void ConfereRegistro(Linha9& l) {
         else if (const int a = Indice(alvo); a >= 0 && Numero(l.v(POS("I020", "NUM_AD"))) !=
                                                            static_cast<int64_t>(e.adicionais[a].size() + 1))
             l.Falha(POS("I020", "NUM_AD"), RegraCampoInvalido, "os campos adicionais de um registro são numerados de 1 em diante, em ordem");
-        const std::string_view tipo = l.v(POS("I020", "TIPO"));
-        if (tipo != "N" && tipo != "C")
-            l.Falha(POS("I020", "TIPO"), RegraValores, "valor fora dos valores válidos (N,C)");
     } else if (r == I("I030")) {
         IgualA(l, POS("I030", "NOME"), Campo0000(POS("0000", "NOME")), "REGRA_IGUAL_NOME_REG0000", "NOME do registro 0000");
         IgualA(l, POS("I030", "CNPJ"), Campo0000(POS("0000", "CNPJ")), "REGRA_IGUAL_CNPJ_REG0000", "CNPJ do registro 0000");
@@ -690,6 +686,8 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
             resto.remove_prefix(fim + 1);
         }
         e.leiaute = LeiauteExecucao::Nove;
+    } else if (Registros[r].nivel == 1 && Registros[r].codigo.ends_with("001")) {
+        if (l.v(1) == "1") e.blocosSemDados += Registros[r].codigo[0];
     } else if (r == I("0150")) {
         e.participantes.emplace(l.v(POS("0150", "COD_PART")));
     } else if (r == I("I010")) {
@@ -703,8 +701,10 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
         e.declaradosI020.emplace(k);
         if (a >= 0) {
             const std::string& nome = e.nomes.emplace_back(l.v(POS("I020", "CAMPO")));
-            e.adicionais[a].push_back({Campo9{nome, l.v(POS("I020", "TIPO")) == "N" ? Tipo9::Valor : Tipo9::Texto,
-                                              0, false, 2, false, {}, {}, 0, {}}});
+            // "N" holds an amount of money, with two decimals.
+            const bool n = l.v(POS("I020", "TIPO")) == "N";
+            e.adicionais[a].push_back({Campo9{.nome = nome, .tipo = n ? Tipo9::Valor : Tipo9::Texto,
+                                              .tamanho = 0, .exato = false, .decimais = int8_t(n ? 2 : -1)}});
         }
     } else if (r == I("I030")) {
         e.numOrdI030.assign(l.v(POS("I030", "NUM_ORD")));
@@ -724,9 +724,9 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
         const std::string_view tipo = l.v(POS("I510", "TIPO_CAMPO"));
         const int64_t tam = Numero(l.v(POS("I510", "TAM_CAMPO")));
         const int64_t dec = Numero(l.v(POS("I510", "DEC_CAMPO")));
-        e.ras.push_back({Campo9{nome, tipo == "N" ? Tipo9::Valor : Tipo9::Texto,
-                                static_cast<uint32_t>(tam > 0 && tam < 100000 ? tam : 0), false,
-                                static_cast<int8_t>(dec >= 0 && dec < 100 ? dec : 0), false, {}, {}, 0, {}}});
+        e.ras.push_back({Campo9{.nome = nome, .tipo = tipo == "N" ? Tipo9::Valor : Tipo9::Texto,
+                                .tamanho = static_cast<uint32_t>(tam > 0 && tam < 100000 ? tam : 0),
+                                .exato = false, .decimais = static_cast<int8_t>(dec > 0 && dec < 100 ? dec : 0)}});
     } else if (r == I("J005")) {
         e.aglJ100.clear();
         e.aglJ150.clear();
@@ -806,7 +806,7 @@ void AnotaLugar(int r) {
 // lines declared for it.
 void Descreve(Linha9& l) {
     const Registro9& d = Registros[l.reg];
-    if (l.reg == I("I550") || l.reg == I("I555")) {
+    if (d.definidoPor == I("I510")) {
         l.base = {};
         l.declarados = E9().ras;
         return;
@@ -842,7 +842,7 @@ int32_t Grava9900Todos(Linha9& l) {
     lote.clear();
     const int64_t qtd9900 = Contagem9900("9900");
     int64_t linhas = 0;
-    for (int i = 0; i < NumRegistros; ++i) {
+    for (int i = 0; i < N9; ++i) {
         if (i == r) continue;
         if (e.contadores[i].QtdOK <= 0 && i != I("9990") && i != I("9999")) continue;
         if (i == I("9990")) {
@@ -864,7 +864,7 @@ int32_t Grava9900Todos(Linha9& l) {
     }
     info.QtdOK += static_cast<int32_t>(linhas);
     info.UltimoRejeitado = false;
-    for (int i = 0; i < NumRegistros; ++i)
+    for (int i = 0; i < N9; ++i)
         if (e.contadores[i].QtdOK > 0 || i == I("9990") || i == I("9999")) e.listados9900.emplace(Registros[i].codigo);
     AnotaLugar(r);
     return 0;
@@ -872,14 +872,37 @@ int32_t Grava9900Todos(Linha9& l) {
 
 // ---- The final checks of 9999 --------------------------------------------------------
 
-void VerificacoesFinais9(int64_t total) {
+// Records that 0000's flags make mandatory: the record, 0000's field and its value.
+struct PorIndicador {
+    int registro;
+    size_t campo;
+    std::string_view valor;
+};
+constexpr PorIndicador ObrigatoriosPorIndicador[] = {
+    {I("0035"), POS("0000", "TIP_ECD"), "1"},          {I("0020"), POS("0000", "IND_CENTRALIZADA"), "1"},
+    {I("I020"), POS("0000", "IDENT_MF"), "S"},         {I("I157"), POS("0000", "IND_MUDANC_PC"), "1"},
+    {I("J801"), POS("0000", "IND_FIN_ESC"), "1"},      {I("J932"), POS("0000", "IND_FIN_ESC"), "1"},
+    {I("J935"), POS("0000", "IND_GRANDE_PORTE"), "1"},
+};
+
+// A record the book kind makes mandatory is missing only where its parent is: under a
+// parent line that was written, and, under a block opening, one that says the block holds
+// data (IND_DAD 0).
+bool PaiPresente(const Registro9& d) {
+    if (d.pai < 0) return true;
+    const Registro9& pai = Registros[d.pai];
+    if (E9().contadores[d.pai].QtdOK == 0) return false;
+    return pai.nivel != 1 || E9().blocosSemDados.find(pai.codigo[0]) == std::string::npos;
+}
+
+void VerificacoesFinais9(Linha9& l, int64_t total) {
     Estado9& e = E9();
     Lista erros;
     const uint8_t livro = BitLivro(e.livro);
-    for (int i = 0; i < NumRegistros; ++i) {
+    for (int i = 0; i < N9; ++i) {
         const Registro9& d = Registros[i];
         const InfoRegistro& c = e.contadores[i];
-        const bool obrigatorio = livro ? (d.obrigatorioEm & livro) != 0 : d.obrigatorio;
+        const bool obrigatorio = (livro ? (d.obrigatorioEm & livro) != 0 : d.obrigatorio) && PaiPresente(d);
         if (obrigatorio && c.QtdOK == 0)
             erros.Acrescenta(d.codigo, ": registro obrigatório ausente do arquivo [", RegraObrigatorio, "]");
         if (livro && c.QtdOK > 0 && !(d.livros & livro))
@@ -893,13 +916,17 @@ void VerificacoesFinais9(int64_t total) {
         (fim.substr(2, 2) == "12" || !Campo0000(POS("0000", "IND_SIT_ESP")).empty()) &&
         e.contadores[I("K001")].QtdOK == 0)
         erros.Acrescenta("K001: bloco K obrigatório na escrituração consolidada [", RegraObrigatorio, "]");
+    for (const PorIndicador& p : ObrigatoriosPorIndicador)
+        if (Campo0000(p.campo) == p.valor && e.contadores[p.registro].QtdOK == 0)
+            erros.Acrescenta(Registros[p.registro].codigo, ": registro obrigatório quando o 0000 traz ",
+                             CampoDe(I("0000"), p.campo - 1).nome, " ", p.valor, " [", RegraObrigatorio, "]");
     const std::string qtd = Decimal(total);
     for (const auto& [reg, dada] : e.qtdLinDadas)
         if (dada != qtd)
             erros.Acrescenta(Registros[reg].codigo, ": QTD_LIN ", dada, " difere das ", qtd,
                              " linhas do arquivo (9999) [REGRA_IGUAL_QTD_LIN_REG9999]");
     GravaErros({}, erros, Lista{});
-    Estado().UltimoRegistro.erros.Acrescenta(erros);
+    l.listas().erros.Acrescenta(erros);
 }
 
 // ---- The pipeline --------------------------------------------------------------------
@@ -1030,7 +1057,7 @@ int32_t Executa9(std::string_view texto) {
         else
             e.qtdLinDadas.emplace_back(l.reg, std::string(l.v(i)));
     }
-    if (l.reg == I("9999")) VerificacoesFinais9(LinhasDoArquivo());
+    if (l.reg == I("9999")) VerificacoesFinais9(l, LinhasDoArquivo());
     return 0;
 }
 

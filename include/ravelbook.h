@@ -330,6 +330,14 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9990(void);
  * geração". */
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
 
+/* ---- Layout 9 ------------------------------------------------------------------------ */
+
+/* One line of a layout-9 book (books of 2020 onwards), any record, in the book's own shape
+ * and without its line end: "|I250|1.1.01|CC1|100,00|D||H1|Venda|P1|". See "Layout 9"
+ * above for what it checks and writes. 0 when the line was written (with or without
+ * observations), -1 when it was rejected. */
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroLinha(const char *LINHA);
+
 #ifdef __cplusplus
 }
 #endif

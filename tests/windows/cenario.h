@@ -127,7 +127,8 @@ inline void EntregaAvisos() {
     X(int32_t, Registro9001, (const char*))                                                   \
     X(int32_t, Registro9900, ())                                                              \
     X(int32_t, Registro9990, ())                                                              \
-    X(int32_t, Registro9999, ())
+    X(int32_t, Registro9999, ())                                                              \
+    X(int32_t, RegistroLinha, (const char*))
 
 struct Api {
 #define RB_MEMBRO(resultado, nome, parametros) resultado(RB_STDCALL* nome) parametros = nullptr;

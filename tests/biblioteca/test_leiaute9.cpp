@@ -1,0 +1,379 @@
+// Layout 9 through RegistroLinha: a whole book of kind G sent line by line with its counts
+// left empty comes out byte for byte with them filled in; runs that must not open; the
+// books that 0000's flags and the book kind bring in; a table of bad lines.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apoio/Ambiente.h"
+
+namespace {
+
+using teste::Linhas;
+using teste::LinhasDe;
+
+// ---- The book ----------------------------------------------------------------------
+
+// The fields of 0000 after LECD, with the flags that the optional-record tests change.
+struct Abertura {
+    std::string dtIni = "01012025", dtFin = "31122025", indSitEsp = "", indFinEsc = "0",
+                hashSub = "", grandePorte = "0", tipEcd = "0", codScp = "", identMf = "N",
+                escCons = "N", centralizada = "0", mudancaPc = "0";
+};
+
+std::string Linha0000(const Abertura& a = {}) {
+    return "|0000|LECD|" + a.dtIni + "|" + a.dtFin + "|Livraria Ravel Ltda|11222333000181|SP|110042490114|3550308||" +
+           a.indSitEsp + "|0|1|" + a.indFinEsc + "|" + a.hashSub + "|" + a.grandePorte + "|" + a.tipEcd + "|" +
+           a.codScp + "|" + a.identMf + "|" + a.escCons + "|" + a.centralizada + "|" + a.mudancaPc + "|1|";
+}
+
+std::string Mes(int m) { return (m < 10 ? "0" : "") + std::to_string(m); }
+std::string FimDoMes(int m) {
+    static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return std::to_string(dias[m - 1]) + Mes(m) + "2025";
+}
+
+// A bookshop of 2025: capital paid in January, one sale in December, the result closed
+// into retained earnings; the chart, its aggregation codes, monthly balances, the
+// statements and the terms. Counts and QTD_LIN are left empty.
+std::vector<std::string> BlocoZero(const Abertura& a = {}) {
+    return {
+        Linha0000(a),
+        "|0001|0|",
+        "|0007|00||",
+        "|0150|F001|Editora Exemplo SA|01058|12ABC34501DE35|||SP|||3550308|||",
+        "|0180|03|01012025||",
+        "|0150|F002|Distribuidora do Sul Ltda|01058|30L683K9000100|||SP|||3550308|||",
+        "|0180|03|01062025||",
+        "|0990||",
+    };
+}
+
+std::vector<std::string> BlocoI(char livro = 'G') {
+    std::vector<std::string> l = {
+        "|I001|0|",
+        std::string("|I010|") + livro + "|9.00|",
+        "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|",
+        "|I050|01012025|01|S|1|1||ATIVO|",
+        "|I050|01012025|01|A|2|1.01|1|Caixa|",
+        "|I051||1.01.01.01.01|",
+        "|I052||BP1.01|",
+        "|I050|01012025|03|S|1|3||PATRIMÔNIO LÍQUIDO|",
+        "|I050|01012025|03|A|2|3.01|3|Capital Social|",
+        "|I052||BP3.01|",
+        "|I050|01012025|03|A|2|3.02|3|Lucros Acumulados|",
+        "|I052||BP3.02|",
+        "|I050|01012025|04|S|1|4||RESULTADO|",
+        "|I050|01012025|04|A|2|4.01|4|Receita de Vendas|",
+        "|I052||DRE4.01|",
+        "|I075|H01|Venda de livros|",
+        "|I100|01012025|CC01|Loja|",
+    };
+    for (int m = 1; m <= 12; ++m) {
+        l.push_back("|I150|01" + Mes(m) + "2025|" + FimDoMes(m) + "|");
+        if (m == 1) {
+            l.push_back("|I155|1.01||0,00|D|5000,00|0,00|5000,00|D|");
+            l.push_back("|I155|3.01||0,00|C|0,00|5000,00|5000,00|C|");
+        } else if (m < 12) {
+            l.push_back("|I155|1.01||5000,00|D|0|0|5000,00|D|");
+            l.push_back("|I155|3.01||5000,00|C|0|0|5000,00|C|");
+        } else {
+            l.push_back("|I155|1.01||5000,00|D|1500,00|0,00|6500,00|D|");
+            l.push_back("|I155|3.01||5000,00|C|0,00|0,00|5000,00|C|");
+            l.push_back("|I155|3.02||0,00|C|0,00|1500,00|1500,00|C|");
+            l.push_back("|I155|4.01||0,00|C|1500,00|1500,00|0,00|C|");
+        }
+    }
+    const std::vector<std::string> resto = {
+        "|I200|1|02012025|5000,00|N||",
+        "|I250|1.01|CC01|5000,00|D||H01|Integralização do capital||",
+        "|I250|3.01||5000,00|C|||Integralização do capital||",
+        "|I200|2|15122025|1500,00|N||",
+        "|I250|1.01||1500,00|D||H01|Venda à vista|F001|",
+        "|I250|4.01||1500,00|C||H01|Venda à vista|F001|",
+        "|I200|3|31122025|1500,00|E||",
+        "|I250|4.01||1500,00|D|||Encerramento do resultado||",
+        "|I250|3.02||1500,00|C|||Encerramento do resultado||",
+        "|I350|31122025|",
+        "|I355|4.01||1500,00|C|",
+        "|I990||",
+    };
+    l.insert(l.end(), resto.begin(), resto.end());
+    return l;
+}
+
+std::vector<std::string> BlocoJ() {
+    return {
+        "|J001|0|",
+        "|J005|01012025|31122025|1||",
+        "|J100|BP1|T|1||A|ATIVO|0,00|D|6500,00|D||",
+        "|J100|BP1.01|D|2|BP1|A|Caixa|0,00|D|6500,00|D||",
+        "|J100|BP3|T|1||P|PATRIMÔNIO LÍQUIDO|0,00|C|6500,00|C||",
+        "|J100|BP3.01|D|2|BP3|P|Capital Social|0,00|C|5000,00|C||",
+        "|J100|BP3.02|D|2|BP3|P|Lucros Acumulados|0,00|C|1500,00|C||",
+        "|J150|1|DRE|T|1||RESULTADO DO EXERCÍCIO|||1500,00|C|R||",
+        "|J150|2|DRE4.01|D|2|DRE|Receita de Vendas|||1500,00|C|R||",
+        "|J210|1|BP3.02|Lucros Acumulados|0,00|C|1500,00|C||",
+        "|J215|F01|Lucro do exercício|1500,00|C|",
+        "|J800|010|Notas explicativas||{\\rtf1\\ansi Notas explicativas \\'e0s demonstra\\'e7\\'f5es.}|J800FIM|",
+        "|J900|TERMO DE ENCERRAMENTO|1|Livro Diário|Livraria Ravel Ltda||01012025|31122025|",
+        "|J930|Maria Diretora|11144477735|Diretor|203|||||||S|",
+        "|J930|João Contador|52998224725|Contador|900|1SP123456O0|joao@exemplo.com.br|1133334444|SP|SP/2025/000123|31122025|N|",
+        "|J990||",
+    };
+}
+
+std::vector<std::string> Fecho() { return {"|K001|1|", "|K990||", "|9001|0|", "|9900|", "|9990||", "|9999||"}; }
+
+std::vector<std::string> Junta(std::initializer_list<std::vector<std::string>> partes) {
+    std::vector<std::string> l;
+    for (const auto& p : partes) l.insert(l.end(), p.begin(), p.end());
+    return l;
+}
+
+std::vector<std::string> LivroG() { return Junta({BlocoZero(), BlocoI(), BlocoJ(), Fecho()}); }
+
+std::string Codigo(const std::string& l) { return l.substr(1, 4); }
+
+// The fields of a line, REG first.
+std::vector<std::string> Campos(const std::string& l) {
+    std::vector<std::string> c;
+    for (size_t p = 1; p < l.size(); p = l.find('|', p) + 1) c.push_back(l.substr(p, l.find('|', p) - p));
+    return c;
+}
+
+// The book as it must come out: "|9900|" becomes one count line per record type (in the
+// order the types first appear, then 9900, 9990 and 9999), and every empty count is the
+// one the file holds.
+std::vector<std::string> Preenchido(std::vector<std::string> livro) {
+    std::vector<std::string> saida;
+    std::map<std::string, int> porTipo;
+    std::vector<std::string> ordem;
+    auto conta = [&](const std::string& codigo) {
+        if (porTipo[codigo]++ == 0) ordem.push_back(codigo);
+    };
+    for (const std::string& l : livro)
+        if (l != "|9900|") conta(Codigo(l));
+    for (const std::string& l : livro) {
+        if (l != "|9900|") {
+            saida.push_back(l);
+            continue;
+        }
+        std::vector<std::string> tipos;
+        for (const std::string& t : ordem)
+            if (t != "9990" && t != "9999") tipos.push_back(t);
+        tipos.insert(tipos.end(), {"9900", "9990", "9999"});
+        for (const std::string& t : tipos) {
+            const int n = t == "9900" ? static_cast<int>(tipos.size()) : t == "9990" || t == "9999" ? 1 : porTipo[t];
+            saida.push_back("|9900|" + t + "|" + std::to_string(n) + "|");
+        }
+    }
+    std::map<char, int> porBloco;
+    for (const std::string& l : saida) ++porBloco[l[1]];
+    const std::string total = std::to_string(saida.size());
+    for (std::string& l : saida) {
+        const std::string c = Codigo(l);
+        if (l.size() == 7 && c.ends_with("990")) l = "|" + c + "|" + std::to_string(porBloco[c[0]]) + "|";
+        if (l == "|9999||") l = "|9999|" + total + "|";
+        if (c == "I030" || c == "J900") {
+            // QTD_LIN: the fourth field of I030, the fifth of J900.
+            size_t p = 0;
+            for (int k = c == "I030" ? 5 : 6; k > 0; --k) p = l.find('|', p) + 1;
+            if (l[p] == '|') l.insert(p, total);
+        }
+    }
+    return saida;
+}
+
+class Leiaute9 : public teste::AmbienteAberto {
+protected:
+    // Sends every line; the number of lines not written comes back.
+    int Envia(const std::vector<std::string>& linhas) {
+        int falhas = 0;
+        for (const std::string& l : linhas) {
+            if (RegistroLinha(l.c_str()) != 0) {
+                ++falhas;
+                ADD_FAILURE() << l << "\n" << ErrosDoRegistro();
+            }
+        }
+        return falhas;
+    }
+    // The line is rejected, with this text among its errors, and SPED.txt is as before.
+    void Recusa(const std::string& linha, const std::string& trecho) {
+        const std::string antes = Sped();
+        EXPECT_EQ(RegistroLinha(linha.c_str()), -1) << linha;
+        EXPECT_NE(std::string(ErrosDoRegistro()).find(trecho), std::string::npos)
+            << linha << "\n" << ErrosDoRegistro();
+        EXPECT_EQ(Sped(), antes) << linha;
+    }
+};
+
+TEST_F(Leiaute9, AWholeBookOfKindGComesOutAsSentWithItsCountsFilledIn) {
+    ASSERT_EQ(Envia(LivroG()), 0);
+    EXPECT_STREQ(ErrosDoRegistro(), "");
+    Finaliza_SPED();
+    EXPECT_EQ(Sped(), Linhas(Preenchido(LivroG())));
+    EXPECT_EQ(Erro(), "");
+    // log.txt counts the layout-9 records.
+    EXPECT_NE(Log().find("Registro I250\t6\t0\t0\t0,00%\t6\r\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("Registro 9900\t"), std::string::npos) << Log();
+}
+
+TEST_F(Leiaute9, GivenCountsAreCheckedAndAWrongOneIsRejected) {
+    std::vector<std::string> livro = Preenchido(LivroG());
+    // Up to the closing of block 0, with its count given.
+    for (size_t i = 0; i < BlocoZero().size() - 1; ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i];
+    Recusa("|0990|7|", "QTD_LIN_0: a contagem é 8");
+    EXPECT_EQ(RegistroLinha("|0990|8|"), 0) << ErrosDoRegistro();
+}
+
+TEST_F(Leiaute9, HostSentCountLinesOf9900AreChecked) {
+    std::vector<std::string> livro = Preenchido(LivroG());
+    size_t i = 0;
+    for (; Codigo(livro[i]) != "9900"; ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i];
+    Recusa("|9900|I250|5|", "QTD_REG_BLC: o arquivo tem 6 linhas do registro [REGRA_QTD_REG_BLC]");
+    for (; i < livro.size(); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i] << ErrosDoRegistro();
+    Recusa("|9900|I250|6|", "");
+    Finaliza_SPED();
+    EXPECT_EQ(Sped(), Linhas(livro));
+}
+
+TEST_F(Leiaute9, AGivenQtdLinIsCheckedAtTheEndOfTheBook) {
+    std::vector<std::string> livro = LivroG();
+    for (std::string& l : livro)
+        if (Codigo(l) == "I030") l.replace(l.find("Diário||") + 7, 0, "999");
+    Envia(livro);
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("I030: QTD_LIN 999 difere das "), std::string::npos)
+        << ErrosDoRegistro();
+}
+
+// ---- Runs that must not open ----------------------------------------------------------
+
+TEST_F(Leiaute9, ARunIsSetByItsFirstRecord) {
+    Recusa("|0001|0|", "a primeira linha de um livro é o registro 0000");
+    Abertura velho;
+    velho.dtIni = "01012012";
+    velho.dtFin = "31122012";
+    Recusa(Linha0000(velho), "livro de 2012, do leiaute 1");
+    velho.dtIni = "01012017";
+    velho.dtFin = "31122017";
+    Recusa(Linha0000(velho), "livro de 2017, dos leiautes 2 a 8");
+    ASSERT_EQ(RegistroLinha(Linha0000().c_str()), 0) << ErrosDoRegistro();
+    // Now a layout-9 run: the layout-1 exports are refused.
+    EXPECT_EQ(Registro0001("0"), -1);
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("leiaute 9"), std::string::npos) << ErrosDoRegistro();
+    EXPECT_EQ(Registro9900(), -1);
+    EXPECT_EQ(Sped(), Linhas({Linha0000()}));
+}
+
+TEST_F(Leiaute9, ALayoutOneRunRefusesLines) {
+    ASSERT_EQ(Registro0000("01/01/2008", "31/12/2008", "Padaria", "11222333000181", "SP", "", "3550308", "", ""), 0);
+    Recusa(Linha0000(), "esta execução grava um livro do leiaute 1");
+}
+
+TEST_F(Leiaute9, BlockCIsTheOfficialProgramsAndAnUnknownRecordIsRefused) {
+    ASSERT_EQ(Envia(BlocoZero()), 0);
+    Recusa("|C001|0|", "o bloco C não se importa");
+    Recusa("|X123|0|", "registro ausente do leiaute 9");
+}
+
+// ---- Optional records ------------------------------------------------------------------
+
+struct Opcional {
+    const char* nome;
+    Abertura abertura;
+    char livro;
+    std::vector<std::string> bloco0, blocoI, blocoJ, fecho;  // replaced when given
+};
+
+TEST_F(Leiaute9, TheOptionalRecordsGoInWithTheirFlags) {
+    const std::string hash(40, 'A');
+    std::vector<Opcional> casos;
+    {
+        Opcional c{"0035 with TIP_ECD 1"};
+        c.abertura.tipEcd = "1";
+        c.bloco0 = BlocoZero(c.abertura);
+        c.bloco0.insert(c.bloco0.begin() + 3, "|0035|12ABC34501DE35|SCP Projeto Norte|");
+        casos.push_back(c);
+    }
+    {
+        Opcional c{"0020 with IND_CENTRALIZADA 1"};
+        c.abertura.centralizada = "1";
+        c.bloco0 = BlocoZero(c.abertura);
+        c.bloco0.insert(c.bloco0.begin() + 3, "|0020|0|11222333000262|RJ||3304557|||");
+        casos.push_back(c);
+    }
+    {
+        Opcional c{"I020 with IDENT_MF S"};
+        c.abertura.identMf = "S";
+        c.blocoI = BlocoI();
+        c.blocoI.insert(c.blocoI.begin() + 2, "|I020|I200|1|VL_LCTO_MF|Valor em moeda funcional|N|");
+        // Each entry repeats its amount in the extra field.
+        for (std::string& l : c.blocoI)
+            if (Codigo(l) == "I200") l += Campos(l)[3] + "|";
+        casos.push_back(c);
+    }
+    {
+        Opcional c{"I157 with IND_MUDANC_PC 1"};
+        c.abertura.mudancaPc = "1";
+        c.blocoI = BlocoI();
+        for (size_t i = 0; i < c.blocoI.size(); ++i)
+            if (c.blocoI[i] == "|I155|1.01||0,00|D|5000,00|0,00|5000,00|D|") {
+                c.blocoI.insert(c.blocoI.begin() + i + 1, "|I157|1.1.01||0,00|D|");
+                break;
+            }
+        casos.push_back(c);
+    }
+    {
+        Opcional c{"J801 and J932 with IND_FIN_ESC 1"};
+        c.abertura.indFinEsc = "1";
+        c.abertura.hashSub = hash;
+        c.blocoJ = BlocoJ();
+        for (size_t i = 0; i < c.blocoJ.size(); ++i)
+            if (Codigo(c.blocoJ[i]) == "J900") {
+                c.blocoJ.insert(c.blocoJ.begin() + i, "|J801|010|Termo|001||{\\rtf1 Termo de verifica\\'e7\\'e3o.}|J801FIM|");
+                c.blocoJ.insert(c.blocoJ.begin() + i + 4, "|J932|Pedro Auditor|11144477735|Contador|910|1SP654321O0|pedro@exemplo.com.br|1133335555|SP|||");
+                break;
+            }
+        casos.push_back(c);
+    }
+    {
+        Opcional c{"J935 with IND_GRANDE_PORTE 1"};
+        c.abertura.grandePorte = "1";
+        c.blocoJ = BlocoJ();
+        c.blocoJ.insert(c.blocoJ.end() - 1, "|J935|11222333000181|Auditores Associados|123|");
+        casos.push_back(c);
+    }
+    {
+        Opcional c{"block K with IND_ESC_CONS S"};
+        c.abertura.escCons = "S";
+        c.fecho = {"|K001|0|",
+                   "|K030|01012025|31122025|",
+                   "|K100|01058|0001|11222333|Livraria Ravel Ltda|100,0000|N|100,0000|01012025|31122025|",
+                   "|K200|01|S|1|1||ATIVO|",
+                   "|K200|01|A|2|1.01|1|Caixa|",
+                   "|K210|0001|1.01|",
+                   "|K300|1.01|6500,00|D|0,00|D|6500,00|D|",
+                   "|K990||",
+                   "|9001|0|", "|9900|", "|9990||", "|9999||"};
+        casos.push_back(c);
+    }
+    for (size_t k = 0; k < casos.size(); ++k) {
+        Opcional& c = casos[k];
+        SCOPED_TRACE(c.nome);
+        if (k) Reinicia();
+        if (c.bloco0.empty()) c.bloco0 = BlocoZero(c.abertura);
+        if (c.blocoI.empty()) c.blocoI = BlocoI();
+        if (c.blocoJ.empty()) c.blocoJ = BlocoJ();
+        if (c.fecho.empty()) c.fecho = Fecho();
+        const std::vector<std::string> livro = Junta({c.bloco0, c.blocoI, c.blocoJ, c.fecho});
+        EXPECT_EQ(Envia(livro), 0);
+        EXPECT_STREQ(ErrosDoRegistro(), "");
+        Finaliza_SPED();
+        EXPECT_EQ(Sped(), Linhas(Preenchido(livro)));
+        EXPECT_EQ(Erro(), "");
+    }
+}
+
+}  // namespace
