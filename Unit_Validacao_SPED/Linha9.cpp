@@ -162,6 +162,9 @@ public:
     explicit Linha9(std::string_view texto)
         : texto_(texto), listas_(std::move(Estado().UltimoRegistro)) {
         listas_.Limpa();
+        // The record code names the line in erro.txt even when the line cannot be split.
+        codigo_ = texto.substr(!texto.empty() && texto[0] == '|' ? 1 : 0);
+        codigo_ = codigo_.substr(0, std::min<size_t>(codigo_.find('|'), 16));
     }
     ~Linha9() { Estado().UltimoRegistro = std::move(listas_); }
     Linha9(const Linha9&) = delete;
@@ -185,7 +188,7 @@ public:
 
     size_t n() const { return n_; }
     std::string_view v(size_t i) const { return i < n_ ? B9().campos[i] : std::string_view(); }
-    std::string_view codigo() const { return v(0); }
+    std::string_view codigo() const { return codigo_; }
     int reg = -1;
     // The descriptions of the fields after REG, once the record is known; position i of
     // the line is desc[i - 1].
@@ -212,7 +215,7 @@ public:
         std::string& m = B9().item;
         m.clear();
         if (i == 0 || NomeCampo(i).empty()) {
-            AcrescentaLimpo(m, codigo().substr(0, 16));
+            AcrescentaLimpo(m, codigo());
             if (i != 0) {
                 m += " campo ";
                 m += Decimal(static_cast<int64_t>(i + 1));
@@ -241,7 +244,7 @@ public:
         std::string& s = B9().eco;
         s.clear();
         s += " REGISTRO ";
-        AcrescentaLimpo(s, codigo().substr(0, 16));
+        AcrescentaLimpo(s, codigo());
         s += CRLF;
         for (size_t i = 1; i < n_; ++i) {
             s += '\t';
@@ -261,7 +264,7 @@ public:
     }
 
 private:
-    std::string_view texto_;
+    std::string_view texto_, codigo_;
     size_t n_ = 0;
     Listas listas_;
 };
@@ -578,6 +581,10 @@ void ConfereRegistro(Linha9& l) {
                 if (!l.v(i).empty())
                     l.Falha(i, "REGRA_CAMPO_NAO_OBRIGATORIO_PAIS_BRASIL", "não se preenche para participante de fora do Brasil");
         }
+    } else if (r == I("0180")) {
+        const int64_t fim = Ordem(l.v(POS("0180", "DT_FIN_REL")));
+        if (fim > 0 && Ordem(l.v(POS("0180", "DT_INI_REL"))) > fim)
+            l.Falha(POS("0180", "DT_INI_REL"), "REGRA_DT_INI_MAIOR_DT_FIN_REL", "início do relacionamento depois do seu fim");
     } else if (r == I("0035")) {
         if (l.v(POS("0035", "COD_SCP")) == Campo0000(POS("0000", "CNPJ")))
             l.Falha(POS("0035", "COD_SCP"), "REGRA_CNPJ_DIFERENTE_SCP", "igual ao CNPJ do registro 0000");
@@ -604,6 +611,8 @@ void ConfereRegistro(Linha9& l) {
         IgualA(l, POS("I030", "CNPJ"), Campo0000(POS("0000", "CNPJ")), "REGRA_IGUAL_CNPJ_REG0000", "CNPJ do registro 0000");
         if (const std::string_view num = l.v(POS("I030", "NUM_ORD")); SoDigitos(num) && Numero(num) == 0)
             l.Falha(POS("I030", "NUM_ORD"), "REGRA_MAIOR_QUE_ZERO", "deve ser maior que zero");
+        if (Ordem(l.v(POS("I030", "DT_ARQ"))) > Ordem(Campo0000(POS("0000", "DT_FIN"))))
+            l.Falha(POS("I030", "DT_ARQ"), "REGRA_DATA_INI_MAIOR_ADV", "data depois do fim do período do livro (0000 DT_FIN)");
     } else if (r == I("I050")) {
         if (e.contas.contains(l.v(POS("I050", "COD_CTA"))))
             l.Falha(POS("I050", "COD_CTA"), "REGRA_COD_CTA_DUPLICADO", "conta já informada no plano de contas");

@@ -376,4 +376,148 @@ TEST_F(Leiaute9, TheOptionalRecordsGoInWithTheirFlags) {
     }
 }
 
+// ---- Bad lines -------------------------------------------------------------------------
+
+// A bad line after the G book's lines up to `depois` (a line's beginning; empty for a fresh
+// run): rejected with `trecho` among its errors, SPED.txt unchanged; or, for an aviso,
+// written with `trecho` among its observations.
+struct LinhaRuim {
+    const char* regra;
+    std::string depois, linha, trecho;
+    bool aviso = false;
+};
+
+std::string Longo(size_t n) { return std::string(n, 'x'); }
+
+// A participant line: the fields given, the rest of its twelve empty.
+std::string P0150(std::vector<std::string> campos) {
+    campos.resize(12);
+    std::string l = "|0150|";
+    for (const std::string& c : campos) l += c + "|";
+    return l;
+}
+
+const std::vector<LinhaRuim>& LinhasRuins() {
+    static const std::vector<LinhaRuim> casos = {
+        {"no final separator", "|0001|", "|0007|00", "0007: a linha começa e termina com \"|\", sem a quebra de linha [REGRA_ESTRUTURA_INVALIDA]"},
+        {"field count", "|0001|", "|0007|00|||", "0007: a linha tem 3 campos depois de REG; o registro 0007 tem 2: |REG|COD_ENT_REF|COD_INSCR| [REGRA_ESTRUTURA_INVALIDA]"},
+        {"curly quote byte", "|0180|03|01012025||", P0150({"F003", "D\x92" "Angelo", "01058"}), "NOME: caractere não permitido (byte 0x92) na posição 2"},
+        {"tab byte", "|0180|03|01012025||", P0150({"F003", "Nome\tCom Tab", "01058"}), "(byte 0x09) na posição 5"},
+        {"required empty", "|0180|03|01012025||", P0150({"F003", "", "01058"}), "NOME: campo obrigatório não preenchido [REGRA_CAMPO_OBRIGATORIO]"},
+        {"over its maximum", "|0180|03|01012025||", P0150({"F003", Longo(256), "01058"}), "NOME: tem 256 caracteres; o máximo do campo é 255 [REGRA_TAMANHO_CAMPO_INVALIDO]"},
+        {"short exact code", "|0180|03|01012025||", P0150({"F003", "Nome", "1058"}), "COD_PAIS: tem 4 caracteres; o campo tem exatamente 5 [REGRA_TAMANHO_CAMPO_INVALIDO]"},
+        {"country not in the table", "|0180|03|01012025||", P0150({"F003", "Nome", "09999"}), "COD_PAIS: país ausente da tabela do Banco Central (pais.res) [REGRA_TABELA_PAIS]"},
+        {"municipality not in the table", "|0180|03|01012025||", P0150({"F003", "Nome", "01058", "", "", "", "SP", "", "", "3550309"}), "COD_MUN: município ausente da tabela do IBGE (municipio.res) [REGRA_TABELA_MUNICIPIO]"},
+        {"state not in the list", "|0180|03|01012025||", P0150({"F003", "Nome", "01058", "", "", "", "XX"}), "UF: valor fora dos valores válidos ("},
+        {"CNPJ check digit", "|0180|03|01012025||", P0150({"F003", "Nome", "01058", "12ABC34501DE36"}), "CNPJ: CNPJ inválido: 12 caracteres de A a Z ou 0 a 9 e 2 dígitos verificadores que conferem [REGRA_VALIDA_CNPJ]"},
+        {"CNPJ in lower case", "|0180|03|01012025||", P0150({"F003", "Nome", "01058", "12abc34501de35"}), "[REGRA_VALIDA_CNPJ]"},
+        {"CPF check digit", "|0180|03|01012025||", P0150({"F003", "Nome", "01058", "", "11144477736"}), "CPF: dígitos verificadores do CPF não conferem [REGRA_VALIDA_CPF]"},
+        {"foreign participant with a state", "|0180|03|01012025||", P0150({"F003", "Nome", "00639", "", "", "", "SP"}), "UF: não se preenche para participante de fora do Brasil [REGRA_CAMPO_NAO_OBRIGATORIO_PAIS_BRASIL]"},
+        {"participant twice", "|0180|03|01012025||", P0150({"F001", "Outra", "01058"}), "COD_PART: código já informado numa linha anterior [REGRA_REGISTRO_DUPLICADO]"},
+        {"value not in the list", "|0150|F001|", "|0180|99|01012025||", "COD_REL: valor fora dos valores válidos (01,02,"},
+        {"date that does not exist", "|0150|F001|", "|0180|03|29022025||", "DT_INI_REL: data inexistente ou fora do formato DDMMAAAA [REGRA_CAMPO_INVALIDO]"},
+        {"relationship ending before it starts", "|0150|F001|", "|0180|03|01062025|01012025|", "DT_INI_REL: início do relacionamento depois do seu fim [REGRA_DT_INI_MAIOR_DT_FIN_REL]", true},
+        {"municipality of another state", "", "|0000|LECD|01012025|31122025|Livraria|11222333000181|RJ||3550308|||0|1|0||0|0||N|N|0|0||", "COD_MUN: o município não pertence à UF RJ [REGRA_COD_MUN_INV_UF]"},
+        {"hash of the replaced book in lower case", "", "|0000|LECD|01012025|31122025|Livraria|11222333000181|SP||3550308|||0|1|1|" + std::string(40, 'a') + "|0|0||N|N|0|0||", "COD_HASH_SUB: só algarismos e as letras maiúsculas de A a F [REGRA_VALIDA_HEXADECIMAL]"},
+        {"replacement without the hash", "", "|0000|LECD|01012025|31122025|Livraria|11222333000181|SP||3550308|||0|1|1||0|0||N|N|0|0||", "COD_HASH_SUB: obrigatório quando IND_FIN_ESC é 1 (escrituração substituta) [REGRA_HASH_SUBSTITUIDA]"},
+        {"out of place", "|0001|", "|I250|1.01||10,00|D|||x||", "REGRA_HIERARQUIA_ARQUIVO]"},
+        {"block 0 not closed", "|0180|03|01062025||", "|I001|0|", "o bloco 0 não foi encerrado (falta o 0990) [REGRA_HIERARQUIA_ARQUIVO]"},
+        {"out of order", "|I075|", "|I050|01012025|01|A|2|1.02|1|Bancos|", "fora de ordem: o registro I050 vem antes do I075 sob o I010 [REGRA_HIERARQUIA_ARQUIVO]"},
+        {"once under its parent", "|I010|", "|I010|G|9.00|", "o registro I010 ocorre uma só vez sob o I001"},
+        {"layout version", "|I001|", "|I010|G|1.00|", "COD_VER_LC: valor fora dos valores válidos (9.00) [REGRA_VALORES_VALIDOS_INVALIDO]"},
+        {"fixed text", "|I010|", "|I030|TERMO DE ABERTUR4|1|Livro||Livraria Ravel Ltda||11222333000181||||31122025|", "DNRC_ABERT: deve conter o texto fixo \"TERMO DE ABERTURA\" [REGRA_CAMPO_INVALIDO]"},
+        {"name other than 0000's", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Outra Ltda||11222333000181||||31122025|", "NOME: diferente do NOME do registro 0000 [REGRA_IGUAL_NOME_REG0000]"},
+        {"filing after the period", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Livraria Ravel Ltda||11222333000181|01012026|||31122025|", "DT_ARQ: data depois do fim do período do livro (0000 DT_FIN) [REGRA_DATA_INI_MAIOR_ADV]", true},
+        {"account twice", "|I052||BP1.01|", "|I050|01012025|01|A|2|1.01|1|Caixa|", "COD_CTA: conta já informada no plano de contas [REGRA_COD_CTA_DUPLICADO]"},
+        {"aggregation twice under one account", "|I052||BP1.01|", "|I052||BP1.01|", "COD_AGL: COD_CCUS e COD_AGL já informados sob esta conta [REGRA_COD_CCUS_COD_AGL_DUPLICIDADE]"},
+        {"history twice", "|I075|", "|I075|H01|Outro|", "COD_HIST: código já informado numa linha anterior [REGRA_REGISTRO_DUPLICADO]"},
+        {"cost centre twice", "|I100|", "|I100|01012025|CC01|Outra|", "COD_CCUS: código já informado numa linha anterior [REGRA_COD_CCUS_DUPLICADO]"},
+        {"balance period outside the book", "|I100|", "|I150|01012024|31012024|", "DT_INI: data fora do período do livro (0000 DT_INI a DT_FIN) [REGRA_DATA_INTERVALO_DO_ARQUIVO]"},
+        {"amount with a sign", "|I200|1|", "|I250|1.01||-5000,00|D|||x||", "VL_DC: valor: algarismos e, se houver, uma vírgula decimal (sem sinal nem separador de milhar) [REGRA_CAMPO_INVALIDO]"},
+        {"amount with thousands", "|I200|1|", "|I250|1.01||5.000,00|D|||x||", "VL_DC: valor: algarismos"},
+        {"amount with three decimals", "|I200|1|", "|I250|1.01||5000,001|D|||x||", "VL_DC: mais casas decimais que as 2 do campo [REGRA_CAMPO_INVALIDO]"},
+        {"account not in the chart", "|I200|1|", "|I250|9.99||5000,00|D|||x||", "COD_CTA: conta ausente do plano de contas (I050) [REGRA_CONTA_PARA_LANCAMENTO]"},
+        {"synthetic account", "|I200|1|", "|I250|1||5000,00|D|||x||", "COD_CTA: a conta não é analítica (I050 IND_CTA A) [REGRA_CONTA_PARA_LANCAMENTO]"},
+        {"cost centre not defined", "|I200|1|", "|I250|1.01|CC99|5000,00|D|||x||", "COD_CCUS: centro de custos ausente do registro I100 [REGRA_CCUS_NO_CENTRO_CUSTOS]"},
+        {"history not defined", "|I200|1|", "|I250|1.01||5000,00|D||H99|x||", "COD_HIST_PAD: histórico padronizado ausente do registro I075 [REGRA_COD_HIS_PAD_NO_HISTORICO_PADRAO]"},
+        {"participant not defined", "|I200|1|", "|I250|1.01||5000,00|D|||x|P99|", "COD_PART: participante ausente do registro 0150 [REGRA_CODIGO_PARTICIPANTE]", true},
+        {"entry outside the period", "|I155|4.01|", "|I200|9|02012024|10,00|N||", "DT_LCTO: data fora do período do livro (0000 DT_INI a DT_FIN) [REGRA_DATA_INTERVALO_DO_ARQUIVO]"},
+        {"a record the book kind does not hold", "|I355|", "|I300|31122025|", "I300: registro que o livro de tipo G (I010 IND_ESC) não tem [REGRA_REGISTRO_NAO_SE_APLICA]"},
+        {"detail line without I052", "|J100|BP1|", "|J100|BP9|D|2|BP1|A|Outros|0,00|D|0,00|D||", "COD_AGL: código de aglutinação ausente dos registros I052 [REGRA_OBRIGATORIO_I052]"},
+        {"aggregation twice in one statement", "|J100|BP1.01|", "|J100|BP1.01|D|2|BP1|A|Caixa|0,00|D|6500,00|D||", "COD_AGL: código de aglutinação já informado nesta demonstração (J005) [REGRA_COD_AGL_DUPLICIDADE]"},
+        {"DLPA line without I052", "|J150|2|", "|J210|1|BP9|Outros|0,00|C|0,00|C||", "COD_AGL: código de aglutinação ausente dos registros I052 [REGRA_EXISTE_AGLUTINACAO_J210]"},
+        {"CR inside the RTF", "|J215|", "|J800|010|Notas||{\\rtf1 a\r\nb}|J800FIM|", "ARQ_RTF: caractere não permitido (byte 0x0D) na posição 9"},
+        {"RTF without its end mark", "|J215|", "|J800|010|Notas||{\\rtf1 a}|J800FI|", "IND_FIM_RTF: deve conter o texto fixo \"J800FIM\""},
+        {"verification term of a book that replaces none", "|J800|", "|J801|010|Termo|001||{\\rtf1 a}|J801FIM|", "J801: o termo de verificação só existe no livro substituto (0000 IND_FIN_ESC 1) [REGRA_REGISTRO_NAO_SE_APLICA]"},
+        {"auditor without IND_GRANDE_PORTE", "|J930|João", "|J935|11222333000181|Auditores|123|", "auditores independentes só com 0000 IND_GRANDE_PORTE 1 [REGRA_REGISTRO_NAO_SE_APLICA]"},
+        {"signatory CPF or CNPJ of another size", "|J900|", "|J930|Maria|1114447773|Diretor|203|||||||S|", "IDENT_CPF_CNPJ: tem 10 caracteres; o campo tem 11,14 [REGRA_TAMANHO_CAMPO_INVALIDO]"},
+        {"closing count given wrong", "|J930|João", "|J990|3|", "QTD_LIN_J: a contagem é 16"},
+    };
+    return casos;
+}
+
+class LinhasRuins9 : public Leiaute9, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(LinhasRuins9, GetTheirRejectionOrObservation) {
+    const LinhaRuim& c = LinhasRuins()[GetParam()];
+    if (!c.depois.empty()) {
+        const std::vector<std::string> livro = LivroG();
+        size_t i = 0;
+        for (; i < livro.size() && !livro[i].starts_with(c.depois); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i];
+        ASSERT_LT(i, livro.size()) << c.depois;
+        ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i] << ErrosDoRegistro();
+    }
+    const std::string antes = Sped(), erroAntes = Erro();
+    const int32_t r = RegistroLinha(c.linha.c_str());
+    const std::string erros = ErrosDoRegistro(), obs = ObservacoesDoRegistro();
+    if (c.aviso) {
+        EXPECT_EQ(r, 0) << erros;
+        EXPECT_NE(obs.find(c.trecho), std::string::npos) << obs;
+        EXPECT_EQ(Sped(), antes + c.linha + "\r\n");
+    } else {
+        EXPECT_EQ(r, -1);
+        EXPECT_NE(erros.find(c.trecho), std::string::npos) << erros;
+        EXPECT_EQ(Sped(), antes);
+    }
+    // erro.txt has the block: the header, an echo line per field, the reasons as the host
+    // reads them.
+    const std::string bloco = Erro().substr(erroAntes.size());
+    EXPECT_TRUE(bloco.starts_with("\r\n REGISTRO " + c.linha.substr(1, 4) + "\r\n")) << bloco;
+    for (const std::string& item : LinhasDe(c.aviso ? obs : erros))
+        EXPECT_NE(bloco.find("\t  " + item + "\r\n"), std::string::npos) << bloco;
+}
+
+INSTANTIATE_TEST_SUITE_P(Todas, LinhasRuins9, ::testing::Range(size_t{0}, LinhasRuins().size()),
+                         [](const auto& info) { return teste::NomeDoCaso(LinhasRuins()[info.param].regra, info.param); });
+
+TEST_F(Leiaute9, TheErrorBlockEchoesEachFieldAsReceived) {
+    ASSERT_EQ(RegistroLinha(Linha0000().c_str()), 0);
+    ASSERT_EQ(RegistroLinha("|0001|0|"), 0);
+    EXPECT_EQ(RegistroLinha("|0007|0\r7|X|"), -1);
+    EXPECT_EQ(Erro(), Linhas({"", " REGISTRO 0007", "\tCOD_ENT_REF\t0 7|", "\tCOD_INSCR\tX|", "",
+                              "\tErro(s) do Registro:",
+                              "\t  COD_ENT_REF: caractere não permitido (byte 0x0D) na posição 2: o arquivo é texto "
+                              "ISO 8859-1, sem caracteres de controle [REGRA_CAMPO_INVALIDO]"}));
+}
+
+TEST_F(Leiaute9, AChildOfARejectedParentIsRejected) {
+    const std::vector<std::string> livro = LivroG();
+    size_t i = 0;
+    for (; !livro[i].starts_with("|I200|"); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i];
+    EXPECT_EQ(RegistroLinha("|I200|1|02012030|5000,00|N||"), -1);
+    EXPECT_EQ(RegistroLinha(livro[i + 1].c_str()), -1);
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("I250: registro pai I200 rejeitado [REGRA_HIERARQUIA_ARQUIVO]"),
+              std::string::npos) << ErrosDoRegistro();
+}
+
+TEST_F(Leiaute9, NullAndHugeLinesGetAClearRejection) {
+    EXPECT_EQ(RegistroLinha(nullptr), -1);
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("[REGRA_ESTRUTURA_INVALIDA]"), std::string::npos);
+    std::string muitos = "|0000";
+    for (int i = 0; i < 5000; ++i) muitos += "|";
+    EXPECT_EQ(RegistroLinha(muitos.c_str()), -1);
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("a linha tem campos demais"), std::string::npos);
+    EXPECT_EQ(Sped(), "");
+}
+
 }  // namespace
