@@ -791,6 +791,10 @@ void ConfereLugar(Linha9& l) {
              !Registros[u].codigo.ends_with("990"))
         l.Falha(0, RegraHierarquia, "o bloco ", Registros[u].codigo.substr(0, 1), " não foi encerrado (falta o ",
                 Registros[u].codigo.substr(0, 1), "990)");
+    // Block K holds the consolidation; without one, only its opening without data and its
+    // closing.
+    if (d.codigo[0] == 'K' && d.nivel >= 2 && Campo0000(POS("0000", "IND_ESC_CONS")) != "S")
+        l.Falha(0, RegraNaoSeAplica, "registro do bloco K sem escrituração consolidada (0000 IND_ESC_CONS N)");
     if (r == I("K001") && Campo0000(POS("0000", "IND_ESC_CONS")) != "S" &&
         l.v(POS("K001", "IND_DAD")) != "1")
         l.Falha(POS("K001", "IND_DAD"), RegraNaoSeAplica,

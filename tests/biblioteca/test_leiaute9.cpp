@@ -376,6 +376,109 @@ TEST_F(Leiaute9, TheOptionalRecordsGoInWithTheirFlags) {
     }
 }
 
+// ---- Book kinds ------------------------------------------------------------------------
+
+// The lines of a part without those that start with one of the prefixes.
+std::vector<std::string> Sem(std::vector<std::string> l, std::initializer_list<std::string> prefixos) {
+    std::erase_if(l, [&](const std::string& x) {
+        for (const std::string& p : prefixos)
+            if (x.starts_with(p)) return true;
+        return false;
+    });
+    return l;
+}
+
+// `l` with `novas` inserted before its first line that starts with `antes`.
+std::vector<std::string> Antes(std::vector<std::string> l, const std::string& antes, std::vector<std::string> novas) {
+    size_t i = 0;
+    while (i < l.size() && !l[i].starts_with(antes)) ++i;
+    l.insert(l.begin() + static_cast<std::ptrdiff_t>(i), novas.begin(), novas.end());
+    return l;
+}
+
+const std::vector<std::string> Auxiliares = {"|I012|2|Razão Auxiliar de Clientes|0||", "|I015|1.01|"};
+const std::vector<std::string> JSoTermos = {
+    "|J001|0|",
+    "|J900|TERMO DE ENCERRAMENTO|1|Livro Diário|Livraria Ravel Ltda||01012025|31122025|",
+    "|J930|Maria Diretora|11144477735|Diretor|203|||||||S|",
+    "|J990||"};
+const std::vector<std::string> So9 = {"|9001|0|", "|9900|", "|9990||", "|9999||"};
+
+TEST_F(Leiaute9, EachBookKindHoldsItsOwnRecords) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> livro;
+    };
+    const std::vector<Caso> casos = {
+        {"R: the summary journal names its auxiliary books",
+         Junta({BlocoZero(), Antes(BlocoI('R'), "|I030|", Auxiliares), BlocoJ(), Fecho()})},
+        {"A: an auxiliary journal, without statements",
+         Junta({BlocoZero(), Antes(Sem(BlocoI('A'), {"|I052|", "|I350|", "|I355|"}), "|I030|", Auxiliares), JSoTermos, So9})},
+        {"B: daily trial balances instead of entries",
+         Junta({Sem(BlocoZero(), {"|0150|", "|0180|"}),
+                Antes(Sem(BlocoI('B'), {"|I075|", "|I200|", "|I250|"}), "|I350|",
+                      {"|I300|31012025|", "|I310|1.01||5000,00|0,00|", "|I310|3.01||0,00|5000,00|"}),
+                BlocoJ(), Fecho()})},
+        {"Z: an auxiliary ledger of parameterised layout",
+         Junta({BlocoZero(),
+                {"|I001|0|", "|I010|Z|9.00|", Auxiliares[0], Auxiliares[1],
+                 "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|",
+                 "|I500|10|", "|I510|CONTA|Conta do cliente|C|20||20|", "|I510|VALOR|Valor da venda|N|19|2|20|",
+                 "|I550|1.01|1500,00|", "|I550|1.01|250,50|", "|I555|TOTAL|1750,50|", "|I990||"},
+                JSoTermos, So9})},
+    };
+    for (size_t k = 0; k < casos.size(); ++k) {
+        SCOPED_TRACE(casos[k].nome);
+        if (k) Reinicia();
+        EXPECT_EQ(Envia(casos[k].livro), 0);
+        EXPECT_STREQ(ErrosDoRegistro(), "");
+        Finaliza_SPED();
+        EXPECT_EQ(Sped(), Linhas(Preenchido(casos[k].livro)));
+        EXPECT_EQ(Erro(), "");
+    }
+}
+
+TEST_F(Leiaute9, ARecordTheKindDoesNotHoldIsRejectedAndBlockZeroOnesReportedAtTheEnd) {
+    // A book of kind B holds no participants: 0150 was written before the kind was known.
+    std::vector<std::string> livro = Junta({BlocoZero(), BlocoI('B')});
+    size_t i = 0;
+    for (; !livro[i].starts_with("|I200|"); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i] << ErrosDoRegistro();
+    Recusa(livro[i], "I200: registro que o livro de tipo B (I010 IND_ESC) não tem [REGRA_REGISTRO_NAO_SE_APLICA]");
+    ASSERT_EQ(Envia(Junta({{"|I300|31012025|", "|I310|1.01||5000,00|0,00|", "|I990||"}, BlocoJ(), Fecho()})), 0);
+    const std::string finais = ErrosDoRegistro();
+    EXPECT_NE(finais.find("0150: registro que o livro de tipo B não tem [REGRA_REGISTRO_NAO_SE_APLICA]"), std::string::npos) << finais;
+    EXPECT_NE(finais.find("0180: registro que o livro de tipo B não tem"), std::string::npos) << finais;
+}
+
+TEST_F(Leiaute9, MissingRecordsAreReportedWithTheFinalChecks) {
+    Abertura a;
+    a.grandePorte = "1";
+    const std::vector<std::string> livro = Junta({BlocoZero(a), Sem(BlocoI(), {"|I200|", "|I250|"}), BlocoJ(), Fecho()});
+    Envia(livro);
+    const std::string finais = ErrosDoRegistro();
+    EXPECT_NE(finais.find("I200: registro obrigatório ausente do arquivo [REGRA_REGISTRO_OBRIGATORIO]"), std::string::npos) << finais;
+    EXPECT_NE(finais.find("I250: registro obrigatório ausente do arquivo"), std::string::npos) << finais;
+    EXPECT_NE(finais.find("J935: registro obrigatório quando o 0000 traz IND_GRANDE_PORTE 1 [REGRA_REGISTRO_OBRIGATORIO]"), std::string::npos) << finais;
+    // Reported, never rejecting: 9999 is written.
+    EXPECT_TRUE(Sped().ends_with("|9999|" + std::to_string(Preenchido(livro).size()) + "|\r\n"));
+}
+
+TEST_F(Leiaute9, BlockKWithoutConsolidationHoldsOnlyItsEmptyOpeningAndClosing) {
+    const std::vector<std::string> livro = Junta({BlocoZero(), BlocoI(), BlocoJ()});
+    ASSERT_EQ(Envia(livro), 0);
+    Recusa("|K001|0|", "IND_DAD: sem escrituração consolidada (0000 IND_ESC_CONS N) o bloco K só se abre sem dados (1) [REGRA_REGISTRO_NAO_SE_APLICA]");
+    ASSERT_EQ(RegistroLinha("|K001|1|"), 0);
+    Recusa("|K030|01012025|31122025|", "K030: registro do bloco K sem escrituração consolidada (0000 IND_ESC_CONS N) [REGRA_REGISTRO_NAO_SE_APLICA]");
+}
+
+TEST_F(Leiaute9, AConsolidatedBookOfDecemberMustHoldBlockK) {
+    Abertura a;
+    a.escCons = "S";
+    Envia(Junta({BlocoZero(a), BlocoI(), BlocoJ(), So9}));
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("K001: bloco K obrigatório na escrituração consolidada [REGRA_REGISTRO_OBRIGATORIO]"),
+              std::string::npos) << ErrosDoRegistro();
+}
+
 // ---- Bad lines -------------------------------------------------------------------------
 
 // A bad line after the G book's lines up to `depois` (a line's beginning; empty for a fresh
