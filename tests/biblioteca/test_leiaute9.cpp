@@ -440,7 +440,7 @@ TEST_F(Leiaute9, EachBookKindHoldsItsOwnRecords) {
 
 TEST_F(Leiaute9, ARecordTheKindDoesNotHoldIsRejectedAndBlockZeroOnesReportedAtTheEnd) {
     // A book of kind B holds no participants: 0150 was written before the kind was known.
-    std::vector<std::string> livro = Junta({BlocoZero(), BlocoI('B')});
+    std::vector<std::string> livro = Junta({BlocoZero(), Sem(BlocoI('B'), {"|I075|"})});
     size_t i = 0;
     for (; !livro[i].starts_with("|I200|"); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i] << ErrosDoRegistro();
     Recusa(livro[i], "I200: registro que o livro de tipo B (I010 IND_ESC) não tem [REGRA_REGISTRO_NAO_SE_APLICA]");
@@ -457,7 +457,8 @@ TEST_F(Leiaute9, MissingRecordsAreReportedWithTheFinalChecks) {
     Envia(livro);
     const std::string finais = ErrosDoRegistro();
     EXPECT_NE(finais.find("I200: registro obrigatório ausente do arquivo [REGRA_REGISTRO_OBRIGATORIO]"), std::string::npos) << finais;
-    EXPECT_NE(finais.find("I250: registro obrigatório ausente do arquivo"), std::string::npos) << finais;
+    // I250 is missing only where an I200 is.
+    EXPECT_EQ(finais.find("I250:"), std::string::npos) << finais;
     EXPECT_NE(finais.find("J935: registro obrigatório quando o 0000 traz IND_GRANDE_PORTE 1 [REGRA_REGISTRO_OBRIGATORIO]"), std::string::npos) << finais;
     // Reported, never rejecting: 9999 is written.
     EXPECT_TRUE(Sped().ends_with("|9999|" + std::to_string(Preenchido(livro).size()) + "|\r\n"));
