@@ -53,7 +53,12 @@ struct HashTexto {
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 using Chaves = std::unordered_set<std::string, HashTexto, std::equal_to<>>;
-using Contas = std::unordered_map<std::string, char, HashTexto, std::equal_to<>>;  // IND_CTA
+// An account of the chart: its kind (IND_CTA S or A) and its nature (COD_NAT).
+struct Conta {
+    char indicador;
+    char natureza[2];
+};
+using Contas = std::unordered_map<std::string, Conta, HashTexto, std::equal_to<>>;
 
 // A field that a line of the book declares for later lines: an I020 extra field, or an
 // I510 field of the lines of I550 and I555. Its name lives in `nomes`.
@@ -73,9 +78,10 @@ struct Estado9 {
     std::string linha0000;
     std::vector<std::string_view> c0000;
     std::string numOrdI030, natLivrI030;
+    bool contaAnalitica = false;  // the most recent I050 is analytic
     Contas contas;
     Chaves participantes, historicos, centros, aglutinacoes, paresI052, aglJ100, aglJ150,
-        aglJ210, declaradosI020, listados9900;
+        aglJ210, ordensJ150, declaradosI020, listados9900, signatarios;
     std::deque<std::string> nomes;
     std::array<std::vector<Declarado>, N9> adicionais;  // per record, from I020
     std::vector<Declarado> ras;                                   // from I510
@@ -140,6 +146,13 @@ bool NaLista(std::string_view lista, std::string_view v) {
         lista.remove_prefix(fim + 1);
     }
     return false;
+}
+
+// Whether a DDMMAAAA date is the last day of its month.
+bool FimDeMes(std::string_view data) {
+    const int dia = static_cast<int>(Numero(data.substr(0, 2))), mes = static_cast<int>(Numero(data.substr(2, 2))),
+              ano = static_cast<int>(Numero(data.substr(4, 4)));
+    return DataValida(ano, mes, dia) && !DataValida(ano, mes, dia + 1);
 }
 
 // A DDMMAAAA text as AAAAMMDD, so that dates compare as numbers.
@@ -393,9 +406,16 @@ void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado) {
         return;
     }
     if (!f.valores.empty() && !NaLista(f.valores, v)) {
-        l.Falha(i, RegraValores, "valor fora dos valores válidos (", f.valores, ")");
+        // A list that is a table of the layout carries the field's own rule for it.
+        l.Falha(i, RegraDoCampo(f, "REGRA_TABELA_", RegraDoCampo(f, "REGRA_VERSAO_LC", RegraValores)),
+                "valor fora dos valores válidos (", f.valores, ")");
         return;
     }
+    if (f.regras.find("REGRA_CAMPO_CARACTERE_INVALIDO") != std::string_view::npos &&
+        !std::all_of(v.begin(), v.end(), [](char x) {
+            return (x >= '0' && x <= '9') || (x >= 'A' && x <= 'Z') || (x >= 'a' && x <= 'z');
+        }))
+        l.Falha(i, "REGRA_CAMPO_CARACTERE_INVALIDO", "só letras e algarismos");
     const uint16_t c = f.checagens;
     if ((c & Checagem::Cnpj) && (c & Checagem::Cpf)) {
         if (v.size() == 11 ? !CpfValido(v) : !CnpjValido(v))
@@ -485,14 +505,21 @@ void ConfereReferencia(Linha9& l, size_t i, const Chaves& chaves, std::string_vi
     if (!l.v(i).empty() && !chaves.contains(l.v(i))) l.Falha(i, regra, texto);
 }
 
-void ConfereConta(Linha9& l, size_t i, std::string_view regra) {
+// An account that takes postings and balances (REGRA_CONTA_PARA_LANCAMENTO: in the chart,
+// and analytic); its nature, or nothing when it fails.
+const Conta* ConfereConta(Linha9& l, size_t i) {
     const auto& contas = E9().contas;
     const auto it = contas.find(l.v(i));
-    if (l.v(i).empty()) return;
-    if (it == contas.end())
-        l.Falha(i, regra, "conta ausente do plano de contas (I050)");
-    else if (it->second != 'A')
-        l.Falha(i, regra, "a conta não é analítica (I050 IND_CTA A)");
+    if (l.v(i).empty()) return nullptr;
+    if (it == contas.end()) {
+        l.Falha(i, "REGRA_CONTA_NO_PLANO_CONTAS", "conta ausente do plano de contas (I050)");
+        return nullptr;
+    }
+    if (it->second.indicador != 'A') {
+        l.Falha(i, "REGRA_CONTA_ANALITICA", "a conta não é analítica (I050 IND_CTA A)");
+        return nullptr;
+    }
+    return &it->second;
 }
 
 void ConfereUnico(Linha9& l, size_t i, const Chaves& chaves, std::string_view regra) {
@@ -537,6 +564,13 @@ void Confere0000(Linha9& l) {
     const std::string_view ini = l.v(POS("0000", "DT_INI")), fim = l.v(POS("0000", "DT_FIN"));
     if (Ordem(ini) > 0 && Ordem(fim) > 0 && Ordem(ini) > Ordem(fim))
         l.Falha(POS("0000", "DT_INI"), "REGRA_DATA_INI_MAIOR", "data inicial depois da final");
+    if (Ordem(ini) > 0 && Ordem(fim) > 0 && ini.substr(4) != fim.substr(4))
+        l.Falha(POS("0000", "DT_FIN"), "REGRA_PERIODO_MAXIMO_ESCRITURACAO", "o período do livro fica num só ano");
+    if (Ordem(ini) > 0 && l.v(POS("0000", "IND_SIT_INI_PER")) == "0" && ini.substr(0, 2) != "01")
+        l.Falha(POS("0000", "DT_INI"), "REGRA_INICIO_PERIODO",
+                "com IND_SIT_INI_PER 0 o livro começa no primeiro dia do mês");
+    if (Ordem(fim) > 0 && l.v(POS("0000", "IND_SIT_ESP")).empty() && !FimDeMes(fim))
+        l.Falha(POS("0000", "DT_FIN"), "REGRA_FIM_PERIODO", "sem situação especial o livro termina no último dia do mês");
     const std::string_view uf = l.v(POS("0000", "UF")), mun = l.v(POS("0000", "COD_MUN"));
     if (!mun.empty() && UfValida(uf) && mun.substr(0, 2) != CodigoDaUF(uf))
         l.Falha(POS("0000", "COD_MUN"), "REGRA_COD_MUN_INV_UF", "o município não pertence à UF ", uf);
@@ -567,6 +601,49 @@ void DentroDoPeriodo(Linha9& l, size_t i, std::string_view regra) {
 
 void IgualA(Linha9& l, size_t i, std::string_view outro, std::string_view regra, std::string_view onde) {
     if (l.v(i) != outro) l.Falha(i, regra, "diferente do ", onde);
+}
+
+// A line of a hierarchy of codes (the chart, the statements): its level, its code and its
+// superior's. Level 1 has no superior; a deeper one has one, other than itself. The rules in
+// order: the level's minimum, superior equal, superior missing, superior where none goes.
+void ConfereSuperior(Linha9& l, size_t nivel, size_t codigo, size_t superior, std::array<std::string_view, 4> regras) {
+    const int64_t n = Numero(l.v(nivel));
+    if (n < 0) return;
+    const std::string_view sup = l.v(superior);
+    if (n < 1)
+        l.Falha(nivel, regras[0], "o nível é 1 ou mais");
+    else if (n == 1 && !sup.empty())
+        l.Falha(superior, regras[3], "o nível 1 não tem superior");
+    else if (n > 1 && sup.empty())
+        l.Falha(superior, regras[2], "obrigatório acima do nível 1");
+    else if (n > 1 && sup == l.v(codigo))
+        l.Falha(superior, regras[1], "igual ao próprio código");
+}
+
+// The signatories of the book (J930) and of the verification term (J932): the accountant
+// (900; 910 on the term) gives the CRC, e-mail, phone and CRC state; a legal representative
+// is not the accountant; a CNPJ signs the term only as the auditor (920); a CPF or CNPJ
+// signs once with each qualification.
+void ConfereSignatario(Linha9& l, bool termo) {
+    Estado9& e = E9();
+    const size_t ident = 2, assin = 4;
+    const std::string_view cod = l.v(assin);
+    if (!termo && cod == "900" && l.v(POS("J930", "IND_RESP_LEGAL")) == "S")
+        l.Falha(POS("J930", "IND_RESP_LEGAL"), "REGRA_QUALIF_INV_RESP_LEGAL", "o contador (900) não é o responsável legal");
+    if (termo && l.v(ident).size() == 14 && cod != "920")
+        l.Falha(assin, "REGRA_QUALIF_INVALIDA_ASS_TERMO", "um CNPJ assina o termo como auditor independente (920)");
+    if (cod == (termo ? "910" : "900")) {
+        for (size_t i = 5; i <= 8; ++i)
+            if (l.v(i).empty())
+                l.Falha(i, termo ? "REGRA_OBRIGATORIO_ASS_TERMO" : "REGRA_OBRIGATORIO_CONTADOR", "obrigatório para o contador");
+    }
+    std::string& k = e.chave;
+    k.assign(termo ? "T|" : "L|");
+    k += l.v(ident);
+    k += '|';
+    k += cod;
+    if (e.signatarios.contains(k))
+        l.Falha(ident, "REGRA_IDENT_CPF_CNPJ_COD_ASSIN_DUPLICIDADE", "o mesmo signatário já assina com esta qualificação");
 }
 
 void ConfereRegistro(Linha9& l) {
@@ -611,12 +688,26 @@ void ConfereRegistro(Linha9& l) {
         IgualA(l, POS("I030", "CNPJ"), Campo0000(POS("0000", "CNPJ")), "REGRA_IGUAL_CNPJ_REG0000", "CNPJ do registro 0000");
         if (const std::string_view num = l.v(POS("I030", "NUM_ORD")); SoDigitos(num) && Numero(num) == 0)
             l.Falha(POS("I030", "NUM_ORD"), "REGRA_MAIOR_QUE_ZERO", "deve ser maior que zero");
+        const std::string_view nire = l.v(POS("I030", "NIRE"));
+        if (nire.empty() == (Campo0000(POS("0000", "IND_NIRE")) == "1"))
+            l.Falha(POS("I030", "NIRE"), "REGRA_CAMPO_OBRIGATORIO_NIRE",
+                    nire.empty() ? "obrigatório quando o 0000 traz IND_NIRE 1" : "não se preenche quando o 0000 traz IND_NIRE 0");
+        else if (!nire.empty() && nire.substr(0, 2) != CodigoDaUF(Campo0000(POS("0000", "UF"))))
+            l.Falha(POS("I030", "NIRE"), "REGRA_NIRE_UF", "os dois primeiros dígitos não são os da UF do registro 0000");
         if (Ordem(l.v(POS("I030", "DT_ARQ"))) > Ordem(Campo0000(POS("0000", "DT_FIN"))))
             l.Falha(POS("I030", "DT_ARQ"), "REGRA_DATA_INI_MAIOR_ADV", "data depois do fim do período do livro (0000 DT_FIN)");
     } else if (r == I("I050")) {
         if (e.contas.contains(l.v(POS("I050", "COD_CTA"))))
             l.Falha(POS("I050", "COD_CTA"), "REGRA_COD_CTA_DUPLICADO", "conta já informada no plano de contas");
+        ConfereSuperior(l, POS("I050", "NIVEL"), POS("I050", "COD_CTA"), POS("I050", "COD_CTA_SUP"),
+                        {"REGRA_MAIOR_QUE_UM", "REGRA_COD_CTA_IGUAL_COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
+                         "REGRA_CONTA_SUPERIOR_NAO_SE_APLICA"});
+    } else if (r == I("I051") || r == I("I053")) {
+        if (!e.contaAnalitica)
+            l.Falha(0, "REGRA_REGISTRO_PARA_CONTA_ANALITICA", "só sob conta analítica (I050 IND_CTA A)");
     } else if (r == I("I052")) {
+        if (!e.contaAnalitica)
+            l.Falha(0, "REGRA_REGISTRO_PARA_CONTA_ANALITICA", "só sob conta analítica (I050 IND_CTA A)");
         if (e.paresI052.contains(ParI052(l)))
             l.Falha(POS("I052", "COD_AGL"), "REGRA_COD_CCUS_COD_AGL_DUPLICIDADE",
                     "COD_CCUS e COD_AGL já informados sob esta conta");
@@ -624,14 +715,36 @@ void ConfereRegistro(Linha9& l) {
         ConfereUnico(l, POS("I075", "COD_HIST"), e.historicos, "REGRA_REGISTRO_DUPLICADO");
     } else if (r == I("I100")) {
         ConfereUnico(l, POS("I100", "COD_CCUS"), e.centros, "REGRA_COD_CCUS_DUPLICADO");
+        if (Ordem(l.v(POS("I100", "DT_ALT"))) > Ordem(Campo0000(POS("0000", "DT_FIN"))))
+            l.Falha(POS("I100", "DT_ALT"), "REGRA_DT_ALT_DATA_MAIOR", "data depois do fim do período do livro (0000 DT_FIN)");
     } else if (r == I("I150")) {
         DentroDoPeriodo(l, POS("I150", "DT_INI"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
         DentroDoPeriodo(l, POS("I150", "DT_FIN"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
-        if (Ordem(l.v(POS("I150", "DT_INI"))) > Ordem(l.v(POS("I150", "DT_FIN"))))
+        const std::string_view ini = l.v(POS("I150", "DT_INI")), fim = l.v(POS("I150", "DT_FIN"));
+        if (Ordem(ini) > Ordem(fim))
             l.Falha(POS("I150", "DT_INI"), "REGRA_DT_INI_MAIOR_DT_FIN", "data inicial depois da final");
+        if (Ordem(ini) > 0 && Ordem(fim) > 0 && ini.substr(2) != fim.substr(2))
+            l.Falha(POS("I150", "DT_FIN"), "REGRA_DATA_MES", "o período de saldos fica num só mês");
+        if (Ordem(ini) > 0 && ini.substr(0, 2) != "01" && ini != Campo0000(POS("0000", "DT_INI")))
+            l.Falha(POS("I150", "DT_INI"), "REGRA_DT_INI_INICIO_MES", "o período começa no primeiro dia do mês, ou com o livro");
+        if (Ordem(fim) > 0 && !FimDeMes(fim) && fim != Campo0000(POS("0000", "DT_FIN")))
+            l.Falha(POS("I150", "DT_FIN"), "REGRA_DT_FIN_FIM_MES", "o período termina no último dia do mês, ou com o livro");
+    } else if (r == I("I157")) {
+        if (l.v(POS("I157", "IND_DC_INI")).empty())
+            l.Falha(POS("I157", "IND_DC_INI"), "REGRA_IND_DC_INI_OBRIGATORIO", "o indicador vem mesmo com saldo zero");
     } else if (r == I("I155") || r == I("I250") || r == I("I310") || r == I("I355")) {
         // COD_CTA and COD_CCUS are the first two fields of the four.
-        ConfereConta(l, 1, "REGRA_CONTA_PARA_LANCAMENTO");
+        const Conta* conta = ConfereConta(l, 1);
+        if (r == I("I155")) {
+            for (size_t i : {POS("I155", "IND_DC_INI"), POS("I155", "IND_DC_FIN")})
+                if (l.v(i).empty())
+                    l.Falha(i, i == POS("I155", "IND_DC_INI") ? "REGRA_IND_DC_INI_OBRIGATORIO" : "REGRA_IND_DC_FIN_OBRIGATORIO",
+                            "o indicador vem mesmo com saldo zero");
+        }
+        if (r == I("I250") && l.v(POS("I250", "HIST")).empty() && l.v(POS("I250", "COD_HIST_PAD")).empty())
+            l.Falha(POS("I250", "HIST"), "REGRA_HISTORICO_OBRIGATORIO", "a partida tem histórico ou código de histórico padronizado");
+        if (r == I("I355") && conta && std::string_view(conta->natureza, 2) != "04")
+            l.Falha(1, "REGRA_CONTA_RESULTADO", "a conta não é de resultado (I050 COD_NAT 04)");
         ConfereReferencia(l, 2, e.centros, "REGRA_CCUS_NO_CENTRO_CUSTOS", "centro de custos ausente do registro I100");
         if (r == I("I250")) {
             ConfereReferencia(l, POS("I250", "COD_HIST_PAD"), e.historicos, "REGRA_COD_HIS_PAD_NO_HISTORICO_PADRAO",
@@ -641,6 +754,20 @@ void ConfereRegistro(Linha9& l) {
         }
     } else if (r == I("I200")) {
         DentroDoPeriodo(l, POS("I200", "DT_LCTO"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
+        const std::string_view ext = l.v(POS("I200", "DT_LCTO_EXT"));
+        const bool extemporaneo = l.v(POS("I200", "IND_LCTO")) == "X";
+        if (extemporaneo && ext.empty())
+            l.Falha(POS("I200", "DT_LCTO_EXT"), "REGRA_DT_LCTO_EXT_OBRIGATORIA", "obrigatória no lançamento extemporâneo (IND_LCTO X)");
+        else if (!extemporaneo && !ext.empty())
+            l.Falha(POS("I200", "DT_LCTO_EXT"), "REGRA_DT_LCTO_EXT_INDEVIDA", "só no lançamento extemporâneo (IND_LCTO X)");
+        else if (Ordem(ext) > 0 && Ordem(ext) >= Ordem(Campo0000(POS("0000", "DT_INI"))))
+            l.Falha(POS("I200", "DT_LCTO_EXT"), "REGRA_DT_LCTO_EXT_INV", "anterior ao início do livro (0000 DT_INI)");
+    } else if (r == I("I500")) {
+        if (const int64_t t = Numero(l.v(POS("I500", "TAM_FONTE"))); t >= 0 && (t < 4 || t > 12))
+            l.Falha(POS("I500", "TAM_FONTE"), "REGRA_TAM_FONTE", "de 4 a 12");
+    } else if (r == I("J005")) {
+        if (l.v(POS("J005", "ID_DEM")) == "2" && l.v(POS("J005", "CAB_DEM")).empty())
+            l.Falha(POS("J005", "CAB_DEM"), "REGRA_CAB_DEM_OBRIGATORIO", "obrigatório com ID_DEM 2");
     } else if (r == I("I300")) {
         DentroDoPeriodo(l, POS("I300", "DT_BCTE"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
     } else if (r == I("I350")) {
@@ -658,6 +785,12 @@ void ConfereRegistro(Linha9& l) {
                     "código de aglutinação ausente dos registros I052");
         if (!codigo.empty() && agl->contains(codigo))
             l.Falha(i, "REGRA_COD_AGL_DUPLICIDADE", "código de aglutinação já informado nesta demonstração (J005)");
+        if (r != I("J210"))
+            ConfereSuperior(l, i + 2, i, i + 3,
+                            {"REGRA_MAIOR_QUE_ZERO", "REGRA_COD_AGL_IGUAL_COD_AGL_SUPERIOR", "REGRA_COD_AGL_SUP_OBRIGATORIO",
+                             "REGRA_COD_AGL_NAO_SE_APLICA"});
+        if (r == I("J150") && e.ordensJ150.contains(l.v(POS("J150", "NU_ORDEM"))))
+            l.Falha(POS("J150", "NU_ORDEM"), "REGRA_NU_ORDEM_DUPLICADO", "número de ordem já informado nesta DRE");
     } else if (r == I("J801")) {
         if (Campo0000(POS("0000", "IND_FIN_ESC")) != "1")
             l.Falha(0, RegraNaoSeAplica, "o termo de verificação só existe no livro substituto (0000 IND_FIN_ESC 1)");
@@ -667,6 +800,8 @@ void ConfereRegistro(Linha9& l) {
     } else if (r == I("J935")) {
         if (Campo0000(POS("0000", "IND_GRANDE_PORTE")) != "1")
             l.Falha(0, RegraNaoSeAplica, "auditores independentes só com 0000 IND_GRANDE_PORTE 1");
+    } else if (r == I("J930") || r == I("J932")) {
+        ConfereSignatario(l, r == I("J932"));
     } else if (r == I("J900")) {
         IgualA(l, POS("J900", "NUM_ORD"), e.numOrdI030, "REGRA_IGUAL_NUM_ORD_REGI030", "NUM_ORD do registro I030");
         IgualA(l, POS("J900", "NAT_LIVRO"), e.natLivrI030, "REGRA_VALIDA_CONTEUDO_NAT_LIVR", "NAT_LIVR do registro I030");
@@ -719,7 +854,9 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
         e.numOrdI030.assign(l.v(POS("I030", "NUM_ORD")));
         e.natLivrI030.assign(l.v(POS("I030", "NAT_LIVR")));
     } else if (r == I("I050")) {
-        e.contas.emplace(l.v(POS("I050", "COD_CTA")), l.v(POS("I050", "IND_CTA")).empty() ? ' ' : l.v(POS("I050", "IND_CTA"))[0]);
+        const std::string_view nat = l.v(POS("I050", "COD_NAT")), ind = l.v(POS("I050", "IND_CTA"));
+        e.contas.emplace(l.v(POS("I050", "COD_CTA")), Conta{ind.empty() ? ' ' : ind[0], {nat[0], nat[1]}});
+        e.contaAnalitica = ind == "A";
         e.paresI052.clear();
     } else if (r == I("I052")) {
         e.paresI052.emplace(ParI052(l));
@@ -740,9 +877,18 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
         e.aglJ100.clear();
         e.aglJ150.clear();
         e.aglJ210.clear();
+        e.ordensJ150.clear();
     } else if (Chaves* agl = AglutinacoesDe(r)) {
         const size_t i = r == I("J150") ? POS("J150", "COD_AGL") : r == I("J210") ? POS("J210", "COD_AGL") : POS("J100", "COD_AGL");
         if (!l.v(i).empty()) agl->emplace(l.v(i));
+        if (r == I("J150")) e.ordensJ150.emplace(l.v(POS("J150", "NU_ORDEM")));
+    } else if (r == I("J930") || r == I("J932")) {
+        std::string& k = e.chave;
+        k.assign(r == I("J932") ? "T|" : "L|");
+        k += l.v(2);
+        k += '|';
+        k += l.v(4);
+        e.signatarios.emplace(k);
     }
 }
 
@@ -1024,7 +1170,7 @@ int32_t Executa9(std::string_view texto) {
     ConfereRegistro(l);
     // A count the host gives is checked against the one the library computes.
     if (Encerramento(l.reg) && !l.v(1).empty() && Numero(l.v(1)) != ContagemDe(l.reg))
-        l.Falha(1, {}, "a contagem é ", Decimal(ContagemDe(l.reg)));
+        l.Falha(1, CampoDe(l.reg, 0).regras, "a contagem é ", Decimal(ContagemDe(l.reg)));
     if (l.reg == I("9900")) {
         const std::string_view tipo = l.v(POS("9900", "REG_BLC"));
         if (Indice(tipo) < 0)

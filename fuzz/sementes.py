@@ -96,7 +96,7 @@ MINIMO = [reg("0000", "01/01/2008", "31/12/2008", "Empresa Exemplo", "", "SP", "
 
 # A small layout-9 book through RegistroLinha, its counts and QTD_LIN left empty.
 LIVRO9 = [bytes([LINHA]) + texto(l) for l in [
-    "|0000|LECD|01012025|31122025|Livraria Ravel Ltda|11222333000181|SP||3550308|||0|1|0||0|0||N|N|0|0||",
+    "|0000|LECD|01012025|31122025|Livraria Ravel Ltda|11222333000181|SP||3550308|||0|0|0||0|0||N|N|0|0||",
     "|0001|0|", "|0007|00||", "|0150|F001|Editora SA|01058|12ABC34501DE35|||SP|||3550308|||",
     "|0180|03|01012025||", "|0990||", "|I001|0|", "|I010|G|9.00|",
     "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda||11222333000181|||São Paulo|31122025|",

@@ -172,13 +172,13 @@ namespace {
 // not with the entries). The lines are made before the count starts.
 TEST_F(Alocacao, LayoutNineLinesAllocateNothingInTheSteadyState) {
     const std::vector<std::string> abertura = {
-        "|0000|LECD|01012025|31122025|Livraria Ravel Ltda|11222333000181|SP||3550308|||0|1|0||0|0||N|N|0|0||",
+        "|0000|LECD|01012025|31122025|Livraria Ravel Ltda|11222333000181|SP||3550308|||0|0|0||0|0||N|N|0|0||",
         "|0001|0|", "|0007|00||", "|0150|P1|Editora SA|01058|12ABC34501DE35|||SP|||3550308|||", "|0990||",
         "|I001|0|", "|I010|G|9.00|",
         "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda||11222333000181|||São Paulo|31122025|",
         "|I050|01012025|01|S|1|1||ATIVO|", "|I050|01012025|01|A|2|1.1.01|1|Caixa|",
         "|I050|01012025|01|A|2|2.01.003|1|Bancos|", "|I075|H01|Venda|", "|I100|01012025|CC01|Loja|",
-        "|I150|01012025|31122025|"};
+        "|I150|01032025|31032025|"};
     std::vector<std::string> saldos, lancamentos;
     const char* const contas[] = {"1.1.01", "2.01.003"};
     const char* const valores[] = {"1500,00", "12,5", "987654321,99", "0,01"};
