@@ -7,8 +7,10 @@
 // rules call for by name. The rules a record applies beyond these are C++ (Linha9.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace rb::l9 {
 
@@ -21,7 +23,8 @@ enum class Tipo9 : uint8_t {
 
 // The generic checks a field's rules ask for (the "regras" column of campos.tsv).
 namespace Checagem {
-inline constexpr uint16_t Cnpj = 1, Cpf = 2, Uf = 4, Municipio = 8, Pais = 16, Hexadecimal = 32;
+inline constexpr uint16_t Cnpj = 1, Cpf = 2, Uf = 4, Municipio = 8, Pais = 16, Hexadecimal = 32,
+                          Alfanumerico = 64;  // letters and digits only
 }
 
 // The book kinds of I010's IND_ESC, one bit each.
@@ -89,11 +92,40 @@ struct CodigoUF {
 
 namespace rb::l9 {
 
+// A record code as one number, its four characters in order.
+constexpr uint32_t Chave(std::string_view codigo) {
+    uint32_t k = 0;
+    for (char c : codigo) k = k << 8 | static_cast<unsigned char>(c);
+    return k;
+}
+
+// The codes as numbers in ascending order, each with its index: a line's code is found by
+// a binary search of a few integer comparisons.
+struct CodigoIndice {
+    uint32_t chave;
+    int indice;
+};
+inline constexpr auto CodigosOrdenados = [] {
+    std::array<CodigoIndice, NumRegistros> t{};
+    for (int i = 0; i < NumRegistros; ++i) t[i] = {Chave(Registros[i].codigo), i};
+    for (size_t i = 1; i < t.size(); ++i)  // insertion sort: the build does it once
+        for (size_t j = i; j > 0 && t[j - 1].chave > t[j].chave; --j) std::swap(t[j - 1], t[j]);
+    return t;
+}();
+
 // Index of a record code in Registros, -1 when layout 9 has none.
 constexpr int Indice(std::string_view codigo) {
-    for (int i = 0; i < NumRegistros; ++i)
-        if (Registros[i].codigo == codigo) return i;
-    return -1;
+    if (codigo.size() != 4) return -1;
+    const uint32_t k = Chave(codigo);
+    size_t a = 0, b = CodigosOrdenados.size();
+    while (a < b) {
+        const size_t m = (a + b) / 2;
+        if (CodigosOrdenados[m].chave < k)
+            a = m + 1;
+        else
+            b = m;
+    }
+    return a < CodigosOrdenados.size() && CodigosOrdenados[a].chave == k ? CodigosOrdenados[a].indice : -1;
 }
 // The index of a record the code names, checked when the build evaluates it.
 template <size_t N>

@@ -11,11 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "Unit_Validacao_SPED/Leiaute9.h"
@@ -48,17 +47,65 @@ constexpr std::string_view RegraTamanho = "REGRA_TAMANHO_CAMPO_INVALIDO";
 constexpr std::string_view RegraValores = "REGRA_VALORES_VALIDOS_INVALIDO";
 constexpr std::string_view RegraCampoObrigatorio = "REGRA_CAMPO_OBRIGATORIO";
 
-struct HashTexto {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+// Codes that earlier lines defined, for the lines after them: the chart, the participants,
+// the histories, the cost centres, the aggregation codes. Every posting looks up several of
+// them, so they are kept in an open-addressing table of hashes and positions in one arena of
+// text: a lookup touches two or three places in memory and allocates nothing.
+template <typename V>
+class Codigos {
+public:
+    const V* busca(std::string_view c) const {
+        if (slots_.empty()) return nullptr;
+        const uint64_t h = std::hash<std::string_view>{}(c);
+        for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const uint32_t s = slots_[i];
+            if (s == 0) return nullptr;
+            const Entrada& e = entradas_[s - 1];
+            if (e.hash == h && std::string_view(texto_).substr(e.inicio, e.tamanho) == c) return &e.valor;
+        }
+    }
+    bool contains(std::string_view c) const { return busca(c) != nullptr; }
+    // Keeps the code with its value; a code already kept keeps its first value.
+    void emplace(std::string_view c, V valor = {}) {
+        if (contains(c)) return;
+        if ((entradas_.size() + 1) * 2 > slots_.size()) Redistribui(std::max<size_t>(64, slots_.size() * 2));
+        entradas_.push_back({std::hash<std::string_view>{}(c), static_cast<uint32_t>(texto_.size()),
+                             static_cast<uint32_t>(c.size()), valor});
+        texto_ += c;
+        Coloca(static_cast<uint32_t>(entradas_.size()));
+    }
+    void clear() {
+        entradas_.clear();
+        texto_.clear();
+        std::fill(slots_.begin(), slots_.end(), 0u);
+    }
+
+private:
+    struct Entrada {
+        uint64_t hash;
+        uint32_t inicio, tamanho;
+        V valor;
+    };
+    void Coloca(uint32_t s) {
+        size_t i = entradas_[s - 1].hash & (slots_.size() - 1);
+        while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = s;
+    }
+    void Redistribui(size_t n) {
+        slots_.assign(n, 0u);
+        for (uint32_t s = 1; s <= entradas_.size(); ++s) Coloca(s);
+    }
+    std::vector<Entrada> entradas_;
+    std::vector<uint32_t> slots_;  // 0: free; otherwise the entry's position + 1
+    std::string texto_;
 };
-using Chaves = std::unordered_set<std::string, HashTexto, std::equal_to<>>;
+using Chaves = Codigos<bool>;
 // An account of the chart: its kind (IND_CTA S or A) and its nature (COD_NAT).
 struct Conta {
     char indicador;
     char natureza[2];
 };
-using Contas = std::unordered_map<std::string, Conta, HashTexto, std::equal_to<>>;
+using Contas = Codigos<Conta>;
 
 // A field that a line of the book declares for later lines: an I020 extra field, or an
 // I510 field of the lines of I550 and I555. Its name lives in `nomes`.
@@ -200,6 +247,7 @@ public:
     }
 
     size_t n() const { return n_; }
+    std::string_view texto() const { return texto_; }
     std::string_view v(size_t i) const { return i < n_ ? B9().campos[i] : std::string_view(); }
     std::string_view codigo() const { return codigo_; }
     int reg = -1;
@@ -325,12 +373,33 @@ std::string_view RegraDoCampo(const Campo9& f, std::string_view prefixo, std::st
     return geral;
 }
 
-// `calculado`: a count that the library fills when the host leaves it empty.
-void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado) {
+// The bytes a text of the book may not hold: 0x00-0x1F and 0x80-0x9F (bits 5 and 6 both
+// clear) and 0x7F.
+constexpr bool Controle(unsigned char b) { return (b & 0x60) == 0 || b == 0x7F; }
+
+// Whether the whole line is free of them, eight bytes at a time: most lines are, and their
+// fields then skip the byte-by-byte scan that names the byte.
+bool SemControle(std::string_view t) {
+    constexpr uint64_t uns = 0x0101010101010101ull, altos = 0x8080808080808080ull;
+    auto temZero = [](uint64_t x) { return ((x - uns) & ~x & altos) != 0; };
+    size_t k = 0;
+    for (; k + 8 <= t.size(); k += 8) {
+        uint64_t w;
+        std::memcpy(&w, t.data() + k, 8);
+        if (temZero(w & 0x6060606060606060ull) || temZero(w ^ 0x7F7F7F7F7F7F7F7Full)) return false;
+    }
+    for (; k < t.size(); ++k)
+        if (Controle(static_cast<unsigned char>(t[k]))) return false;
+    return true;
+}
+
+// `calculado`: a count that the library fills when the host leaves it empty; `limpa`: the
+// line holds no control byte.
+void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado, bool limpa) {
     const std::string_view v = l.v(i);
-    for (size_t k = 0; k < v.size(); ++k) {
+    for (size_t k = 0; !limpa && k < v.size(); ++k) {
         const auto b = static_cast<unsigned char>(v[k]);
-        if (b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F)) {
+        if (Controle(b)) {
             static constexpr char hex[] = "0123456789ABCDEF";
             const char byte[] = {'0', 'x', hex[b >> 4], hex[b & 15], '\0'};
             l.Falha(i, RegraCampoInvalido, "caractere não permitido (byte ", byte, ") na posição ",
@@ -411,7 +480,7 @@ void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado) {
                 "valor fora dos valores válidos (", f.valores, ")");
         return;
     }
-    if (f.regras.find("REGRA_CAMPO_CARACTERE_INVALIDO") != std::string_view::npos &&
+    if ((f.checagens & Checagem::Alfanumerico) &&
         !std::all_of(v.begin(), v.end(), [](char x) {
             return (x >= '0' && x <= '9') || (x >= 'A' && x <= 'Z') || (x >= 'a' && x <= 'z');
         }))
@@ -508,18 +577,17 @@ void ConfereReferencia(Linha9& l, size_t i, const Chaves& chaves, std::string_vi
 // An account that takes postings and balances (REGRA_CONTA_PARA_LANCAMENTO: in the chart,
 // and analytic); its nature, or nothing when it fails.
 const Conta* ConfereConta(Linha9& l, size_t i) {
-    const auto& contas = E9().contas;
-    const auto it = contas.find(l.v(i));
     if (l.v(i).empty()) return nullptr;
-    if (it == contas.end()) {
+    const Conta* conta = E9().contas.busca(l.v(i));
+    if (!conta) {
         l.Falha(i, "REGRA_CONTA_NO_PLANO_CONTAS", "conta ausente do plano de contas (I050)");
         return nullptr;
     }
-    if (it->second.indicador != 'A') {
+    if (conta->indicador != 'A') {
         l.Falha(i, "REGRA_CONTA_ANALITICA", "a conta não é analítica (I050 IND_CTA A)");
         return nullptr;
     }
-    return &it->second;
+    return conta;
 }
 
 void ConfereUnico(Linha9& l, size_t i, const Chaves& chaves, std::string_view regra) {
@@ -1097,6 +1165,12 @@ void MontaSaida(const Linha9& l, std::string& saida, size_t& qtdLin) {
     qtdLin = std::string_view::npos;
     const int r = l.reg;
     const size_t qtd = r == I("I030") ? POS("I030", "QTD_LIN") : r == I("J900") ? POS("J900", "QTD_LIN") : 0;
+    if (!qtd && !Encerramento(r) && r != I("9900")) {
+        // Nothing to fill in: the line as received.
+        saida += l.texto();
+        saida += CRLF;
+        return;
+    }
     saida += '|';
     for (size_t i = 0; i < l.n(); ++i) {
         const std::string_view v = l.v(i);
@@ -1160,11 +1234,12 @@ int32_t Executa9(std::string_view texto) {
         return Rejeita(l);
     }
     const bool qtdLin = l.reg == I("I030") || l.reg == I("J900");
+    const bool limpa = SemControle(texto);
     for (size_t i = 1; i < l.n(); ++i) {
         const bool calculado = (i == 1 && Encerramento(l.reg)) ||
                                (qtdLin && l.NomeCampo(i) == "QTD_LIN") ||
                                (l.reg == I("9900") && i == POS("9900", "QTD_REG_BLC"));
-        ConfereCampo(l, i, *l.Desc(i), calculado);
+        ConfereCampo(l, i, *l.Desc(i), calculado, limpa);
     }
     ConfereLugar(l);
     ConfereRegistro(l);

@@ -28,6 +28,7 @@ CHECAGENS = {
     "REGRA_TABELA_PAIS": "Pais",
     "REGRA_TABELA_PAISES": "Pais",
     "REGRA_VALIDA_HEXADECIMAL": "Hexadecimal",
+    "REGRA_CAMPO_CARACTERE_INVALIDO": "Alfanumerico",
 }
 TIPOS = {"texto": "Texto", "numero": "Numero", "valor": "Valor", "data": "Data"}
 OCORRENCIAS = {"1": "Um", "0:1": "ZeroUm", "0:N": "ZeroN", "1:N": "UmN", "1:12": "Ate12"}
