@@ -65,9 +65,35 @@ Pastas CriaPastas(const std::string& base, const char* nome) {
     return p;
 }
 
-void Envia(const std::string& linha) {
-    if (RegistroLinha(linha.c_str()) != 0) Falha("a line of the book was rejected: " + linha + "\n" + ErrosDoRegistro());
+void Envia(const char* linha) {
+    if (RegistroLinha(linha) != 0) Falha(std::string("a line of the book was rejected: ") + linha + "\n" + ErrosDoRegistro());
 }
+
+// A book generated in advance, its lines packed one after the other (each ended by NUL) as a
+// host holds them, so that the clock sees the calls and not the generator.
+struct Livro9 {
+    std::vector<char> textos;
+    std::vector<const char*> linhas;
+    size_t abertura = 0;
+    explicit Livro9(uint64_t n) {
+        std::vector<size_t> inicios;
+        auto guarda = [&](const std::string& l) {
+            inicios.push_back(textos.size());
+            textos.insert(textos.end(), l.begin(), l.end());
+            textos.push_back('\0');
+        };
+        for (const std::string& l : Abertura9()) guarda(l);
+        abertura = inicios.size();
+        Gerador g;
+        std::string l;
+        for (uint64_t k = 0; k < n; ++k) {
+            Linha9(k, n, g, l);
+            guarda(l);
+        }
+        for (size_t i : inicios) linhas.push_back(textos.data() + i);
+    }
+    size_t size() const { return linhas.size(); }
+};
 
 // No writer at all: what the line path costs before the file system.
 bool AcrescentaNada(plataforma::ArquivoSaida&, const char*, const char*, size_t) { return true; }
@@ -82,10 +108,10 @@ double Mediana(std::vector<double> v) {
 
 // The book through RegistroLinha; nanoseconds per line. The run is opened and closed
 // outside the clock, as a host opens it once for a whole book.
-double TempoLivro(const Pastas& p, const std::vector<std::string>& livro) {
+double TempoLivro(const Pastas& p, const Livro9& livro) {
     if (Inicia_SPED(p.saida.c_str(), p.entrada.c_str()) != 0) Falha("Inicia_SPED failed");
     const auto inicio = Relogio::now();
-    for (const std::string& l : livro) Envia(l);
+    for (const char* l : livro.linhas) Envia(l);
     const double s = Segundos(Relogio::now() - inicio);
     Finaliza_SPED();
     return s * 1e9 / static_cast<double>(livro.size());
@@ -110,12 +136,12 @@ int FilhoMemoria(const std::string& base, uint64_t n) {
     DefineTratadorMensagem(&ContaMensagem);
     const Pastas p = CriaPastas(base, n > 1000000 ? "memoria9-grande" : "memoria9-pequena");
     if (Inicia_SPED(p.saida.c_str(), p.entrada.c_str()) != 0) Falha("Inicia_SPED failed");
-    for (const std::string& l : Abertura9()) Envia(l);
+    for (const std::string& l : Abertura9()) Envia(l.c_str());
     Gerador g;
     std::string linha;
     for (uint64_t k = 0; k < n; ++k) {
         Linha9(k, n, g, linha);
-        Envia(linha);
+        Envia(linha.c_str());
     }
     Finaliza_SPED();
     struct rusage u;
@@ -196,14 +222,8 @@ int main(int argc, char** argv) {
     }
 
     // The book, generated before any clock starts.
-    std::vector<std::string> livro = Abertura9();
-    const size_t abertura = livro.size();
-    Gerador g;
-    for (uint64_t k = 0; k < registros; ++k) {
-        std::string l;
-        Linha9(k, registros, g, l);
-        livro.push_back(std::move(l));
-    }
+    const Livro9 livro(registros);
+    const size_t abertura = livro.abertura;
     const Pastas p = CriaPastas(base, "tempo9");
     TempoLivro(p, livro);
     const std::string sped = Le(p.saida + "/SPED.txt");
