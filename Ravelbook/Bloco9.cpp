@@ -1,5 +1,6 @@
 // Block 9: the opening 9001, the per-type counts of 9900, the block and file line counts
 // of 9990 and 9999, and the final checks of the run.
+#include "Unit_Validacao_SPED/Linha9.h"
 #include "Unit_Validacao_SPED/Registro.h"
 #include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/QtdLin.h"
@@ -60,6 +61,12 @@ int32_t Grava9900() {
     Registro r(registro::R9900, indice);
     InfoRegistro& info = r.info();
     const int32_t escritosAntes = info.QtdOK;
+    if (const std::string_view outro = ConfereLeiauteUm(); !outro.empty()) {
+        r.erro(outro);
+        r.GravaRejeicao();
+        ++info.QtdErros;
+        return -1;
+    }
     // Before the first line, so that an observation goes to erro.txt with this call's first
     // line and its echo lines.
     r.ConfereOrdem();
@@ -107,7 +114,8 @@ int32_t Grava9900() {
 // final checks of the run.
 int32_t Grava9999() {
     int32_t resultado = Grava<registro::R9999>();
-    if (Estado().Iniciado) VerificacoesFinais();
+    // A layout-9 run makes its own final checks (its 9999 line goes through RegistroLinha).
+    if (Estado().Iniciado && LeiauteDaExecucao() == LeiauteExecucao::Um) VerificacoesFinais();
     return resultado;
 }
 

@@ -4,6 +4,7 @@
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "Unit_Validacao_SPED/Estatisticas.h"
 #include "Unit_Validacao_SPED/Limpeza.h"
+#include "Unit_Validacao_SPED/Linha9.h"
 #include "Unit_Validacao_SPED/QtdLin.h"
 #include "Unit_Validacao_SPED/Registro.h"
 #include "Unit_Validacao_SPED/Saidas.h"
@@ -83,6 +84,7 @@ int32_t IniciaExecucao(std::string_view dirSaida, std::string_view dirEntrada) {
     GravaErros({}, Lista{}, observacoes);
     PreencheTabela();
     ZeraQtdLin();
+    ZeraLeiaute9();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "Unit_Validacao_SPED/Limpeza.h"
+#include "Unit_Validacao_SPED/Linha9.h"
 #include "Unit_Validacao_SPED/Saidas.h"
 
 namespace rb {
@@ -31,18 +32,21 @@ void GravaEstatisticas() {
     std::string t = "Estastísticas dos Registros:\r\n\r\nREGISTROS\tOK\tOBS\tERROS\t%ERRO\tTOTAL\r\n";
     t += regua + "\r\n";
     int64_t ok = 0, erros = 0, obs = 0;
-    for (int i = 0; i <= NumRegistros; ++i) {
-        const InfoRegistro& r = e.TabelaRegistros[i];
+    auto linha = [&](std::string_view codigo, const InfoRegistro& r) {
         ok += r.QtdOK;
         erros += r.QtdErros;
         obs += r.QtdObs;
-        if (r.QtdOK <= 0 && r.QtdErros <= 0 && r.QtdObs <= 0) continue;
+        if (r.QtdOK <= 0 && r.QtdErros <= 0 && r.QtdObs <= 0) return;
         int64_t total = int64_t{r.QtdOK} + r.QtdErros;
         t += "Registro ";
-        t += DescricaoDe(i).codigo;
+        t += codigo;
         t += '\t' + Decimal(r.QtdOK) + '\t' + Decimal(r.QtdObs) + '\t' + Decimal(r.QtdErros) +
              '\t' + Percentual(r.QtdErros, total, regional) + "%\t" + Decimal(total) + "\r\n";
-    }
+    };
+    for (int i = 0; i <= NumRegistros; ++i) linha(DescricaoDe(i).codigo, e.TabelaRegistros[i]);
+    // The layout-9 record types, after those of layout 1 (a run of one layout counts in
+    // the other's table only the calls it rejected).
+    for (int i = 0; i < NumRegistros9(); ++i) linha(CodigoRegistro9(i), Contadores9(i));
     t += regua + "\r\n";
     t += "Total\t\t" + Decimal(ok) + '\t' + Decimal(obs) + '\t' + Decimal(erros) + '\t' +
          Percentual(erros, ok + erros, regional) + "%\t" + Decimal(ok + erros) + "\r\n";

@@ -31,9 +31,6 @@ Pendentes& Estado9999() {
     return p;
 }
 
-constexpr std::string_view ObsSubstituido =
-    "QTD_LIN não preenchido: o arquivo SPED.txt foi substituído durante a geração";
-
 void Anota(std::string_view linha, size_t campo) {
     const EstadoSPED& e = Estado();
     Termo t;
@@ -67,16 +64,24 @@ void AnotaQtdLin(std::string_view linha, size_t campo) noexcept {
 }
 
 void ConfereQtdLin(Registro& r) {
+    if (r.rejeitado()) {
+        Estado9999().leituraFalhou = false;
+        return;
+    }
+    if (TermosSubstituidos()) r.observacao(ObsQtdLinSubstituido);
+}
+
+bool TermosSubstituidos() {
     Pendentes& p = Estado9999();
     p.leituraFalhou = false;
     EstadoSPED& e = Estado();
-    if ((p.termos.empty() && !p.semMemoria) || r.rejeitado()) return;
+    if (p.termos.empty() && !p.semMemoria) return false;
     auto& sistema = plataforma::Sistema();
     // The writer holds the file at the path (an empty append opens it again if it let go
     // after a failed write, or opens a file the host put in its place).
     if (!sistema.acrescenta(e.SaidaSPED, e.ArqSPED.c_str(), "", 0)) {
         p.leituraFalhou = true;
-        return;
+        return false;
     }
     bool substituido = p.semMemoria;
     std::string lido;
@@ -94,18 +99,20 @@ void ConfereQtdLin(Registro& r) {
                 break;
             case plataforma::Leitura::Falha:
                 p.leituraFalhou = true;
-                return;
+                return false;
         }
         if (substituido) break;
     }
     if (substituido) {
-        r.observacao(ObsSubstituido);
         p.termos.clear();
         p.semMemoria = false;
     }
+    return substituido;
 }
 
-bool GravaFechamento(const Registro& r, std::string_view linha) {
+bool GravaFechamento(const Registro& r, std::string_view linha) { return GravaFechamento(r.texto(0), linha); }
+
+bool GravaFechamento(std::string_view qtd, std::string_view linha) {
     Pendentes& p = Estado9999();
     EstadoSPED& e = Estado();
     if (p.termos.empty()) return Acrescenta(e.SaidaSPED, e.ArqSPED, linha);
@@ -113,7 +120,6 @@ bool GravaFechamento(const Registro& r, std::string_view linha) {
     if (!p.leituraFalhou) {
         // The count is the one this line carries; the terms are in write order, so their
         // positions ascend.
-        const std::string_view qtd = r.texto(0);
         std::vector<plataforma::Insercao> insercoes;
         for (const Termo& t : p.termos) insercoes.push_back({t.inicio + t.campo, qtd});
         feito = plataforma::Sistema().substitui(e.SaidaSPED, e.ArqSPED.c_str(), insercoes, linha);

@@ -28,10 +28,19 @@ void AnotaQtdLin(std::string_view linha, size_t campo) noexcept;
 // the record carries an observation saying so.
 void ConfereQtdLin(Registro& r);
 
+// The same test for a 9999 line that is not rejected, as layout 9 makes it: true when the
+// terms are no longer where they were written (nothing will be filled in), in which case
+// the line carries ObsQtdLinSubstituido.
+bool TermosSubstituidos();
+inline constexpr std::string_view ObsQtdLinSubstituido =
+    "QTD_LIN não preenchido: o arquivo SPED.txt foi substituído durante a geração";
+
 // Record 9999's writer: its line appended, or the book with the count filled in and the
 // line at the end put in place of SPED.txt. When that fails, SPED.txt is as before, the
 // write message is shown and the terms stay to be filled by another 9999.
 bool GravaFechamento(const Registro& r, std::string_view linha);
+// The same with the count that the 9999 line carries.
+bool GravaFechamento(std::string_view qtd, std::string_view linha);
 
 // A new run remembers no term.
 void ZeraQtdLin();

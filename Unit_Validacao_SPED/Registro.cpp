@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Unit_Validacao_SPED/Linha9.h"
 #include "Unit_Validacao_SPED/QtdLin.h"
 #include "Unit_Validacao_SPED/Saidas.h"
 #include "Unit_Validacao_SPED/Validadores.h"
@@ -265,6 +266,13 @@ int32_t Executa(const Descricao& d, int indice, int indicePai,
     if (!d.marcaFinal.empty()) {
         linha += d.marcaFinal;
         linha += '|';
+    }
+    // A run of layout 9 takes its lines through RegistroLinha only.
+    if (const std::string_view outro = ConfereLeiauteUm(); !outro.empty()) {
+        r.erro(outro);
+        r.GravaRejeicao();
+        ++info.QtdErros;
+        return -1;
     }
 
     r.ConfereOrdem();

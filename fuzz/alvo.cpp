@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Unit_Validacao_SPED/Leiaute9.h"
 #include "cli/Chamada.h"
 #include "ravelbook_exportacoes.h"
 #include "ravelbook.h"
@@ -289,10 +290,11 @@ const Exportacao Registros[] = {RAVELBOOK_LEIAUTE1_CHAMADAS(RB_EXPORTA)};
 constexpr int NumRegistros = sizeof Registros / sizeof Registros[0];
 static_assert(NumRegistros == RAVELBOOK_LEIAUTE1_NUM_REGISTROS);
 
+// A code of layout 1's exports or of layout 9's table (the lines of RegistroLinha).
 bool CodigoConhecido(std::string_view c) {
     for (const Exportacao& e : Registros)
         if (c == e.codigo) return true;
-    return false;
+    return rb::l9::Indice(c) >= 0;
 }
 
 // The validators of one text.
@@ -482,6 +484,7 @@ enum Operacao : int {
     OpValidador,
     OpInscEst,
     OpDateTime,
+    OpLinha,
     OpHost,
     NumOperacoes
 };
@@ -728,6 +731,35 @@ void Host(Leitor& in) {
 // whole line ended by CR LF (a value quoted from the host shows its line breaks as blanks).
 // Empty outside a run; a record written holds no error (but 9999 may hold its final
 // checks), a record rejected in an open run at least one.
+// One line of layout 9: written as whole lines of the table's codes (9900 alone writes all
+// its count lines, a 9999 may write the book again with QTD_LIN filled in), or rejected
+// writing nothing to SPED.txt.
+void ChamaLinha(Leitor& in) {
+    Texto t = LeTexto(in);
+    rastro.push_back("RegistroLinha(" + (t.nulo ? std::string("null") : "\"" + t.s.substr(0, 60) + "\"") + ")");
+    const size_t m0 = mensagens;
+    const uint64_t erro0 = Tamanho(pastas.erro), tamanho0 = Tamanho(pastas.sped);
+    const bool fecha = t.v().starts_with("|9999|");
+    const std::string antes = fecha && tamanho0 ? LeDesde(pastas.sped, 0, tamanho0) : std::string();
+    const int32_t r = RegistroLinha(t.c());
+    ultimoResultado = r;
+    rastro.back() += " = " + std::to_string(r);
+    CONFERE(r == 0 || r == -1, "result other than 0/-1");
+    if (fecha && r == 0) ConfereReescrita(antes);
+    const std::vector<std::string> novas = LinhasNovas();
+    if (r == 0) {
+        CONFERE(livro.aberto, "line written without an open run");
+        CONFERE(!novas.empty(), "accepted line wrote nothing");
+        CONFERE(novas.size() == 1 || t.v() == "|9900|", "accepted line wrote " + std::to_string(novas.size()) + " lines");
+        // The count checks of the target follow layout 1's exports.
+        livro.adulterado = true;
+    } else {
+        CONFERE(novas.empty(), "rejected line wrote to SPED.txt");
+        CONFERE(!contaMensagens || mensagens > m0 || Tamanho(pastas.erro) > erro0,
+                "rejected line with neither a message nor a block in erro.txt");
+    }
+}
+
 std::string Motivo(const char* texto, const char* nome) {
     CONFERE(texto != nullptr, std::string(nome) + " is a null pointer");
     std::string s(texto);
@@ -738,9 +770,10 @@ std::string Motivo(const char* texto, const char* nome) {
 void ConfereMotivos(int op, int32_t resultado, const std::string& erros0, const std::string& obs0) {
     const std::string erros = Motivo(ErrosDoRegistro(), "ErrosDoRegistro");
     const std::string obs = Motivo(ObservacoesDoRegistro(), "ObservacoesDoRegistro");
-    if (op < NumRegistros) {
+    if (op < NumRegistros || op == OpLinha) {
         if (!livro.aberto || resultado == 0) {
-            if (!livro.aberto || std::string_view(Registros[op].codigo) != "9999")
+            // 9999's final checks are its errors, in either layout.
+            if (!livro.aberto || (op < NumRegistros && std::string_view(Registros[op].codigo) != "9999"))
                 CONFERE(erros.empty(), "errors after a record written or outside a run");
             if (!livro.aberto) CONFERE(obs.empty(), "observations outside a run");
         } else {
@@ -819,6 +852,7 @@ void UmaOperacao(Leitor& in, int op) {
                     "SPEDDateToDateTime: not a day of the years 1 to 9999");
             return;
         }
+        case OpLinha: return ChamaLinha(in);
         case OpHost: return Host(in);
         default: return;
     }

@@ -19,7 +19,7 @@ _LEIAUTE = gera_derivados.carrega()
 REGISTROS = [r.codigo for r in _LEIAUTE.registros]
 ARIDADE = {r.codigo: len(gera_derivados.parametros(r)) for r in _LEIAUTE.registros}
 (INICIA, FINALIZA, VERSAO, TRATADOR, REMOVE_ALFA, REMOVE_NUM, DATA_SPED, LIBERA, VARIAVEL,
- VALIDADOR, INSC_EST, DATETIME, HOST) = range(len(REGISTROS), len(REGISTROS) + 13)
+ VALIDADOR, INSC_EST, DATETIME, LINHA, HOST) = range(len(REGISTROS), len(REGISTROS) + 14)
 VALIDADORES = ["vIND_DEC", "vIND_MOV", "vIND_SIT_ESP", "vCOD_ENT_REF", "vIND_ESC", "vCOD_NAT",
                "vTIPO_ESC", "vIND_DAD", "vCNPJ", "vCPF", "vUF", "vCod_Municipio", "vCOD_PAIS",
                "IsSPEDDate"]
@@ -99,6 +99,23 @@ MINIMO = [reg("0000", "01/01/2008", "31/12/2008", "Empresa Exemplo", "", "SP", "
           reg("J001", "0"), reg("J990"), reg("9001", "0")]
 
 
+# A small layout-9 book through RegistroLinha, its counts and QTD_LIN left empty.
+LIVRO9 = [bytes([LINHA]) + texto(l) for l in [
+    "|0000|LECD|01012025|31122025|Livraria Ravel Ltda|11222333000181|SP||3550308|||0|0|0||0|0||N|N|0|0||",
+    "|0001|0|", "|0007|00||", "|0150|F001|Editora SA|01058|12ABC34501DE35|||SP|||3550308|||",
+    "|0180|03|01012025||", "|0990||", "|I001|0|", "|I010|G|9.00|",
+    "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda||11222333000181|||São Paulo|31122025|",
+    "|I050|01012025|01|S|1|1||ATIVO|", "|I050|01012025|01|A|2|1.01|1|Caixa|", "|I052||BP1|",
+    "|I150|01012025|31012025|", "|I155|1.01||0|D|10,00|0|10,00|D|", "|I200|1|02012025|10,00|N||",
+    "|I250|1.01||10,00|D|||Venda|F001|", "|I990||", "|J001|0|",
+    "|J900|TERMO DE ENCERRAMENTO|1|Livro Diário|Livraria Ravel Ltda||01012025|31122025|",
+    "|J930|Maria|11144477735|Diretor|203|||||||S|", "|J990||", "|9001|0|", "|9900|", "|9990||",
+    "|9999||"]]
+RUIM9 = [bytes([LINHA]) + texto(l) for l in [
+    "|I250|9.99||1.500,00|D|||x||", "|C001|0|", "|0001|0", "0001|0|", "|0990|99|", "|9900|0000|7|",
+    "|0150|F001|Nome\u2019|01058||||||||||", "|Z999|"]] + [bytes([LINHA]) + texto(None)]
+
+
 def validadores():
     valores = ["0|", "1|", "5|", "SP|", "G|", "01|", "11222333000181|", "11144477735|",
                "3550308|", "1058|", "01058|", "31122008|", "", None, b"\x81\x8d|"]
@@ -134,6 +151,8 @@ def escreve_corpus(pasta):
     os.makedirs(pasta, exist_ok=True)
     escreve(pasta, "livro-completo", LIVRO + FECHO)
     escreve(pasta, "livro-minimo", MINIMO + FECHO)
+    escreve(pasta, "leiaute9", LIVRO9 + [bytes([FINALIZA])])
+    escreve(pasta, "leiaute9-rejeitados", LIVRO9[:8] + RUIM9 + LIVRO9[8:] + [reg("0001", "0"), bytes([FINALIZA])])
     escreve(pasta, "termos-em-branco", LIVRO_BRANCO + FECHO + [reg("9900")])
     # The host deletes SPED.txt after the opening term: nothing is filled in.
     escreve(pasta, "termos-sem-o-arquivo", MINIMO[:4] + [I030_BRANCO, bytes([HOST, 0])] + MINIMO[4:] +

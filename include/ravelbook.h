@@ -2,7 +2,14 @@
  * ravelbook.h — the whole public interface of the Ravelbook library, which writes the
  * ECD bookkeeping file (layout "LECD") one record line per call.
  *
- * Conventions shared by every function below:
+ * Books up to 2012 (layout 1) go through one function per record, Registro0000 ...
+ * Registro9999, under the conventions below. Books of 2020 onwards (layout 9) go through
+ * RegistroLinha, one line of the book in its own shape; its contract is at its declaration
+ * ("Layout 9", at the end). The lifecycle, the output files, the lock, ErrosDoRegistro and
+ * ObservacoesDoRegistro are shared.
+ *
+ * Conventions shared by every function below (for RegistroLinha, where its contract does
+ * not say otherwise):
  *  - Texts are NUL-terminated Windows-1252 bytes (not UTF-8: "ç" is the one byte 0xE7),
  *    in the arguments, in the files and in the messages. A null pointer is the empty
  *    text. The library never writes through a text argument. UTF-8 is not converted: its
@@ -348,6 +355,118 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9990(void);
  * observation "QTD_LIN não preenchido: o arquivo SPED.txt foi substituído durante a
  * geração". */
 RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
+
+/* ---- Layout 9 ------------------------------------------------------------------------
+ *
+ * RegistroLinha takes one line of a layout-9 book (books of 2020 onwards), any record, in
+ * the book's own shape and without its line end: "|I250|1.01|CC01|100,00|D||H01|Venda|P1|".
+ * 0 when the line was written (with or without observations), -1 when it was rejected.
+ *
+ * The run's layout is set by its first record call. A layout-1 export starts a layout-1
+ * run; a 0000 line starts a run of the layout of its period: a DT_FIN in 2020 or later is
+ * layout 9; one of 2013 to 2019 (layouts 2 to 8) is rejected naming the year and the
+ * layouts the library writes; one of 2012 or earlier is rejected pointing at the layout-1
+ * exports. A first line other than 0000 is rejected. In a layout-9 run every layout-1
+ * record export (Registro0000 ... Registro9999) is rejected with the error "-L   Esta
+ * execução grava um livro do leiaute 9, ..."; in a layout-1 run RegistroLinha is rejected.
+ * Validators, cleaners and date helpers serve both.
+ *
+ * Values arrive in the book's format and are checked, never changed: nothing is cleaned,
+ * cut or merged. Dates are DDMMAAAA; amounts are digits with an optional comma and at most
+ * the field's decimals, with no sign and no thousands separator; codes carry all their
+ * digits (COD_PAIS 01058; pais.res's 1058 matches it); text is ISO 8859-1, and a field
+ * holding a byte 0x00-0x1F, 0x7F or 0x80-0x9F is rejected with the byte named (so a line
+ * with CR or LF, as in the RTF of J800 and J801, is rejected: the host removes them). The
+ * line written is the line received plus CR LF, except the counts left empty, which the
+ * library fills in: the one field of 0990, I990, J990, K990, 9990 and 9999, QTD_REG_BLC of
+ * a 9900 line, and QTD_LIN of I030 and J900 (filled at 9999 by the rewrite Registro9999
+ * describes). "|9900|" alone writes one 9900 line per record type written, in the table's
+ * order, then those of 9900, 9990 and 9999, as one write. A count that is given is checked
+ * and a wrong one rejects the line; a QTD_LIN given is checked at 9999. The layout's
+ * tables come from leiautes/9/ (records, fields, rules, states).
+ *
+ * Rules applied per line; a rule the layout makes an aviso gives an observation and the
+ * line is written, every other one rejects it:
+ *  - the line: REGRA_ESTRUTURA_INVALIDA ("|" at both ends; the record's fields, plus the
+ *    extra fields earlier I020 lines declare for it (an I020 type N is an amount of two
+ *    decimals), and for I550 and I555 the fields of the I510 lines; unknown records and
+ *    block C, which the official program fills in, are rejected too);
+ *    REGRA_HIERARQUIA_ARQUIVO (under its open parent, in the table's order, within its
+ *    occurrence 1, 0:1, 0:N, 1:N or 1:12, each block closed before the next; a child of a
+ *    rejected parent); REGRA_OCORRENCIA_UNITARIA_ARQ; REGRA_REGISTRO_NAO_SE_APLICA (a
+ *    record I010's book kind does not hold, once I010 is written; J801 and J932 without
+ *    0000 IND_FIN_ESC 1; J935 without IND_GRANDE_PORTE 1; in block K without IND_ESC_CONS
+ *    S, anything but K001 with IND_DAD 1 and K990);
+ *  - each field: REGRA_CAMPO_INVALIDO (kind, bytes, fixed texts such as LECD and J800FIM,
+ *    dates that exist, decimals), REGRA_CAMPO_OBRIGATORIO (counts the library fills are
+ *    exempt), REGRA_TAMANHO_CAMPO_INVALIDO (exact or maximum; 255 for a text without a
+ *    size; CPF 11 or CNPJ 14 where either goes), the value lists (REGRA_VALORES_VALIDOS_
+ *    INVALIDO, or the field's own REGRA_TABELA_... or REGRA_VERSAO_LC: COD_VER_LC is 9.00),
+ *    REGRA_VALIDA_CNPJ (12 characters A-Z or 0-9 worth their code minus 48, then two
+ *    modulo-11 check digits: 12ABC34501DE35 passes), REGRA_VALIDA_CPF, REGRA_TABELA_UF (the
+ *    27 states), REGRA_TABELA_MUNICIPIO and REGRA_TABELA_PAIS (municipio.res, pais.res),
+ *    REGRA_VALIDA_HEXADECIMAL, REGRA_CAMPO_CARACTERE_INVALIDO;
+ *  - against the line and what the run holds: 0000's REGRA_DATA_INI_MAIOR,
+ *    REGRA_PERIODO_MAXIMO_ESCRITURACAO, REGRA_INICIO_PERIODO, REGRA_FIM_PERIODO,
+ *    REGRA_COD_MUN_INV_UF, REGRA_HASH_SUBSTITUIDA, REGRA_SCP_OBRIGATORIO,
+ *    REGRA_SCP_NAO_PREENCHER, REGRA_CNPJ_DIFERENTE_SCP (and 0035's),
+ *    REGRA_CONGLOMERADO_MES_12; 0020's REGRA_DUPLICIDADE_CNPJ_REG_0000_REG_0020 and
+ *    REGRA_VERIFICA_CNPJ_REG_0000_REG_0020; 0150's REGRA_REGISTRO_DUPLICADO and
+ *    REGRA_CAMPO_NAO_OBRIGATORIO_PAIS_BRASIL (UF and COD_MUN only for Brazil, 01058);
+ *    0180's REGRA_DT_INI_MAIOR_DT_FIN_REL; I020's REGRA_REG_COD_NUM_AD_DUPLICADO; I030's
+ *    REGRA_IGUAL_NOME_REG0000, REGRA_IGUAL_CNPJ_REG0000, REGRA_MAIOR_QUE_ZERO,
+ *    REGRA_CAMPO_OBRIGATORIO_NIRE, REGRA_NIRE_UF, REGRA_DATA_INI_MAIOR_ADV; I050's
+ *    REGRA_COD_CTA_DUPLICADO, REGRA_MAIOR_QUE_UM, REGRA_COD_CTA_IGUAL_COD_CTA_SUP,
+ *    REGRA_COD_CTA_SUP_OBRIGATORIO, REGRA_CONTA_SUPERIOR_NAO_SE_APLICA; I051, I052 and
+ *    I053's REGRA_REGISTRO_PARA_CONTA_ANALITICA; I052's REGRA_COD_CCUS_COD_AGL_DUPLICIDADE
+ *    (under one I050); I075's REGRA_REGISTRO_DUPLICADO; I100's REGRA_COD_CCUS_DUPLICADO and
+ *    REGRA_DT_ALT_DATA_MAIOR; I150's REGRA_DATA_INTERVALO_DO_ARQUIVO,
+ *    REGRA_DT_INI_MAIOR_DT_FIN, REGRA_DATA_MES, REGRA_DT_INI_INICIO_MES,
+ *    REGRA_DT_FIN_FIM_MES; I155, I250, I310 and I355's REGRA_CONTA_PARA_LANCAMENTO
+ *    (REGRA_CONTA_NO_PLANO_CONTAS, REGRA_CONTA_ANALITICA) and REGRA_CCUS_NO_CENTRO_CUSTOS
+ *    (defined by an earlier I100); I155's and I157's REGRA_IND_DC_INI_OBRIGATORIO, I155's
+ *    REGRA_IND_DC_FIN_OBRIGATORIO; I200's REGRA_DATA_INTERVALO_DO_ARQUIVO,
+ *    REGRA_DT_LCTO_EXT_OBRIGATORIA, REGRA_DT_LCTO_EXT_INDEVIDA, REGRA_DT_LCTO_EXT_INV;
+ *    I250's REGRA_COD_HIS_PAD_NO_HISTORICO_PADRAO (an earlier I075),
+ *    REGRA_HISTORICO_OBRIGATORIO and REGRA_CODIGO_PARTICIPANTE (an earlier 0150; an aviso);
+ *    I300 and I350's REGRA_DATA_INTERVALO_DO_ARQUIVO; I355's REGRA_CONTA_RESULTADO; I500's
+ *    REGRA_TAM_FONTE; J005's REGRA_CAB_DEM_OBRIGATORIO; J100 and J150's
+ *    REGRA_OBRIGATORIO_I052 (a detail line's COD_AGL in an earlier I052; total lines need
+ *    none), REGRA_COD_AGL_DUPLICIDADE (within one J005; J210's too), REGRA_MAIOR_QUE_ZERO,
+ *    REGRA_COD_AGL_IGUAL_COD_AGL_SUPERIOR, REGRA_COD_AGL_SUP_OBRIGATORIO,
+ *    REGRA_COD_AGL_NAO_SE_APLICA; J150's REGRA_NU_ORDEM_DUPLICADO; J210's
+ *    REGRA_EXISTE_AGLUTINACAO_J210; J900's REGRA_IGUAL_NUM_ORD_REGI030,
+ *    REGRA_VALIDA_CONTEUDO_NAT_LIVR, REGRA_IGUAL_NOME_REG0000, REGRA_IGUAL_DT_INI_REG0000,
+ *    REGRA_IGUAL_DT_FIN_REG0000; J930's REGRA_QUALIF_INV_RESP_LEGAL,
+ *    REGRA_OBRIGATORIO_CONTADOR, and J932's REGRA_QUALIF_INVALIDA_ASS_TERMO,
+ *    REGRA_OBRIGATORIO_ASS_TERMO, both REGRA_IDENT_CPF_CNPJ_COD_ASSIN_DUPLICIDADE; the
+ *    closing counts' REGRA_QTD_LIN_... and 9900's REGRA_QTD_REG_BLC and
+ *    REGRA_REG_BLC_DUPLICIDADE.
+ * Registro 9999's line then reports, as layout 1's final checks do (a block without echo
+ * lines, and in ErrosDoRegistro after its own errors, never rejecting): REGRA_REGISTRO_
+ * OBRIGATORIO (a record the book kind makes mandatory, where its parent was written with
+ * data; those 0000's flags make mandatory: 0035 with TIP_ECD 1, 0020 with IND_CENTRALIZADA
+ * 1, I020 with IDENT_MF S, I157 with IND_MUDANC_PC 1, J801 and J932 with IND_FIN_ESC 1,
+ * J935 with IND_GRANDE_PORTE 1; block K when IND_ESC_CONS is S and DT_FIN is in December or
+ * IND_SIT_ESP is filled), REGRA_REGISTRO_NAO_SE_APLICA for lines written before I010 that
+ * its kind does not hold, and REGRA_IGUAL_QTD_LIN_REG9999 for a QTD_LIN given.
+ * Every other rule of the layout is not applied: those that need later lines or memory
+ * that grows with the entries (an entry's sums, balances against postings and between
+ * periods, statements against balances, unique entry numbers, the auxiliary ledgers'
+ * contents) and the rest of leiautes/9/regras.tsv are left to a check of the whole book;
+ * signatures, the hashes of replaced books, the recovered block C and the referential chart
+ * are the official program's.
+ *
+ * erro.txt, for a line that has something to say: an empty line, " REGISTRO " and the
+ * record code; one line per field after REG (fixed texts included): a tab, the field's name,
+ * a tab, the value as received and "|" (a control byte shown as a blank); then, when
+ * rejected, an empty line, "\tErro(s) do Registro:" and one line per error, "\t  ", the
+ * field's name (the record code for a rule of the whole line), ": ", the reason and
+ * " [REGRA_...]" where the layout names the rule; then observations the same way under
+ * "\tObservação do Registro:". ErrosDoRegistro and ObservacoesDoRegistro give the same
+ * items. log.txt counts the layout-9 record types as it counts layout 1's.
+ */
+RAVELBOOK_API int32_t RAVELBOOK_CALL RegistroLinha(const char *LINHA);
 
 #ifdef __cplusplus
 }

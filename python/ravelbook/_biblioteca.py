@@ -92,6 +92,7 @@ _PROTOTIPOS: dict[str, tuple[object, tuple]] = {
     "ddmmaaaaToSPEDDate": (None, (_PTEXTO,)),
     "ErrosDoRegistro": (ctypes.c_char_p, ()),
     "ObservacoesDoRegistro": (ctypes.c_char_p, ()),
+    "RegistroLinha": (ctypes.c_int32, (ctypes.c_char_p,)),
 }
 for _nome in ("vIND_DEC", "vIND_MOV", "vIND_SIT_ESP", "vCOD_ENT_REF", "vIND_ESC", "vCOD_NAT",
               "vTIPO_ESC", "vIND_DAD", "vCNPJ", "vCPF", "vUF", "vCod_Municipio", "vCOD_PAIS",

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../apoio/Livro9.h"
+
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -180,11 +182,30 @@ public:
         Guarda("B", {"SPED.txt", "SPED-bloco0.txt", "SPED-blocoIJ.txt", "erro.txt", "erro-blocoI.txt",
                      "log.txt"});
 
+        // Third book: layout 9 through RegistroLinha, its counts left to the library; the
+        // book written must be the one sent with them filled in. A folder of its own, so
+        // that no old file is replaced.
+        std::filesystem::create_directories("saida9");
+        Inteiro("Inicia_SPED leiaute 9", a.Inicia_SPED(T("saida9"), T("entrada")));
+        for (const std::string& linha : livro9::LivroG()) {
+            Inteiro("RegistroLinha " + linha.substr(1, 4), a.RegistroLinha(T(linha)));
+            Motivos(linha.substr(1, 4));
+        }
+        Finaliza("Finaliza_SPED leiaute 9");
+        std::string esperado;
+        for (const std::string& linha : livro9::Preenchido(livro9::LivroG())) esperado += linha + "\r\n";
+        const bool livro9 = Le("saida9/SPED.txt") == esperado && !std::filesystem::exists("saida9/erro.txt");
+        if (!livro9) t += "C: SPED.txt difere do livro enviado, ou erro.txt escrito\r\n";
+        for (const char* nome : {"SPED.txt", "log.txt"})
+            std::filesystem::copy_file(std::filesystem::path("saida9") / nome,
+                                       std::filesystem::path("resultado") / (std::string("C-") + nome),
+                                       std::filesystem::copy_options::overwrite_existing);
+
         a.DefineTratadorMensagem(nullptr);
         destinoMensagens = nullptr;
         if (!textos.Intactos()) t += "ARGUMENTOS ALTERADOS\r\n";
         Escreve("resultado/transcricao.txt", t);
-        return abriu;
+        return abriu && livro9;
     }
 
 private:

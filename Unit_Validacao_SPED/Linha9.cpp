@@ -1,0 +1,1319 @@
+// The layout-9 line pipeline (Linha9.h): the line split into its fields, the field rules
+// of the table, the record's own rules against what the run holds, the book's structure,
+// the computed counts, and the writers shared with layout 1.
+//
+// Values arrive in the book's own format and are checked, never changed: the line that
+// goes to SPED.txt is the line received, with only the counts that the host left empty
+// filled in. What the run keeps grows with the chart and the other tables of codes
+// (accounts, participants, histories, cost centres, aggregation codes), never with the
+// entries, and a line in the steady state allocates nothing.
+#include "Unit_Validacao_SPED/Linha9.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Unit_Validacao_SPED/Leiaute9.h"
+#include "Unit_Validacao_SPED/Limpeza.h"
+#include "Unit_Validacao_SPED/QtdLin.h"
+#include "Unit_Validacao_SPED/Registro.h"
+#include "Unit_Validacao_SPED/Saidas.h"
+#include "Unit_Validacao_SPED/Validadores.h"
+
+namespace rb {
+
+namespace {
+
+using namespace l9;
+constexpr int N9 = l9::NumRegistros;
+
+constexpr std::string_view CRLF = "\r\n";
+// A line holds at most this many fields: the widest record of the table, with the extra
+// fields that I020 lines and the I510 lines of a book of kind Z may add.
+constexpr size_t MaxCampos = 1024;
+constexpr int MaxNivel = 8;
+
+// The rules of the whole line that the manual names in its chapter on structure.
+constexpr std::string_view RegraEstrutura = "REGRA_ESTRUTURA_INVALIDA";
+constexpr std::string_view RegraHierarquia = "REGRA_HIERARQUIA_ARQUIVO";
+constexpr std::string_view RegraNaoSeAplica = "REGRA_REGISTRO_NAO_SE_APLICA";
+constexpr std::string_view RegraObrigatorio = "REGRA_REGISTRO_OBRIGATORIO";
+constexpr std::string_view RegraCampoInvalido = "REGRA_CAMPO_INVALIDO";
+constexpr std::string_view RegraTamanho = "REGRA_TAMANHO_CAMPO_INVALIDO";
+constexpr std::string_view RegraValores = "REGRA_VALORES_VALIDOS_INVALIDO";
+constexpr std::string_view RegraCampoObrigatorio = "REGRA_CAMPO_OBRIGATORIO";
+
+// Codes that earlier lines defined, for the lines after them: the chart, the participants,
+// the histories, the cost centres, the aggregation codes. Every posting looks up several of
+// them, so they are kept in an open-addressing table of hashes and positions in one arena of
+// text: a lookup touches two or three places in memory and allocates nothing.
+template <typename V>
+class Codigos {
+public:
+    const V* busca(std::string_view c) const {
+        if (slots_.empty()) return nullptr;
+        const uint64_t h = std::hash<std::string_view>{}(c);
+        for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const uint32_t s = slots_[i];
+            if (s == 0) return nullptr;
+            const Entrada& e = entradas_[s - 1];
+            if (e.hash == h && std::string_view(texto_).substr(e.inicio, e.tamanho) == c) return &e.valor;
+        }
+    }
+    bool contains(std::string_view c) const { return busca(c) != nullptr; }
+    // Keeps the code with its value; a code already kept keeps its first value.
+    void emplace(std::string_view c, V valor = {}) {
+        if (contains(c)) return;
+        if ((entradas_.size() + 1) * 2 > slots_.size()) Redistribui(std::max<size_t>(64, slots_.size() * 2));
+        entradas_.push_back({std::hash<std::string_view>{}(c), static_cast<uint32_t>(texto_.size()),
+                             static_cast<uint32_t>(c.size()), valor});
+        texto_ += c;
+        Coloca(static_cast<uint32_t>(entradas_.size()));
+    }
+    void clear() {
+        entradas_.clear();
+        texto_.clear();
+        std::fill(slots_.begin(), slots_.end(), 0u);
+    }
+
+private:
+    struct Entrada {
+        uint64_t hash;
+        uint32_t inicio, tamanho;
+        V valor;
+    };
+    void Coloca(uint32_t s) {
+        size_t i = entradas_[s - 1].hash & (slots_.size() - 1);
+        while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = s;
+    }
+    void Redistribui(size_t n) {
+        slots_.assign(n, 0u);
+        for (uint32_t s = 1; s <= entradas_.size(); ++s) Coloca(s);
+    }
+    std::vector<Entrada> entradas_;
+    std::vector<uint32_t> slots_;  // 0: free; otherwise the entry's position + 1
+    std::string texto_;
+};
+using Chaves = Codigos<bool>;
+// An account of the chart: its kind (IND_CTA S or A) and its nature (COD_NAT).
+struct Conta {
+    char indicador;
+    char natureza[2];
+};
+using Contas = Codigos<Conta>;
+
+// A field that a line of the book declares for later lines: an I020 extra field, or an
+// I510 field of the lines of I550 and I555. Its name lives in `nomes`.
+struct Declarado {
+    Campo9 campo;
+};
+
+struct Estado9 {
+    LeiauteExecucao leiaute = LeiauteExecucao::Nenhum;
+    std::array<InfoRegistro, N9 + 1> contadores{};
+    // The record open at each level of the hierarchy, the last record written at each
+    // level under it and how many times in a row: where a line may go.
+    std::array<int, MaxNivel> aberto{}, ultimo{}, repeticoes{};
+    char livro = 0;  // I010's IND_ESC once written
+    std::string blocosSemDados;  // the blocks whose opening said IND_DAD 1
+    // 0000's line as written, and its fields.
+    std::string linha0000;
+    std::vector<std::string_view> c0000;
+    std::string numOrdI030, natLivrI030;
+    bool contaAnalitica = false;  // the most recent I050 is analytic
+    Contas contas;
+    Chaves participantes, historicos, centros, aglutinacoes, paresI052, aglJ100, aglJ150,
+        aglJ210, ordensJ150, declaradosI020, listados9900, signatarios;
+    std::deque<std::string> nomes;
+    std::array<std::vector<Declarado>, N9> adicionais;  // per record, from I020
+    std::vector<Declarado> ras;                                   // from I510
+    // Counts that I030 and J900 gave, checked at 9999.
+    std::vector<std::pair<int, std::string>> qtdLinDadas;
+    std::string chave;  // the composed key of a lookup, reused
+
+    void Zera() {
+        *this = Estado9{};
+        aberto.fill(-1);
+        ultimo.fill(-1);
+    }
+};
+Estado9& E9() {
+    static Estado9 e = [] {
+        Estado9 x;
+        x.Zera();
+        return x;
+    }();
+    return e;
+}
+
+// Buffers reused from line to line.
+struct Buffers9 {
+    std::array<std::string_view, MaxCampos> campos;
+    std::string saida, eco, item, cabecalho;
+    Buffers9() {
+        saida.reserve(4096);
+        eco.reserve(4096);
+        item.reserve(512);
+    }
+};
+Buffers9& B9() {
+    static Buffers9 b;
+    return b;
+}
+
+// Appends a host's text for erro.txt: control characters become blanks, so that an echo
+// or a message is always one line.
+void AcrescentaLimpo(std::string& s, std::string_view v) {
+    for (char c : v) s += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+}
+
+bool SoDigitos(std::string_view v) {
+    return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int64_t Numero(std::string_view v) {
+    int64_t n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9' || n > (INT64_MAX - 9) / 10) return -1;
+        n = n * 10 + (c - '0');
+    }
+    return v.empty() ? -1 : n;
+}
+
+bool NaLista(std::string_view lista, std::string_view v) {
+    while (!lista.empty()) {
+        const size_t fim = lista.find(',');
+        if (lista.substr(0, fim) == v) return true;
+        if (fim == std::string_view::npos) break;
+        lista.remove_prefix(fim + 1);
+    }
+    return false;
+}
+
+// Whether a DDMMAAAA date is the last day of its month.
+bool FimDeMes(std::string_view data) {
+    const int dia = static_cast<int>(Numero(data.substr(0, 2))), mes = static_cast<int>(Numero(data.substr(2, 2))),
+              ano = static_cast<int>(Numero(data.substr(4, 4)));
+    return DataValida(ano, mes, dia) && !DataValida(ano, mes, dia + 1);
+}
+
+// A DDMMAAAA text as AAAAMMDD, so that dates compare as numbers.
+int64_t Ordem(std::string_view data) {
+    if (data.size() != 8 || !SoDigitos(data)) return -1;
+    return Numero(data.substr(4, 4)) * 10000 + Numero(data.substr(2, 2)) * 100 + Numero(data.substr(0, 2));
+}
+
+// The IBGE code of a state: the first two digits of its municipalities' codes.
+std::string_view CodigoDaUF(std::string_view uf) {
+    for (const CodigoUF& u : Ufs)
+        if (u.uf == uf) return u.codigo;
+    return {};
+}
+
+// ---- The line in progress ------------------------------------------------------------
+
+class Linha9 {
+public:
+    explicit Linha9(std::string_view texto)
+        : texto_(texto), listas_(std::move(Estado().UltimoRegistro)) {
+        listas_.Limpa();
+        // The record code names the line in erro.txt even when the line cannot be split.
+        codigo_ = texto.substr(!texto.empty() && texto[0] == '|' ? 1 : 0);
+        codigo_ = codigo_.substr(0, std::min<size_t>(codigo_.find('|'), 16));
+    }
+    ~Linha9() { Estado().UltimoRegistro = std::move(listas_); }
+    Linha9(const Linha9&) = delete;
+    Linha9& operator=(const Linha9&) = delete;
+
+    // Splits the line: false when it is not "|" fields "|" (or holds too many fields).
+    bool Separa() {
+        auto& campos = B9().campos;
+        n_ = 0;
+        if (texto_.size() < 2 || texto_.front() != '|' || texto_.back() != '|') return false;
+        std::string_view resto = texto_.substr(1, texto_.size() - 2);
+        while (true) {
+            if (n_ == MaxCampos) return false;
+            const size_t fim = resto.find('|');
+            campos[n_++] = resto.substr(0, fim);
+            if (fim == std::string_view::npos) break;
+            resto.remove_prefix(fim + 1);
+        }
+        return true;
+    }
+
+    size_t n() const { return n_; }
+    std::string_view texto() const { return texto_; }
+    std::string_view v(size_t i) const { return i < n_ ? B9().campos[i] : std::string_view(); }
+    std::string_view codigo() const { return codigo_; }
+    int reg = -1;
+    // The descriptions of the fields after REG, once the record is known; position i of
+    // the line is desc[i - 1].
+    std::span<const Campo9> base;
+    std::span<const Declarado> declarados;
+
+    std::string_view NomeCampo(size_t i) const {
+        if (i == 0 || reg < 0) return {};
+        if (i <= base.size()) return base[i - 1].nome;
+        if (i - base.size() <= declarados.size()) return declarados[i - base.size() - 1].campo.nome;
+        return {};
+    }
+    const Campo9* Desc(size_t i) const {
+        if (i == 0) return nullptr;
+        if (i <= base.size()) return &base[i - 1];
+        if (i - base.size() <= declarados.size()) return &declarados[i - base.size() - 1].campo;
+        return nullptr;
+    }
+
+    // A rule broken by field i (0: the whole line): an observation when the layout makes
+    // the rule an aviso, an error otherwise.
+    template <typename... Partes>
+    void Falha(size_t i, std::string_view regra, const Partes&... partes) {
+        std::string& m = B9().item;
+        m.clear();
+        if (i == 0 || NomeCampo(i).empty()) {
+            AcrescentaLimpo(m, codigo());
+            if (i != 0) {
+                m += " campo ";
+                m += Decimal(static_cast<int64_t>(i + 1));
+            }
+        } else {
+            m += NomeCampo(i);
+        }
+        m += ": ";
+        (m.append(std::string_view(partes)), ...);
+        if (!regra.empty()) {
+            m += " [";
+            m += regra;
+            m += ']';
+        }
+        const bool aviso = !regra.empty() && reg >= 0 && EhAviso(Registros[reg].codigo, regra);
+        (aviso ? listas_.observacoes : listas_.erros).Acrescenta(std::string_view(m));
+    }
+    void Erro(size_t i, std::string_view texto) { Falha(i, {}, texto); }
+
+    bool rejeitada() const { return !listas_.erros.vazia(); }
+    bool comObservacao() const { return !listas_.observacoes.vazia(); }
+    Listas& listas() { return listas_; }
+
+    // The block of erro.txt: the header, then one echo line per field after REG.
+    void GravaBloco() {
+        std::string& s = B9().eco;
+        s.clear();
+        s += " REGISTRO ";
+        AcrescentaLimpo(s, codigo());
+        s += CRLF;
+        for (size_t i = 1; i < n_; ++i) {
+            s += '\t';
+            const std::string_view nome = NomeCampo(i);
+            if (nome.empty()) {
+                s += "CAMPO ";
+                s += Decimal(static_cast<int64_t>(i + 1));
+            } else {
+                s += nome;
+            }
+            s += '\t';
+            AcrescentaLimpo(s, v(i));
+            s += '|';
+            s += CRLF;
+        }
+        GravaErros(s, listas_.erros, listas_.observacoes);
+    }
+
+private:
+    std::string_view texto_, codigo_;
+    size_t n_ = 0;
+    Listas listas_;
+};
+
+// ---- Field rules ---------------------------------------------------------------------
+
+// The alphanumeric CNPJ: twelve characters [A-Z0-9], each worth its code minus 48, then two
+// numeric check digits by the modulo-11 weights that go from 2 to 9 from the right.
+bool CnpjValido(std::string_view v) {
+    if (v.size() != 14) return false;
+    int valores[14];
+    for (size_t i = 0; i < 14; ++i) {
+        const char c = v[i];
+        const bool digito = c >= '0' && c <= '9';
+        if (!digito && !(i < 12 && c >= 'A' && c <= 'Z')) return false;
+        valores[i] = c - '0';
+    }
+    for (size_t n = 12; n < 14; ++n) {
+        int soma = 0;
+        for (size_t i = 0; i < n; ++i) soma += valores[i] * (2 + static_cast<int>((n - 1 - i) % 8));
+        const int r = soma % 11;
+        if (valores[n] != (r < 2 ? 0 : 11 - r)) return false;
+    }
+    return true;
+}
+
+bool CpfValido(std::string_view v) { return v.size() == 11 && SoDigitos(v) && ValidaCPF(v); }
+
+bool UfValida(std::string_view v) { return !CodigoDaUF(v).empty(); }
+
+bool Hexadecimal(std::string_view v) {
+    return std::all_of(v.begin(), v.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+// The rule name the field gives for a check, or the generic one when it gives none.
+std::string_view RegraDoCampo(const Campo9& f, std::string_view prefixo, std::string_view geral) {
+    std::string_view r = f.regras;
+    while (!r.empty()) {
+        const size_t fim = r.find(' ');
+        const std::string_view nome = r.substr(0, fim);
+        if (nome.starts_with(prefixo)) return nome;
+        if (fim == std::string_view::npos) break;
+        r.remove_prefix(fim + 1);
+    }
+    return geral;
+}
+
+// The bytes a text of the book may not hold: 0x00-0x1F and 0x80-0x9F (bits 5 and 6 both
+// clear) and 0x7F.
+constexpr bool Controle(unsigned char b) { return (b & 0x60) == 0 || b == 0x7F; }
+
+// Whether the whole line is free of them, eight bytes at a time: most lines are, and their
+// fields then skip the byte-by-byte scan that names the byte.
+bool SemControle(std::string_view t) {
+    constexpr uint64_t uns = 0x0101010101010101ull, altos = 0x8080808080808080ull;
+    auto temZero = [](uint64_t x) { return ((x - uns) & ~x & altos) != 0; };
+    size_t k = 0;
+    for (; k + 8 <= t.size(); k += 8) {
+        uint64_t w;
+        std::memcpy(&w, t.data() + k, 8);
+        if (temZero(w & 0x6060606060606060ull) || temZero(w ^ 0x7F7F7F7F7F7F7F7Full)) return false;
+    }
+    for (; k < t.size(); ++k)
+        if (Controle(static_cast<unsigned char>(t[k]))) return false;
+    return true;
+}
+
+// `calculado`: a count that the library fills when the host leaves it empty; `limpa`: the
+// line holds no control byte.
+void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado, bool limpa) {
+    const std::string_view v = l.v(i);
+    for (size_t k = 0; !limpa && k < v.size(); ++k) {
+        const auto b = static_cast<unsigned char>(v[k]);
+        if (Controle(b)) {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            const char byte[] = {'0', 'x', hex[b >> 4], hex[b & 15], '\0'};
+            l.Falha(i, RegraCampoInvalido, "caractere não permitido (byte ", byte, ") na posição ",
+                    Decimal(static_cast<int64_t>(k + 1)),
+                    ": o arquivo é texto ISO 8859-1, sem caracteres de controle");
+            return;
+        }
+    }
+    if (!f.fixo.empty()) {
+        if (v != f.fixo) l.Falha(i, RegraCampoInvalido, "deve conter o texto fixo \"", f.fixo, "\"");
+        return;
+    }
+    if (v.empty()) {
+        if (f.obrigatorio && !calculado)
+            l.Falha(i, RegraCampoObrigatorio, "campo obrigatório não preenchido");
+        return;
+    }
+    size_t tamanho = v.size();
+    switch (f.tipo) {
+        case Tipo9::Texto: break;
+        case Tipo9::Numero:
+            if (!SoDigitos(v)) {
+                l.Falha(i, RegraCampoInvalido, "campo numérico: só algarismos, com todos os dígitos "
+                        "(sem sinal, pontos, vírgula ou brancos)");
+                return;
+            }
+            break;
+        case Tipo9::Valor: {
+            const size_t virgula = v.find(',');
+            const std::string_view inteiro = v.substr(0, virgula);
+            const std::string_view decimais =
+                virgula == std::string_view::npos ? std::string_view() : v.substr(virgula + 1);
+            const size_t maxDec = f.decimais < 0 ? 0 : static_cast<size_t>(f.decimais);
+            if (!SoDigitos(inteiro) || (virgula != std::string_view::npos && !SoDigitos(decimais))) {
+                l.Falha(i, RegraCampoInvalido, "valor: algarismos e, se houver, uma vírgula decimal "
+                        "(sem sinal nem separador de milhar)");
+                return;
+            }
+            if (decimais.size() > maxDec) {
+                l.Falha(i, RegraCampoInvalido, "mais casas decimais que as ", Decimal(static_cast<int64_t>(maxDec)),
+                        " do campo");
+                return;
+            }
+            tamanho = inteiro.size() + decimais.size();
+            break;
+        }
+        case Tipo9::Data:
+            if (v.size() != 8 || !SoDigitos(v) ||
+                !DataValida(static_cast<int>(Numero(v.substr(4, 4))), static_cast<int>(Numero(v.substr(2, 2))),
+                            static_cast<int>(Numero(v.substr(0, 2))))) {
+                l.Falha(i, RegraCampoInvalido, "data inexistente ou fora do formato DDMMAAAA");
+                return;
+            }
+            break;
+    }
+    if (!f.tamanhos.empty()) {
+        if (!NaLista(f.tamanhos, Decimal(static_cast<int64_t>(tamanho)))) {
+            l.Falha(i, RegraTamanho, "tem ", Decimal(static_cast<int64_t>(tamanho)), " caracteres; o campo tem ",
+                    f.tamanhos);
+            return;
+        }
+    }
+    // Alphanumeric fields without a size hold at most 255 characters.
+    const size_t limite = f.tamanho ? f.tamanho : (f.tipo == Tipo9::Texto && f.tamanhos.empty() ? 255 : 0);
+    if (limite && f.exato && tamanho != limite) {
+        l.Falha(i, RegraTamanho, "tem ", Decimal(static_cast<int64_t>(tamanho)), " caracteres; o campo tem exatamente ",
+                Decimal(static_cast<int64_t>(limite)));
+        return;
+    }
+    if (limite && !f.exato && tamanho > limite) {
+        l.Falha(i, RegraTamanho, "tem ", Decimal(static_cast<int64_t>(tamanho)), " caracteres; o máximo do campo é ",
+                Decimal(static_cast<int64_t>(limite)));
+        return;
+    }
+    if (!f.valores.empty() && !NaLista(f.valores, v)) {
+        // A list that is a table of the layout carries the field's own rule for it.
+        l.Falha(i, RegraDoCampo(f, "REGRA_TABELA_", RegraDoCampo(f, "REGRA_VERSAO_LC", RegraValores)),
+                "valor fora dos valores válidos (", f.valores, ")");
+        return;
+    }
+    if ((f.checagens & Checagem::Alfanumerico) &&
+        !std::all_of(v.begin(), v.end(), [](char x) {
+            return (x >= '0' && x <= '9') || (x >= 'A' && x <= 'Z') || (x >= 'a' && x <= 'z');
+        }))
+        l.Falha(i, "REGRA_CAMPO_CARACTERE_INVALIDO", "só letras e algarismos");
+    const uint16_t c = f.checagens;
+    if ((c & Checagem::Cnpj) && (c & Checagem::Cpf)) {
+        if (v.size() == 11 ? !CpfValido(v) : !CnpjValido(v))
+            l.Falha(i, RegraDoCampo(f, v.size() == 11 ? "REGRA_VALIDA_CPF" : "REGRA_VALIDA_CN", RegraCampoInvalido),
+                    v.size() == 11 || v.size() == 14 ? "dígitos verificadores do CPF ou CNPJ não conferem"
+                                                     : "um CPF tem 11 caracteres, um CNPJ 14");
+    } else if ((c & Checagem::Cnpj) && !CnpjValido(v)) {
+        l.Falha(i, RegraDoCampo(f, "REGRA_VALIDA_CN", RegraCampoInvalido),
+                "CNPJ inválido: 12 caracteres de A a Z ou 0 a 9 e 2 dígitos verificadores que conferem");
+    } else if ((c & Checagem::Cpf) && !CpfValido(v)) {
+        l.Falha(i, RegraDoCampo(f, "REGRA_VALIDA_CPF", RegraCampoInvalido), "dígitos verificadores do CPF não conferem");
+    }
+    if ((c & Checagem::Uf) && !UfValida(v))
+        l.Falha(i, RegraDoCampo(f, "REGRA_TABELA_UF", RegraCampoInvalido), "não é a sigla de uma das 27 unidades da federação");
+    if ((c & Checagem::Hexadecimal) && !Hexadecimal(v))
+        l.Falha(i, RegraDoCampo(f, "REGRA_VALIDA_HEXADECIMAL", RegraCampoInvalido),
+                "só algarismos e as letras maiúsculas de A a F");
+    if (c & (Checagem::Municipio | Checagem::Pais)) {
+        std::string& formatado = E9().chave;
+        formatado.assign(v);
+        formatado += '|';
+        if ((c & Checagem::Municipio) && !ValidaCod_Municipio(formatado))
+            l.Falha(i, RegraDoCampo(f, "REGRA_TABELA_MUNICIPIO", RegraCampoInvalido),
+                    "município ausente da tabela do IBGE (municipio.res)");
+        if ((c & Checagem::Pais) && !ValidaCOD_PAIS(formatado))
+            l.Falha(i, RegraDoCampo(f, "REGRA_TABELA_PAIS", RegraCampoInvalido),
+                    "país ausente da tabela do Banco Central (pais.res)");
+    }
+}
+
+// ---- What the run holds --------------------------------------------------------------
+
+std::string_view Campo0000(size_t i) {
+    const auto& c = E9().c0000;
+    return i < c.size() ? c[i] : std::string_view();
+}
+// Position in the line of a field of a record, known at build time.
+#define POS(registro, nome) (::rb::l9::PosicaoDe(::rb::l9::I(registro), nome) + 1)
+
+InfoRegistro& Contador(int reg) { return E9().contadores[reg < 0 ? N9 : reg]; }
+
+// The closing records of the blocks and of the file, with the one field that carries
+// their count.
+bool Encerramento(int reg) {
+    return reg == I("0990") || reg == I("I990") || reg == I("J990") || reg == I("K990") ||
+           reg == I("9990") || reg == I("9999");
+}
+
+int64_t LinhasDoBloco(char bloco) {
+    int64_t total = 0;
+    for (int i = 0; i < N9; ++i)
+        if (Registros[i].codigo[0] == bloco) total += E9().contadores[i].QtdOK;
+    return total;
+}
+int64_t LinhasDoArquivo() {
+    int64_t total = 0;
+    for (int i = 0; i < N9; ++i) total += E9().contadores[i].QtdOK;
+    return total;
+}
+
+// The count a closing record carries: its own line and those written before it that it
+// covers (block 9 and the file count the 9999 line too).
+int64_t ContagemDe(int reg) {
+    if (reg == I("9999")) return LinhasDoArquivo() + 1;
+    if (reg == I("9990")) return LinhasDoBloco('9') + 2;
+    return LinhasDoBloco(Registros[reg].codigo[0]) + 1;
+}
+
+// The count of a 9900 line for a record type: its lines; for 9900 itself, one line per
+// type written and one each for 9900, 9990 and 9999; 9990 and 9999 have one.
+int64_t Contagem9900(std::string_view tipo) {
+    if (tipo == "9990" || tipo == "9999") return 1;
+    if (tipo == "9900") {
+        int64_t tipos = 3;
+        for (int i = 0; i < N9; ++i)
+            if (i != I("9900") && E9().contadores[i].QtdOK > 0) ++tipos;
+        return tipos;
+    }
+    const int r = Indice(tipo);
+    return r < 0 ? 0 : E9().contadores[r].QtdOK;
+}
+
+// ---- The record's own rules ----------------------------------------------------------
+
+void ConfereReferencia(Linha9& l, size_t i, const Chaves& chaves, std::string_view regra,
+                       std::string_view texto) {
+    if (!l.v(i).empty() && !chaves.contains(l.v(i))) l.Falha(i, regra, texto);
+}
+
+// An account that takes postings and balances (REGRA_CONTA_PARA_LANCAMENTO: in the chart,
+// and analytic); its nature, or nothing when it fails.
+const Conta* ConfereConta(Linha9& l, size_t i) {
+    if (l.v(i).empty()) return nullptr;
+    const Conta* conta = E9().contas.busca(l.v(i));
+    if (!conta) {
+        l.Falha(i, "REGRA_CONTA_NO_PLANO_CONTAS", "conta ausente do plano de contas (I050)");
+        return nullptr;
+    }
+    if (conta->indicador != 'A') {
+        l.Falha(i, "REGRA_CONTA_ANALITICA", "a conta não é analítica (I050 IND_CTA A)");
+        return nullptr;
+    }
+    return conta;
+}
+
+void ConfereUnico(Linha9& l, size_t i, const Chaves& chaves, std::string_view regra) {
+    if (!l.v(i).empty() && chaves.contains(l.v(i))) l.Falha(i, regra, "código já informado numa linha anterior");
+}
+
+// The key of an I052 line under its I050: cost centre and aggregation code.
+std::string_view ParI052(const Linha9& l) {
+    std::string& k = E9().chave;
+    k.assign(l.v(POS("I052", "COD_CCUS")));
+    k += '|';
+    k += l.v(POS("I052", "COD_AGL"));
+    return k;
+}
+
+Chaves* AglutinacoesDe(int reg) {
+    if (reg == I("J100")) return &E9().aglJ100;
+    if (reg == I("J150")) return &E9().aglJ150;
+    if (reg == I("J210")) return &E9().aglJ210;
+    return nullptr;
+}
+
+void ConfereAnoDoLeiaute(Linha9& l) {
+    const std::string_view fim = l.v(POS("0000", "DT_FIN"));
+    const int64_t ordem = Ordem(fim);
+    if (ordem < 0) return;  // the field rule says why
+    const int64_t ano = ordem / 10000;
+    if (ano >= 2020) return;
+    if (ano <= 2012) {
+        l.Falha(POS("0000", "DT_FIN"), {}, "livro de ", Decimal(ano),
+                ", do leiaute 1: grave-o pelas funções do leiaute 1 (Registro0000 a Registro9999), "
+                "não por RegistroLinha");
+    } else {
+        l.Falha(POS("0000", "DT_FIN"), {}, "livro de ", Decimal(ano), ", dos leiautes 2 a 8 (2013 a 2019), que a "
+                "biblioteca não grava: ela grava o leiaute 1 (livros até 2012, pelas funções Registro0000 "
+                "a Registro9999) e o leiaute 9 (livros de 2020 em diante, por RegistroLinha)");
+    }
+}
+
+void Confere0000(Linha9& l) {
+    ConfereAnoDoLeiaute(l);
+    const std::string_view ini = l.v(POS("0000", "DT_INI")), fim = l.v(POS("0000", "DT_FIN"));
+    if (Ordem(ini) > 0 && Ordem(fim) > 0 && Ordem(ini) > Ordem(fim))
+        l.Falha(POS("0000", "DT_INI"), "REGRA_DATA_INI_MAIOR", "data inicial depois da final");
+    if (Ordem(ini) > 0 && Ordem(fim) > 0 && ini.substr(4) != fim.substr(4))
+        l.Falha(POS("0000", "DT_FIN"), "REGRA_PERIODO_MAXIMO_ESCRITURACAO", "o período do livro fica num só ano");
+    if (Ordem(ini) > 0 && l.v(POS("0000", "IND_SIT_INI_PER")) == "0" && ini.substr(0, 2) != "01")
+        l.Falha(POS("0000", "DT_INI"), "REGRA_INICIO_PERIODO",
+                "com IND_SIT_INI_PER 0 o livro começa no primeiro dia do mês");
+    if (Ordem(fim) > 0 && l.v(POS("0000", "IND_SIT_ESP")).empty() && !FimDeMes(fim))
+        l.Falha(POS("0000", "DT_FIN"), "REGRA_FIM_PERIODO", "sem situação especial o livro termina no último dia do mês");
+    const std::string_view uf = l.v(POS("0000", "UF")), mun = l.v(POS("0000", "COD_MUN"));
+    if (!mun.empty() && UfValida(uf) && mun.substr(0, 2) != CodigoDaUF(uf))
+        l.Falha(POS("0000", "COD_MUN"), "REGRA_COD_MUN_INV_UF", "o município não pertence à UF ", uf);
+    const bool substituta = l.v(POS("0000", "IND_FIN_ESC")) == "1";
+    if (substituta && l.v(POS("0000", "COD_HASH_SUB")).empty())
+        l.Falha(POS("0000", "COD_HASH_SUB"), "REGRA_HASH_SUBSTITUIDA",
+                "obrigatório quando IND_FIN_ESC é 1 (escrituração substituta)");
+    const std::string_view tip = l.v(POS("0000", "TIP_ECD")), scp = l.v(POS("0000", "COD_SCP"));
+    if (tip == "2" && scp.empty())
+        l.Falha(POS("0000", "COD_SCP"), "REGRA_SCP_OBRIGATORIO", "obrigatório quando TIP_ECD é 2 (ECD da SCP)");
+    if ((tip == "0" || tip == "1") && !scp.empty())
+        l.Falha(POS("0000", "COD_SCP"), "REGRA_SCP_NAO_PREENCHER", "não se preenche quando TIP_ECD é 0 ou 1");
+    if (!scp.empty() && scp == l.v(POS("0000", "CNPJ")))
+        l.Falha(POS("0000", "COD_SCP"), "REGRA_CNPJ_DIFERENTE_SCP", "igual ao CNPJ da escrituração");
+    if (l.v(POS("0000", "IND_ESC_CONS")) == "S" && l.v(POS("0000", "IND_SIT_ESP")).empty() &&
+        fim.size() == 8 && fim.substr(2, 2) != "12")
+        l.Falha(POS("0000", "IND_ESC_CONS"), "REGRA_CONGLOMERADO_MES_12",
+                "escrituração consolidada só em dezembro, ou com IND_SIT_ESP preenchido");
+}
+
+// Dates that must lie inside the book's period (0000's DT_INI to DT_FIN).
+void DentroDoPeriodo(Linha9& l, size_t i, std::string_view regra) {
+    const int64_t d = Ordem(l.v(i));
+    if (d < 0) return;
+    if (d < Ordem(Campo0000(POS("0000", "DT_INI"))) || d > Ordem(Campo0000(POS("0000", "DT_FIN"))))
+        l.Falha(i, regra, "data fora do período do livro (0000 DT_INI a DT_FIN)");
+}
+
+void IgualA(Linha9& l, size_t i, std::string_view outro, std::string_view regra, std::string_view onde) {
+    if (l.v(i) != outro) l.Falha(i, regra, "diferente do ", onde);
+}
+
+// A line of a hierarchy of codes (the chart, the statements): its level, its code and its
+// superior's. Level 1 has no superior; a deeper one has one, other than itself. The rules in
+// order: the level's minimum, superior equal, superior missing, superior where none goes.
+void ConfereSuperior(Linha9& l, size_t nivel, size_t codigo, size_t superior, std::array<std::string_view, 4> regras) {
+    const int64_t n = Numero(l.v(nivel));
+    if (n < 0) return;
+    const std::string_view sup = l.v(superior);
+    if (n < 1)
+        l.Falha(nivel, regras[0], "o nível é 1 ou mais");
+    else if (n == 1 && !sup.empty())
+        l.Falha(superior, regras[3], "o nível 1 não tem superior");
+    else if (n > 1 && sup.empty())
+        l.Falha(superior, regras[2], "obrigatório acima do nível 1");
+    else if (n > 1 && sup == l.v(codigo))
+        l.Falha(superior, regras[1], "igual ao próprio código");
+}
+
+// The signatories of the book (J930) and of the verification term (J932): the accountant
+// (900; 910 on the term) gives the CRC, e-mail, phone and CRC state; a legal representative
+// is not the accountant; a CNPJ signs the term only as the auditor (920); a CPF or CNPJ
+// signs once with each qualification.
+void ConfereSignatario(Linha9& l, bool termo) {
+    Estado9& e = E9();
+    const size_t ident = 2, assin = 4;
+    const std::string_view cod = l.v(assin);
+    if (!termo && cod == "900" && l.v(POS("J930", "IND_RESP_LEGAL")) == "S")
+        l.Falha(POS("J930", "IND_RESP_LEGAL"), "REGRA_QUALIF_INV_RESP_LEGAL", "o contador (900) não é o responsável legal");
+    if (termo && l.v(ident).size() == 14 && cod != "920")
+        l.Falha(assin, "REGRA_QUALIF_INVALIDA_ASS_TERMO", "um CNPJ assina o termo como auditor independente (920)");
+    if (cod == (termo ? "910" : "900")) {
+        for (size_t i = 5; i <= 8; ++i)
+            if (l.v(i).empty())
+                l.Falha(i, termo ? "REGRA_OBRIGATORIO_ASS_TERMO" : "REGRA_OBRIGATORIO_CONTADOR", "obrigatório para o contador");
+    }
+    std::string& k = e.chave;
+    k.assign(termo ? "T|" : "L|");
+    k += l.v(ident);
+    k += '|';
+    k += cod;
+    if (e.signatarios.contains(k))
+        l.Falha(ident, "REGRA_IDENT_CPF_CNPJ_COD_ASSIN_DUPLICIDADE", "o mesmo signatário já assina com esta qualificação");
+}
+
+void ConfereRegistro(Linha9& l) {
+    Estado9& e = E9();
+    const int r = l.reg;
+    if (r == I("0000")) {
+        Confere0000(l);
+    } else if (r == I("0150")) {
+        ConfereUnico(l, POS("0150", "COD_PART"), e.participantes, "REGRA_REGISTRO_DUPLICADO");
+        if (l.v(POS("0150", "COD_PAIS")) != "01058") {
+            for (size_t i : {POS("0150", "UF"), POS("0150", "COD_MUN")})
+                if (!l.v(i).empty())
+                    l.Falha(i, "REGRA_CAMPO_NAO_OBRIGATORIO_PAIS_BRASIL", "não se preenche para participante de fora do Brasil");
+        }
+    } else if (r == I("0180")) {
+        const int64_t fim = Ordem(l.v(POS("0180", "DT_FIN_REL")));
+        if (fim > 0 && Ordem(l.v(POS("0180", "DT_INI_REL"))) > fim)
+            l.Falha(POS("0180", "DT_INI_REL"), "REGRA_DT_INI_MAIOR_DT_FIN_REL", "início do relacionamento depois do seu fim");
+    } else if (r == I("0035")) {
+        if (l.v(POS("0035", "COD_SCP")) == Campo0000(POS("0000", "CNPJ")))
+            l.Falha(POS("0035", "COD_SCP"), "REGRA_CNPJ_DIFERENTE_SCP", "igual ao CNPJ do registro 0000");
+    } else if (r == I("0020")) {
+        const std::string_view cnpj = l.v(POS("0020", "CNPJ")), cnpj0000 = Campo0000(POS("0000", "CNPJ"));
+        if (cnpj == cnpj0000)
+            l.Falha(POS("0020", "CNPJ"), "REGRA_DUPLICIDADE_CNPJ_REG_0000_REG_0020", "igual ao CNPJ do registro 0000");
+        else if (cnpj.substr(0, 8) != cnpj0000.substr(0, 8))
+            l.Falha(POS("0020", "CNPJ"), "REGRA_VERIFICA_CNPJ_REG_0000_REG_0020",
+                    "a raiz (8 primeiros caracteres) difere da do CNPJ do registro 0000");
+    } else if (r == I("I020")) {
+        const std::string_view alvo = l.v(POS("I020", "REG_COD"));
+        std::string& k = e.chave;
+        k.assign(alvo);
+        k += '|';
+        k += l.v(POS("I020", "NUM_AD"));
+        if (e.declaradosI020.contains(k))
+            l.Falha(POS("I020", "NUM_AD"), "REGRA_REG_COD_NUM_AD_DUPLICADO", "campo adicional já declarado");
+        else if (const int a = Indice(alvo); a >= 0 && Numero(l.v(POS("I020", "NUM_AD"))) !=
+                                                           static_cast<int64_t>(e.adicionais[a].size() + 1))
+            l.Falha(POS("I020", "NUM_AD"), RegraCampoInvalido, "os campos adicionais de um registro são numerados de 1 em diante, em ordem");
+    } else if (r == I("I030")) {
+        IgualA(l, POS("I030", "NOME"), Campo0000(POS("0000", "NOME")), "REGRA_IGUAL_NOME_REG0000", "NOME do registro 0000");
+        IgualA(l, POS("I030", "CNPJ"), Campo0000(POS("0000", "CNPJ")), "REGRA_IGUAL_CNPJ_REG0000", "CNPJ do registro 0000");
+        if (const std::string_view num = l.v(POS("I030", "NUM_ORD")); SoDigitos(num) && Numero(num) == 0)
+            l.Falha(POS("I030", "NUM_ORD"), "REGRA_MAIOR_QUE_ZERO", "deve ser maior que zero");
+        const std::string_view nire = l.v(POS("I030", "NIRE"));
+        if (nire.empty() == (Campo0000(POS("0000", "IND_NIRE")) == "1"))
+            l.Falha(POS("I030", "NIRE"), "REGRA_CAMPO_OBRIGATORIO_NIRE",
+                    nire.empty() ? "obrigatório quando o 0000 traz IND_NIRE 1" : "não se preenche quando o 0000 traz IND_NIRE 0");
+        else if (!nire.empty() && nire.substr(0, 2) != CodigoDaUF(Campo0000(POS("0000", "UF"))))
+            l.Falha(POS("I030", "NIRE"), "REGRA_NIRE_UF", "os dois primeiros dígitos não são os da UF do registro 0000");
+        if (Ordem(l.v(POS("I030", "DT_ARQ"))) > Ordem(Campo0000(POS("0000", "DT_FIN"))))
+            l.Falha(POS("I030", "DT_ARQ"), "REGRA_DATA_INI_MAIOR_ADV", "data depois do fim do período do livro (0000 DT_FIN)");
+    } else if (r == I("I050")) {
+        if (e.contas.contains(l.v(POS("I050", "COD_CTA"))))
+            l.Falha(POS("I050", "COD_CTA"), "REGRA_COD_CTA_DUPLICADO", "conta já informada no plano de contas");
+        ConfereSuperior(l, POS("I050", "NIVEL"), POS("I050", "COD_CTA"), POS("I050", "COD_CTA_SUP"),
+                        {"REGRA_MAIOR_QUE_UM", "REGRA_COD_CTA_IGUAL_COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
+                         "REGRA_CONTA_SUPERIOR_NAO_SE_APLICA"});
+    } else if (r == I("I051") || r == I("I053")) {
+        if (!e.contaAnalitica)
+            l.Falha(0, "REGRA_REGISTRO_PARA_CONTA_ANALITICA", "só sob conta analítica (I050 IND_CTA A)");
+    } else if (r == I("I052")) {
+        if (!e.contaAnalitica)
+            l.Falha(0, "REGRA_REGISTRO_PARA_CONTA_ANALITICA", "só sob conta analítica (I050 IND_CTA A)");
+        if (e.paresI052.contains(ParI052(l)))
+            l.Falha(POS("I052", "COD_AGL"), "REGRA_COD_CCUS_COD_AGL_DUPLICIDADE",
+                    "COD_CCUS e COD_AGL já informados sob esta conta");
+    } else if (r == I("I075")) {
+        ConfereUnico(l, POS("I075", "COD_HIST"), e.historicos, "REGRA_REGISTRO_DUPLICADO");
+    } else if (r == I("I100")) {
+        ConfereUnico(l, POS("I100", "COD_CCUS"), e.centros, "REGRA_COD_CCUS_DUPLICADO");
+        if (Ordem(l.v(POS("I100", "DT_ALT"))) > Ordem(Campo0000(POS("0000", "DT_FIN"))))
+            l.Falha(POS("I100", "DT_ALT"), "REGRA_DT_ALT_DATA_MAIOR", "data depois do fim do período do livro (0000 DT_FIN)");
+    } else if (r == I("I150")) {
+        DentroDoPeriodo(l, POS("I150", "DT_INI"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
+        DentroDoPeriodo(l, POS("I150", "DT_FIN"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
+        const std::string_view ini = l.v(POS("I150", "DT_INI")), fim = l.v(POS("I150", "DT_FIN"));
+        if (Ordem(ini) > Ordem(fim))
+            l.Falha(POS("I150", "DT_INI"), "REGRA_DT_INI_MAIOR_DT_FIN", "data inicial depois da final");
+        if (Ordem(ini) > 0 && Ordem(fim) > 0 && ini.substr(2) != fim.substr(2))
+            l.Falha(POS("I150", "DT_FIN"), "REGRA_DATA_MES", "o período de saldos fica num só mês");
+        if (Ordem(ini) > 0 && ini.substr(0, 2) != "01" && ini != Campo0000(POS("0000", "DT_INI")))
+            l.Falha(POS("I150", "DT_INI"), "REGRA_DT_INI_INICIO_MES", "o período começa no primeiro dia do mês, ou com o livro");
+        if (Ordem(fim) > 0 && !FimDeMes(fim) && fim != Campo0000(POS("0000", "DT_FIN")))
+            l.Falha(POS("I150", "DT_FIN"), "REGRA_DT_FIN_FIM_MES", "o período termina no último dia do mês, ou com o livro");
+    } else if (r == I("I157")) {
+        if (l.v(POS("I157", "IND_DC_INI")).empty())
+            l.Falha(POS("I157", "IND_DC_INI"), "REGRA_IND_DC_INI_OBRIGATORIO", "o indicador vem mesmo com saldo zero");
+    } else if (r == I("I155") || r == I("I250") || r == I("I310") || r == I("I355")) {
+        // COD_CTA and COD_CCUS are the first two fields of the four.
+        const Conta* conta = ConfereConta(l, 1);
+        if (r == I("I155")) {
+            for (size_t i : {POS("I155", "IND_DC_INI"), POS("I155", "IND_DC_FIN")})
+                if (l.v(i).empty())
+                    l.Falha(i, i == POS("I155", "IND_DC_INI") ? "REGRA_IND_DC_INI_OBRIGATORIO" : "REGRA_IND_DC_FIN_OBRIGATORIO",
+                            "o indicador vem mesmo com saldo zero");
+        }
+        if (r == I("I250") && l.v(POS("I250", "HIST")).empty() && l.v(POS("I250", "COD_HIST_PAD")).empty())
+            l.Falha(POS("I250", "HIST"), "REGRA_HISTORICO_OBRIGATORIO", "a partida tem histórico ou código de histórico padronizado");
+        if (r == I("I355") && conta && std::string_view(conta->natureza, 2) != "04")
+            l.Falha(1, "REGRA_CONTA_RESULTADO", "a conta não é de resultado (I050 COD_NAT 04)");
+        ConfereReferencia(l, 2, e.centros, "REGRA_CCUS_NO_CENTRO_CUSTOS", "centro de custos ausente do registro I100");
+        if (r == I("I250")) {
+            ConfereReferencia(l, POS("I250", "COD_HIST_PAD"), e.historicos, "REGRA_COD_HIS_PAD_NO_HISTORICO_PADRAO",
+                              "histórico padronizado ausente do registro I075");
+            ConfereReferencia(l, POS("I250", "COD_PART"), e.participantes, "REGRA_CODIGO_PARTICIPANTE",
+                              "participante ausente do registro 0150");
+        }
+    } else if (r == I("I200")) {
+        DentroDoPeriodo(l, POS("I200", "DT_LCTO"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
+        const std::string_view ext = l.v(POS("I200", "DT_LCTO_EXT"));
+        const bool extemporaneo = l.v(POS("I200", "IND_LCTO")) == "X";
+        if (extemporaneo && ext.empty())
+            l.Falha(POS("I200", "DT_LCTO_EXT"), "REGRA_DT_LCTO_EXT_OBRIGATORIA", "obrigatória no lançamento extemporâneo (IND_LCTO X)");
+        else if (!extemporaneo && !ext.empty())
+            l.Falha(POS("I200", "DT_LCTO_EXT"), "REGRA_DT_LCTO_EXT_INDEVIDA", "só no lançamento extemporâneo (IND_LCTO X)");
+        else if (Ordem(ext) > 0 && Ordem(ext) >= Ordem(Campo0000(POS("0000", "DT_INI"))))
+            l.Falha(POS("I200", "DT_LCTO_EXT"), "REGRA_DT_LCTO_EXT_INV", "anterior ao início do livro (0000 DT_INI)");
+    } else if (r == I("I500")) {
+        if (const int64_t t = Numero(l.v(POS("I500", "TAM_FONTE"))); t >= 0 && (t < 4 || t > 12))
+            l.Falha(POS("I500", "TAM_FONTE"), "REGRA_TAM_FONTE", "de 4 a 12");
+    } else if (r == I("J005")) {
+        if (l.v(POS("J005", "ID_DEM")) == "2" && l.v(POS("J005", "CAB_DEM")).empty())
+            l.Falha(POS("J005", "CAB_DEM"), "REGRA_CAB_DEM_OBRIGATORIO", "obrigatório com ID_DEM 2");
+    } else if (r == I("I300")) {
+        DentroDoPeriodo(l, POS("I300", "DT_BCTE"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
+    } else if (r == I("I350")) {
+        DentroDoPeriodo(l, POS("I350", "DT_RES"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
+    } else if (Chaves* agl = AglutinacoesDe(r)) {
+        // J100 and J150 name their aggregation code and its kind in the same places; a
+        // detail line (D) must aggregate accounts of I052, a total line (T) none. J210
+        // lines aggregate I052 codes always.
+        const size_t cod = r == I("J150") ? POS("J150", "COD_AGL") : POS("J100", "COD_AGL");
+        const std::string_view codigo = r == I("J210") ? l.v(POS("J210", "COD_AGL")) : l.v(cod);
+        const size_t i = r == I("J210") ? POS("J210", "COD_AGL") : cod;
+        const bool detalhe = r == I("J210") || l.v(i + 1) == "D";
+        if (detalhe && !codigo.empty() && !e.aglutinacoes.contains(codigo))
+            l.Falha(i, r == I("J210") ? "REGRA_EXISTE_AGLUTINACAO_J210" : "REGRA_OBRIGATORIO_I052",
+                    "código de aglutinação ausente dos registros I052");
+        if (!codigo.empty() && agl->contains(codigo))
+            l.Falha(i, "REGRA_COD_AGL_DUPLICIDADE", "código de aglutinação já informado nesta demonstração (J005)");
+        if (r != I("J210"))
+            ConfereSuperior(l, i + 2, i, i + 3,
+                            {"REGRA_MAIOR_QUE_ZERO", "REGRA_COD_AGL_IGUAL_COD_AGL_SUPERIOR", "REGRA_COD_AGL_SUP_OBRIGATORIO",
+                             "REGRA_COD_AGL_NAO_SE_APLICA"});
+        if (r == I("J150") && e.ordensJ150.contains(l.v(POS("J150", "NU_ORDEM"))))
+            l.Falha(POS("J150", "NU_ORDEM"), "REGRA_NU_ORDEM_DUPLICADO", "número de ordem já informado nesta DRE");
+    } else if (r == I("J801")) {
+        if (Campo0000(POS("0000", "IND_FIN_ESC")) != "1")
+            l.Falha(0, RegraNaoSeAplica, "o termo de verificação só existe no livro substituto (0000 IND_FIN_ESC 1)");
+    } else if (r == I("J932")) {
+        if (Campo0000(POS("0000", "IND_FIN_ESC")) != "1")
+            l.Falha(0, RegraNaoSeAplica, "signatários do termo de verificação só no livro substituto (0000 IND_FIN_ESC 1)");
+    } else if (r == I("J935")) {
+        if (Campo0000(POS("0000", "IND_GRANDE_PORTE")) != "1")
+            l.Falha(0, RegraNaoSeAplica, "auditores independentes só com 0000 IND_GRANDE_PORTE 1");
+    } else if (r == I("J930") || r == I("J932")) {
+        ConfereSignatario(l, r == I("J932"));
+    } else if (r == I("J900")) {
+        IgualA(l, POS("J900", "NUM_ORD"), e.numOrdI030, "REGRA_IGUAL_NUM_ORD_REGI030", "NUM_ORD do registro I030");
+        IgualA(l, POS("J900", "NAT_LIVRO"), e.natLivrI030, "REGRA_VALIDA_CONTEUDO_NAT_LIVR", "NAT_LIVR do registro I030");
+        IgualA(l, POS("J900", "NOME"), Campo0000(POS("0000", "NOME")), "REGRA_IGUAL_NOME_REG0000", "NOME do registro 0000");
+        IgualA(l, POS("J900", "DT_INI_ESCR"), Campo0000(POS("0000", "DT_INI")), "REGRA_IGUAL_DT_INI_REG0000",
+               "DT_INI do registro 0000");
+        IgualA(l, POS("J900", "DT_FIN_ESCR"), Campo0000(POS("0000", "DT_FIN")), "REGRA_IGUAL_DT_FIN_REG0000",
+               "DT_FIN do registro 0000");
+    }
+}
+
+// What a written line leaves for the lines after it.
+void AplicaRegistro(const Linha9& l, std::string_view escrita) {
+    Estado9& e = E9();
+    const int r = l.reg;
+    if (r == I("0000")) {
+        e.linha0000.assign(escrita);
+        // The fields again, now in the copy the run keeps.
+        e.c0000.clear();
+        std::string_view resto(e.linha0000);
+        resto = resto.substr(1, resto.find("\r\n") - 2);
+        while (true) {
+            const size_t fim = resto.find('|');
+            e.c0000.push_back(resto.substr(0, fim));
+            if (fim == std::string_view::npos) break;
+            resto.remove_prefix(fim + 1);
+        }
+        e.leiaute = LeiauteExecucao::Nove;
+    } else if (Registros[r].nivel == 1 && Registros[r].codigo.ends_with("001")) {
+        if (l.v(1) == "1") e.blocosSemDados += Registros[r].codigo[0];
+    } else if (r == I("0150")) {
+        e.participantes.emplace(l.v(POS("0150", "COD_PART")));
+    } else if (r == I("I010")) {
+        e.livro = l.v(POS("I010", "IND_ESC"))[0];
+    } else if (r == I("I020")) {
+        const int a = Indice(l.v(POS("I020", "REG_COD")));
+        std::string& k = e.chave;
+        k.assign(l.v(POS("I020", "REG_COD")));
+        k += '|';
+        k += l.v(POS("I020", "NUM_AD"));
+        e.declaradosI020.emplace(k);
+        if (a >= 0) {
+            const std::string& nome = e.nomes.emplace_back(l.v(POS("I020", "CAMPO")));
+            // "N" holds an amount of money, with two decimals.
+            const bool n = l.v(POS("I020", "TIPO")) == "N";
+            e.adicionais[a].push_back({Campo9{.nome = nome, .tipo = n ? Tipo9::Valor : Tipo9::Texto,
+                                              .tamanho = 0, .exato = false, .decimais = int8_t(n ? 2 : -1)}});
+        }
+    } else if (r == I("I030")) {
+        e.numOrdI030.assign(l.v(POS("I030", "NUM_ORD")));
+        e.natLivrI030.assign(l.v(POS("I030", "NAT_LIVR")));
+    } else if (r == I("I050")) {
+        const std::string_view nat = l.v(POS("I050", "COD_NAT")), ind = l.v(POS("I050", "IND_CTA"));
+        e.contas.emplace(l.v(POS("I050", "COD_CTA")), Conta{ind.empty() ? ' ' : ind[0], {nat[0], nat[1]}});
+        e.contaAnalitica = ind == "A";
+        e.paresI052.clear();
+    } else if (r == I("I052")) {
+        e.paresI052.emplace(ParI052(l));
+        e.aglutinacoes.emplace(l.v(POS("I052", "COD_AGL")));
+    } else if (r == I("I075")) {
+        e.historicos.emplace(l.v(POS("I075", "COD_HIST")));
+    } else if (r == I("I100")) {
+        e.centros.emplace(l.v(POS("I100", "COD_CCUS")));
+    } else if (r == I("I510")) {
+        const std::string& nome = e.nomes.emplace_back(l.v(POS("I510", "NM_CAMPO")));
+        const std::string_view tipo = l.v(POS("I510", "TIPO_CAMPO"));
+        const int64_t tam = Numero(l.v(POS("I510", "TAM_CAMPO")));
+        const int64_t dec = Numero(l.v(POS("I510", "DEC_CAMPO")));
+        e.ras.push_back({Campo9{.nome = nome, .tipo = tipo == "N" ? Tipo9::Valor : Tipo9::Texto,
+                                .tamanho = static_cast<uint32_t>(tam > 0 && tam < 100000 ? tam : 0),
+                                .exato = false, .decimais = static_cast<int8_t>(dec > 0 && dec < 100 ? dec : 0)}});
+    } else if (r == I("J005")) {
+        e.aglJ100.clear();
+        e.aglJ150.clear();
+        e.aglJ210.clear();
+        e.ordensJ150.clear();
+    } else if (Chaves* agl = AglutinacoesDe(r)) {
+        const size_t i = r == I("J150") ? POS("J150", "COD_AGL") : r == I("J210") ? POS("J210", "COD_AGL") : POS("J100", "COD_AGL");
+        if (!l.v(i).empty()) agl->emplace(l.v(i));
+        if (r == I("J150")) e.ordensJ150.emplace(l.v(POS("J150", "NU_ORDEM")));
+    } else if (r == I("J930") || r == I("J932")) {
+        std::string& k = e.chave;
+        k.assign(r == I("J932") ? "T|" : "L|");
+        k += l.v(2);
+        k += '|';
+        k += l.v(4);
+        e.signatarios.emplace(k);
+    }
+}
+
+// ---- Structure -----------------------------------------------------------------------
+
+std::string_view CodigoDe(int reg) { return reg >= 0 ? Registros[reg].codigo : std::string_view("(nenhum)"); }
+
+void ConfereLugar(Linha9& l) {
+    Estado9& e = E9();
+    const int r = l.reg;
+    const Registro9& d = Registros[r];
+    if (e.livro && !(d.livros & BitLivro(e.livro))) {
+        const char livro[] = {e.livro, '\0'};
+        l.Falha(0, RegraNaoSeAplica, "registro que o livro de tipo ", livro, " (I010 IND_ESC) não tem");
+        return;
+    }
+    if (d.pai >= 0 && Contador(d.pai).UltimoRejeitado && Registros[d.pai].nivel >= 2) {
+        l.Falha(0, RegraHierarquia, "registro pai ", Registros[d.pai].codigo, " rejeitado");
+        return;
+    }
+    if (d.nivel == 0) {
+        if (r == I("9999") && e.ultimo[1] != I("9990"))
+            l.Falha(0, RegraHierarquia, "o registro 9999 fecha o arquivo, depois do 9990");
+        else if (r == I("0000") && Contador(r).QtdOK > 0)
+            l.Falha(0, "REGRA_OCORRENCIA_UNITARIA_ARQ", "o arquivo tem um só registro 0000");
+        return;
+    }
+    if (d.nivel >= MaxNivel) return;
+    if (e.aberto[d.nivel - 1] != d.pai) {
+        l.Falha(0, RegraHierarquia, "fora do lugar: o registro ", d.codigo, " vem sob um registro ",
+                CodigoDe(d.pai), ", e a linha anterior está sob ", CodigoDe(e.aberto[d.nivel - 1]));
+        return;
+    }
+    const int u = e.ultimo[d.nivel];
+    if (u > r) {
+        l.Falha(0, RegraHierarquia, "fora de ordem: o registro ", d.codigo, " vem antes do ", Registros[u].codigo,
+                " sob o ", CodigoDe(d.pai));
+        return;
+    }
+    if (u == r && (d.ocorrencia == Ocorrencia9::Um || d.ocorrencia == Ocorrencia9::ZeroUm))
+        l.Falha(0, d.nivel == 1 ? "REGRA_OCORRENCIA_UNITARIA_ARQ" : RegraHierarquia, "o registro ", d.codigo,
+                " ocorre uma só vez sob o ", CodigoDe(d.pai));
+    else if (u == r && d.ocorrencia == Ocorrencia9::Ate12 && e.repeticoes[d.nivel] >= 12)
+        l.Falha(0, RegraHierarquia, "o registro ", d.codigo, " ocorre no máximo 12 vezes sob o ", CodigoDe(d.pai));
+    else if (d.nivel == 1 && u >= 0 && u != r && Registros[u].codigo[0] != d.codigo[0] &&
+             !Registros[u].codigo.ends_with("990"))
+        l.Falha(0, RegraHierarquia, "o bloco ", Registros[u].codigo.substr(0, 1), " não foi encerrado (falta o ",
+                Registros[u].codigo.substr(0, 1), "990)");
+    // Block K holds the consolidation; without one, only its opening without data and its
+    // closing.
+    if (d.codigo[0] == 'K' && d.nivel >= 2 && Campo0000(POS("0000", "IND_ESC_CONS")) != "S")
+        l.Falha(0, RegraNaoSeAplica, "registro do bloco K sem escrituração consolidada (0000 IND_ESC_CONS N)");
+    if (r == I("K001") && Campo0000(POS("0000", "IND_ESC_CONS")) != "S" &&
+        l.v(POS("K001", "IND_DAD")) != "1")
+        l.Falha(POS("K001", "IND_DAD"), RegraNaoSeAplica,
+                "sem escrituração consolidada (0000 IND_ESC_CONS N) o bloco K só se abre sem dados (1)");
+}
+
+void AnotaLugar(int r) {
+    Estado9& e = E9();
+    const int nivel = Registros[r].nivel;
+    if (nivel >= MaxNivel) return;
+    e.aberto[nivel] = r;
+    if (e.ultimo[nivel] == r) {
+        ++e.repeticoes[nivel];
+    } else {
+        e.ultimo[nivel] = r;
+        e.repeticoes[nivel] = 1;
+    }
+    for (int k = nivel + 1; k < MaxNivel; ++k) e.aberto[k] = e.ultimo[k] = -1;
+}
+
+// The fields after REG that a line of the record holds: its own and those that earlier
+// lines declared for it.
+void Descreve(Linha9& l) {
+    const Registro9& d = Registros[l.reg];
+    if (d.definidoPor == I("I510")) {
+        l.base = {};
+        l.declarados = E9().ras;
+        return;
+    }
+    l.base = std::span<const Campo9>(&Campos[d.campo0], d.ncampos);
+    l.declarados = E9().adicionais[l.reg];
+}
+
+void ListaCampos(Linha9& l) {
+    std::string& lista = B9().cabecalho;
+    lista.clear();
+    for (const Campo9& f : l.base) {
+        if (!lista.empty()) lista += '|';
+        lista += f.nome;
+    }
+    for (const Declarado& f : l.declarados) {
+        if (!lista.empty()) lista += '|';
+        lista += f.campo.nome;
+    }
+    const size_t esperado = l.base.size() + l.declarados.size();
+    l.Falha(0, RegraEstrutura, "a linha tem ", Decimal(static_cast<int64_t>(l.n() - 1)), " campos depois de REG; o registro ",
+            Registros[l.reg].codigo, " tem ", Decimal(static_cast<int64_t>(esperado)), ": |REG|", lista, "|");
+}
+
+// ---- Block 9 -------------------------------------------------------------------------
+
+// "|9900|" alone: one count line per record type written, then those of 9900, 9990 and
+// 9999, as one write.
+int32_t Grava9900Todos(Linha9& l) {
+    Estado9& e = E9();
+    const int r = I("9900");
+    std::string& lote = B9().saida;
+    lote.clear();
+    const int64_t qtd9900 = Contagem9900("9900");
+    int64_t linhas = 0;
+    for (int i = 0; i < N9; ++i) {
+        if (i == r) continue;
+        if (e.contadores[i].QtdOK <= 0 && i != I("9990") && i != I("9999")) continue;
+        if (i == I("9990")) {
+            lote += "|9900|9900|" + Decimal(qtd9900) + "|\r\n";
+            ++linhas;
+        }
+        lote += "|9900|";
+        lote += Registros[i].codigo;
+        lote += '|';
+        lote += Decimal(Contagem9900(Registros[i].codigo));
+        lote += "|\r\n";
+        ++linhas;
+    }
+    InfoRegistro& info = Contador(r);
+    if (!GravaLinhaSPED(lote)) {
+        l.listas().erros.Acrescenta(MsgEscrita, Estado().ArqSPED);
+        ++info.QtdErros;
+        return -1;
+    }
+    info.QtdOK += static_cast<int32_t>(linhas);
+    info.UltimoRejeitado = false;
+    for (int i = 0; i < N9; ++i)
+        if (e.contadores[i].QtdOK > 0 || i == I("9990") || i == I("9999")) e.listados9900.emplace(Registros[i].codigo);
+    AnotaLugar(r);
+    return 0;
+}
+
+// ---- The final checks of 9999 --------------------------------------------------------
+
+// Records that 0000's flags make mandatory: the record, 0000's field and its value.
+struct PorIndicador {
+    int registro;
+    size_t campo;
+    std::string_view valor;
+};
+constexpr PorIndicador ObrigatoriosPorIndicador[] = {
+    {I("0035"), POS("0000", "TIP_ECD"), "1"},          {I("0020"), POS("0000", "IND_CENTRALIZADA"), "1"},
+    {I("I020"), POS("0000", "IDENT_MF"), "S"},         {I("I157"), POS("0000", "IND_MUDANC_PC"), "1"},
+    {I("J801"), POS("0000", "IND_FIN_ESC"), "1"},      {I("J932"), POS("0000", "IND_FIN_ESC"), "1"},
+    {I("J935"), POS("0000", "IND_GRANDE_PORTE"), "1"},
+};
+
+// A record the book kind makes mandatory is missing only where its parent is: under a
+// parent line that was written, and, under a block opening, one that says the block holds
+// data (IND_DAD 0).
+bool PaiPresente(const Registro9& d) {
+    if (d.pai < 0) return true;
+    const Registro9& pai = Registros[d.pai];
+    if (E9().contadores[d.pai].QtdOK == 0) return false;
+    return pai.nivel != 1 || E9().blocosSemDados.find(pai.codigo[0]) == std::string::npos;
+}
+
+void VerificacoesFinais9(Linha9& l, int64_t total) {
+    Estado9& e = E9();
+    Lista erros;
+    const uint8_t livro = BitLivro(e.livro);
+    for (int i = 0; i < N9; ++i) {
+        const Registro9& d = Registros[i];
+        const InfoRegistro& c = e.contadores[i];
+        const bool obrigatorio = (livro ? (d.obrigatorioEm & livro) != 0 : d.obrigatorio) && PaiPresente(d);
+        if (obrigatorio && c.QtdOK == 0)
+            erros.Acrescenta(d.codigo, ": registro obrigatório ausente do arquivo [", RegraObrigatorio, "]");
+        if (livro && c.QtdOK > 0 && !(d.livros & livro))
+            erros.Acrescenta(d.codigo, ": registro que o livro de tipo ", std::string_view(&e.livro, 1),
+                             " não tem [", RegraNaoSeAplica, "]");
+    }
+    // Block K holds the consolidation when the book is consolidated, in December or in a
+    // special situation.
+    const std::string_view fim = Campo0000(POS("0000", "DT_FIN"));
+    if (Campo0000(POS("0000", "IND_ESC_CONS")) == "S" &&
+        (fim.substr(2, 2) == "12" || !Campo0000(POS("0000", "IND_SIT_ESP")).empty()) &&
+        e.contadores[I("K001")].QtdOK == 0)
+        erros.Acrescenta("K001: bloco K obrigatório na escrituração consolidada [", RegraObrigatorio, "]");
+    for (const PorIndicador& p : ObrigatoriosPorIndicador)
+        if (Campo0000(p.campo) == p.valor && e.contadores[p.registro].QtdOK == 0)
+            erros.Acrescenta(Registros[p.registro].codigo, ": registro obrigatório quando o 0000 traz ",
+                             CampoDe(I("0000"), p.campo - 1).nome, " ", p.valor, " [", RegraObrigatorio, "]");
+    const std::string qtd = Decimal(total);
+    for (const auto& [reg, dada] : e.qtdLinDadas)
+        if (dada != qtd)
+            erros.Acrescenta(Registros[reg].codigo, ": QTD_LIN ", dada, " difere das ", qtd,
+                             " linhas do arquivo (9999) [REGRA_IGUAL_QTD_LIN_REG9999]");
+    GravaErros({}, erros, Lista{});
+    l.listas().erros.Acrescenta(erros);
+}
+
+// ---- The pipeline --------------------------------------------------------------------
+
+// Writes the line as received, with the counts the host left empty filled in; the
+// position of an empty QTD_LIN of I030 or J900 comes back in `qtdLin`.
+void MontaSaida(const Linha9& l, std::string& saida, size_t& qtdLin) {
+    saida.clear();
+    qtdLin = std::string_view::npos;
+    const int r = l.reg;
+    const size_t qtd = r == I("I030") ? POS("I030", "QTD_LIN") : r == I("J900") ? POS("J900", "QTD_LIN") : 0;
+    if (!qtd && !Encerramento(r) && r != I("9900")) {
+        // Nothing to fill in: the line as received.
+        saida += l.texto();
+        saida += CRLF;
+        return;
+    }
+    saida += '|';
+    for (size_t i = 0; i < l.n(); ++i) {
+        const std::string_view v = l.v(i);
+        if (i == 1 && v.empty() && Encerramento(r)) {
+            saida += Decimal(ContagemDe(r));
+        } else if (r == I("9900") && i == POS("9900", "QTD_REG_BLC") && v.empty()) {
+            saida += Decimal(Contagem9900(l.v(POS("9900", "REG_BLC"))));
+        } else {
+            if (i == qtd && qtd && v.empty()) qtdLin = saida.size();
+            saida += v;
+        }
+        saida += '|';
+    }
+    saida += CRLF;
+}
+
+int32_t Rejeita(Linha9& l) {
+    l.GravaBloco();
+    InfoRegistro& info = Contador(l.reg);
+    ++info.QtdErros;
+    if (l.comObservacao()) ++info.QtdObs;
+    info.UltimoRejeitado = true;
+    return -1;
+}
+
+int32_t Executa9(std::string_view texto) {
+    ZeraUltimo();
+    if (!VerificaInicio()) return -1;
+    Estado9& e = E9();
+    Linha9 l(texto);
+    if (!l.Separa()) {
+        l.Falha(0, RegraEstrutura, l.n() == MaxCampos ? "a linha tem campos demais"
+                                                      : "a linha começa e termina com \"|\", sem a quebra de linha");
+        return Rejeita(l);
+    }
+    l.reg = Indice(l.codigo());
+    if (e.leiaute == LeiauteExecucao::Um) {
+        l.Falha(0, {}, "esta execução grava um livro do leiaute 1, aberto por uma função RegistroXXXX: "
+                "continue por elas, ou finalize e abra outra execução para o leiaute 9");
+        return Rejeita(l);
+    }
+    if (e.leiaute == LeiauteExecucao::Nenhum && l.codigo() != "0000") {
+        l.Falha(0, {}, "a primeira linha de um livro é o registro 0000, que diz o leiaute (DT_FIN)");
+        return Rejeita(l);
+    }
+    if (l.reg < 0) {
+        if (l.codigo().size() == 4 && l.codigo()[0] == 'C')
+            l.Falha(0, {}, "o bloco C não se importa: o programa oficial o preenche a partir do livro anterior");
+        else
+            l.Falha(0, {}, "registro ausente do leiaute 9");
+        return Rejeita(l);
+    }
+    if (l.reg == I("9900") && l.n() == 1) {
+        ConfereLugar(l);
+        if (l.rejeitada()) return Rejeita(l);
+        return Grava9900Todos(l);
+    }
+    Descreve(l);
+    if (l.n() - 1 != l.base.size() + l.declarados.size()) {
+        ListaCampos(l);
+        return Rejeita(l);
+    }
+    const bool qtdLin = l.reg == I("I030") || l.reg == I("J900");
+    const bool limpa = SemControle(texto);
+    for (size_t i = 1; i < l.n(); ++i) {
+        const bool calculado = (i == 1 && Encerramento(l.reg)) ||
+                               (qtdLin && l.NomeCampo(i) == "QTD_LIN") ||
+                               (l.reg == I("9900") && i == POS("9900", "QTD_REG_BLC"));
+        ConfereCampo(l, i, *l.Desc(i), calculado, limpa);
+    }
+    ConfereLugar(l);
+    ConfereRegistro(l);
+    // A count the host gives is checked against the one the library computes.
+    if (Encerramento(l.reg) && !l.v(1).empty() && Numero(l.v(1)) != ContagemDe(l.reg))
+        l.Falha(1, CampoDe(l.reg, 0).regras, "a contagem é ", Decimal(ContagemDe(l.reg)));
+    if (l.reg == I("9900")) {
+        const std::string_view tipo = l.v(POS("9900", "REG_BLC"));
+        if (Indice(tipo) < 0)
+            l.Falha(POS("9900", "REG_BLC"), "REG_BLC_INEXISTENTE", "registro ausente do leiaute 9");
+        else if (e.listados9900.contains(tipo))
+            l.Falha(POS("9900", "REG_BLC"), "REGRA_REG_BLC_DUPLICIDADE", "registro já totalizado");
+        else if (!l.v(POS("9900", "QTD_REG_BLC")).empty() && Numero(l.v(POS("9900", "QTD_REG_BLC"))) != Contagem9900(tipo))
+            l.Falha(POS("9900", "QTD_REG_BLC"), "REGRA_QTD_REG_BLC", "o arquivo tem ", Decimal(Contagem9900(tipo)),
+                    " linhas do registro");
+    }
+    if (l.rejeitada()) return Rejeita(l);
+
+    std::string& saida = B9().saida;
+    size_t posQtdLin;
+    MontaSaida(l, saida, posQtdLin);
+    InfoRegistro& info = Contador(l.reg);
+    bool gravou;
+    if (l.reg == I("9999")) {
+        if (TermosSubstituidos()) l.listas().observacoes.Acrescenta(ObsQtdLinSubstituido);
+        gravou = GravaFechamento(Decimal(ContagemDe(l.reg)), saida);
+    } else {
+        gravou = GravaLinhaSPED(saida);
+    }
+    if (l.comObservacao()) {
+        l.GravaBloco();
+        ++info.QtdObs;
+    }
+    if (!gravou) {
+        l.listas().erros.Acrescenta(MsgEscrita, Estado().ArqSPED);
+        ++info.QtdErros;
+        info.UltimoRejeitado = true;
+        return -1;
+    }
+    ++info.QtdOK;
+    info.UltimoRejeitado = false;
+    AnotaLugar(l.reg);
+    AplicaRegistro(l, saida);
+    if (l.reg == I("9900")) e.listados9900.emplace(l.v(POS("9900", "REG_BLC")));
+    if (qtdLin) {
+        const size_t i = l.reg == I("I030") ? POS("I030", "QTD_LIN") : POS("J900", "QTD_LIN");
+        if (posQtdLin != std::string_view::npos)
+            AnotaQtdLin(saida, posQtdLin);
+        else
+            e.qtdLinDadas.emplace_back(l.reg, std::string(l.v(i)));
+    }
+    if (l.reg == I("9999")) VerificacoesFinais9(l, LinhasDoArquivo());
+    return 0;
+}
+
+}  // namespace
+
+int32_t ExecutaLinha(std::string_view linha) { return Executa9(linha); }
+
+void ZeraLeiaute9() { E9().Zera(); }
+
+std::string_view ConfereLeiauteUm() {
+    Estado9& e = E9();
+    if (e.leiaute == LeiauteExecucao::Nove)
+        return "-L   Esta execução grava um livro do leiaute 9, aberto por RegistroLinha: envie as linhas "
+               "por RegistroLinha, ou finalize e abra outra execução para o leiaute 1";
+    e.leiaute = LeiauteExecucao::Um;
+    return {};
+}
+
+LeiauteExecucao LeiauteDaExecucao() { return E9().leiaute; }
+
+int NumRegistros9() { return l9::NumRegistros + 1; }
+std::string_view CodigoRegistro9(int i) { return i < l9::NumRegistros ? l9::Registros[i].codigo : std::string_view(); }
+const InfoRegistro& Contadores9(int i) { return E9().contadores[i]; }
+
+}  // namespace rb

@@ -1,0 +1,90 @@
+// The layout-9 book of the benchmarks: its opening (0000 to the chart, cost centres,
+// histories and participants, then one I150 period), and line k of its n lines after that
+// opening in the shape of the layout-1 book (livro.h): one line in ten an I155 balance,
+// the rest journal entries of one I200 and four I250, the values varying with k through
+// the same deterministic generator. Every run, on every platform, writes the same book.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/livro.h"
+
+namespace bench {
+
+// The lines before the balances and entries: every account Conta() can draw (level 2
+// under five groups), the 120 cost centres and 200 histories the entries use, and 1,000
+// participants.
+inline std::vector<std::string> Abertura9() {
+    std::vector<std::string> l = {
+        "|0000|LECD|01012025|31122025|Empresa de Referencia SA|11222333000181|SP||3550308|||0|0|0||0|0||N|N|0|0||",
+        "|0001|0|", "|0007|00||"};
+    char b[160];
+    for (unsigned p = 0; p < 1000; ++p) {
+        std::snprintf(b, sizeof b, "|0150|P%05u|Participante %u|01058||||SP|||3550308|||", p, p);
+        l.emplace_back(b);
+    }
+    l.insert(l.end(), {"|0990||", "|I001|0|", "|I010|G|9.00|",
+                       "|I030|TERMO DE ABERTURA|1|Livro Diario||Empresa de Referencia SA||11222333000181|||Sao Paulo|31122025|"});
+    for (unsigned grupo = 1; grupo <= 5; ++grupo) {
+        std::snprintf(b, sizeof b, "|I050|01012025|0%u|S|1|%u||Grupo %u|", grupo, grupo, grupo);
+        l.emplace_back(b);
+        for (unsigned c = 0; c < 4000; ++c) {
+            if (1 + c % 5 != grupo) continue;
+            std::snprintf(b, sizeof b, "|I050|01012025|0%u|A|2|%u.%u.%02u.%04u|%u|Conta %u|", grupo, 1 + c % 5,
+                          1 + c % 3, c % 40, c, grupo, c);
+            l.emplace_back(b);
+        }
+    }
+    for (unsigned h = 0; h < 200; ++h) {
+        std::snprintf(b, sizeof b, "|I075|%03u|Historico padronizado %u|", h, h);
+        l.emplace_back(b);
+    }
+    for (unsigned cc = 0; cc < 120; ++cc) {
+        std::snprintf(b, sizeof b, "|I100|01012025|CC%03u|Centro %u|", cc, cc);
+        l.emplace_back(b);
+    }
+    l.emplace_back("|I150|01012025|31012025|");
+    return l;
+}
+
+// Line k (from 0) of the n lines after the opening.
+inline void Linha9(uint64_t k, uint64_t n, Gerador& g, std::string& s) {
+    Chamada c;
+    Gera(k + 1, n + 1, g, c);  // the layout-1 book's record k + 1: its I150 is in the opening
+    auto& t = c.texto;
+    s.clear();
+    auto campo = [&](const char* v) {
+        s += v;
+        s += '|';
+    };
+    switch (c.tipo) {
+        case Tipo::I155:
+            s += "|I155|";
+            for (int i = 0; i < 8; ++i) campo(t[i]);
+            break;
+        case Tipo::I200: {
+            // DD/MM/2023 becomes DDMM2025: the book's own year, in its own format.
+            const char data[] = {t[1][0], t[1][1], t[1][3], t[1][4], '2', '0', '2', '5', '\0'};
+            s += "|I200|";
+            campo(t[0]);
+            campo(data);
+            campo(t[2]);
+            campo(t[3]);
+            s += '|';
+            break;
+        }
+        case Tipo::I250: {
+            // Participants of the opening only.
+            if (t[7][0]) std::snprintf(t[7], 96, "P%05u", g.Proximo() % 1000);
+            s += "|I250|";
+            for (int i = 0; i < 8; ++i) campo(t[i]);
+            break;
+        }
+        case Tipo::I150: break;
+    }
+}
+
+}  // namespace bench

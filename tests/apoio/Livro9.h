@@ -1,0 +1,185 @@
+// A consistent layout-9 book of kind G, line by line in the book's own shape, with its
+// counts and QTD_LIN left empty, and the book as the library must write it. Shared by the
+// tests of RegistroLinha and the Windows scenario (tests/windows/cenario.h); standard C++
+// only, Windows-1252 literals.
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace livro9 {
+
+// The fields of 0000 after LECD, with the flags that the optional-record tests change.
+struct Abertura {
+    std::string dtIni = "01012025", dtFin = "31122025", indSitEsp = "", indFinEsc = "0",
+                hashSub = "", grandePorte = "0", tipEcd = "0", codScp = "", identMf = "N",
+                escCons = "N", centralizada = "0", mudancaPc = "0";
+};
+
+inline std::string Linha0000(const Abertura& a = {}) {
+    return "|0000|LECD|" + a.dtIni + "|" + a.dtFin + "|Livraria Ravel Ltda|11222333000181|SP|110042490114|3550308||" +
+           a.indSitEsp + "|0|1|" + a.indFinEsc + "|" + a.hashSub + "|" + a.grandePorte + "|" + a.tipEcd + "|" +
+           a.codScp + "|" + a.identMf + "|" + a.escCons + "|" + a.centralizada + "|" + a.mudancaPc + "|1|";
+}
+
+inline std::string Mes(int m) { return (m < 10 ? "0" : "") + std::to_string(m); }
+inline std::string FimDoMes(int m) {
+    static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return std::to_string(dias[m - 1]) + Mes(m) + "2025";
+}
+
+// A bookshop of 2025: capital paid in January, one sale in December, the result closed
+// into retained earnings; the chart, its aggregation codes, monthly balances, the
+// statements and the terms. Counts and QTD_LIN are left empty.
+inline std::vector<std::string> BlocoZero(const Abertura& a = {}) {
+    return {
+        Linha0000(a),
+        "|0001|0|",
+        "|0007|00||",
+        "|0150|F001|Editora Exemplo SA|01058|12ABC34501DE35|||SP|||3550308|||",
+        "|0180|03|01012025||",
+        "|0150|F002|Distribuidora do Sul Ltda|01058|30L683K9000100|||SP|||3550308|||",
+        "|0180|03|01062025||",
+        "|0990||",
+    };
+}
+
+inline std::vector<std::string> BlocoI(char livro = 'G') {
+    std::vector<std::string> l = {
+        "|I001|0|",
+        std::string("|I010|") + livro + "|9.00|",
+        "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|",
+        "|I050|01012025|01|S|1|1||ATIVO|",
+        "|I050|01012025|01|A|2|1.01|1|Caixa|",
+        "|I051||1.01.01.01.01|",
+        "|I052||BP1.01|",
+        "|I050|01012025|03|S|1|3||PATRIMÔNIO LÍQUIDO|",
+        "|I050|01012025|03|A|2|3.01|3|Capital Social|",
+        "|I052||BP3.01|",
+        "|I050|01012025|03|A|2|3.02|3|Lucros Acumulados|",
+        "|I052||BP3.02|",
+        "|I050|01012025|04|S|1|4||RESULTADO|",
+        "|I050|01012025|04|A|2|4.01|4|Receita de Vendas|",
+        "|I052||DRE4.01|",
+        "|I075|H01|Venda de livros|",
+        "|I100|01012025|CC01|Loja|",
+    };
+    for (int m = 1; m <= 12; ++m) {
+        l.push_back("|I150|01" + Mes(m) + "2025|" + FimDoMes(m) + "|");
+        if (m == 1) {
+            l.push_back("|I155|1.01||0,00|D|5000,00|0,00|5000,00|D|");
+            l.push_back("|I155|3.01||0,00|C|0,00|5000,00|5000,00|C|");
+        } else if (m < 12) {
+            l.push_back("|I155|1.01||5000,00|D|0|0|5000,00|D|");
+            l.push_back("|I155|3.01||5000,00|C|0|0|5000,00|C|");
+        } else {
+            l.push_back("|I155|1.01||5000,00|D|1500,00|0,00|6500,00|D|");
+            l.push_back("|I155|3.01||5000,00|C|0,00|0,00|5000,00|C|");
+            l.push_back("|I155|3.02||0,00|C|0,00|1500,00|1500,00|C|");
+            l.push_back("|I155|4.01||0,00|C|1500,00|1500,00|0,00|C|");
+        }
+    }
+    const std::vector<std::string> resto = {
+        "|I200|1|02012025|5000,00|N||",
+        "|I250|1.01|CC01|5000,00|D||H01|Integralização do capital||",
+        "|I250|3.01||5000,00|C|||Integralização do capital||",
+        "|I200|2|15122025|1500,00|N||",
+        "|I250|1.01||1500,00|D||H01|Venda à vista|F001|",
+        "|I250|4.01||1500,00|C||H01|Venda à vista|F001|",
+        "|I200|3|31122025|1500,00|E||",
+        "|I250|4.01||1500,00|D|||Encerramento do resultado||",
+        "|I250|3.02||1500,00|C|||Encerramento do resultado||",
+        "|I350|31122025|",
+        "|I355|4.01||1500,00|C|",
+        "|I990||",
+    };
+    l.insert(l.end(), resto.begin(), resto.end());
+    return l;
+}
+
+inline std::vector<std::string> BlocoJ() {
+    return {
+        "|J001|0|",
+        "|J005|01012025|31122025|1||",
+        "|J100|BP1|T|1||A|ATIVO|0,00|D|6500,00|D||",
+        "|J100|BP1.01|D|2|BP1|A|Caixa|0,00|D|6500,00|D||",
+        "|J100|BP3|T|1||P|PATRIMÔNIO LÍQUIDO|0,00|C|6500,00|C||",
+        "|J100|BP3.01|D|2|BP3|P|Capital Social|0,00|C|5000,00|C||",
+        "|J100|BP3.02|D|2|BP3|P|Lucros Acumulados|0,00|C|1500,00|C||",
+        "|J150|1|DRE|T|1||RESULTADO DO EXERCÍCIO|||1500,00|C|R||",
+        "|J150|2|DRE4.01|D|2|DRE|Receita de Vendas|||1500,00|C|R||",
+        "|J210|1|BP3.02|Lucros Acumulados|0,00|C|1500,00|C||",
+        "|J215|F01|Lucro do exercício|1500,00|C|",
+        "|J800|010|Notas explicativas||{\\rtf1\\ansi Notas explicativas \\'e0s demonstra\\'e7\\'f5es.}|J800FIM|",
+        "|J900|TERMO DE ENCERRAMENTO|1|Livro Diário|Livraria Ravel Ltda||01012025|31122025|",
+        "|J930|Maria Diretora|11144477735|Diretor|203|||||||S|",
+        "|J930|João Contador|52998224725|Contador|900|1SP123456O0|joao@exemplo.com.br|1133334444|SP|SP/2025/000123|31122025|N|",
+        "|J990||",
+    };
+}
+
+inline std::vector<std::string> Fecho() { return {"|K001|1|", "|K990||", "|9001|0|", "|9900|", "|9990||", "|9999||"}; }
+
+inline std::vector<std::string> Junta(std::initializer_list<std::vector<std::string>> partes) {
+    std::vector<std::string> l;
+    for (const auto& p : partes) l.insert(l.end(), p.begin(), p.end());
+    return l;
+}
+
+inline std::vector<std::string> LivroG() { return Junta({BlocoZero(), BlocoI(), BlocoJ(), Fecho()}); }
+
+inline std::string Codigo(const std::string& l) { return l.substr(1, 4); }
+
+// The fields of a line, REG first.
+inline std::vector<std::string> Campos(const std::string& l) {
+    std::vector<std::string> c;
+    for (size_t p = 1; p < l.size(); p = l.find('|', p) + 1) c.push_back(l.substr(p, l.find('|', p) - p));
+    return c;
+}
+
+// The book as it must come out: "|9900|" becomes one count line per record type (in the
+// order the types first appear, then 9900, 9990 and 9999), and every empty count is the
+// one the file holds.
+inline std::vector<std::string> Preenchido(std::vector<std::string> livro) {
+    std::vector<std::string> saida;
+    std::map<std::string, int> porTipo;
+    std::vector<std::string> ordem;
+    auto conta = [&](const std::string& codigo) {
+        if (porTipo[codigo]++ == 0) ordem.push_back(codigo);
+    };
+    for (const std::string& l : livro)
+        if (l != "|9900|") conta(Codigo(l));
+    for (const std::string& l : livro) {
+        if (l != "|9900|") {
+            saida.push_back(l);
+            continue;
+        }
+        std::vector<std::string> tipos;
+        for (const std::string& t : ordem)
+            if (t != "9990" && t != "9999") tipos.push_back(t);
+        tipos.insert(tipos.end(), {"9900", "9990", "9999"});
+        for (const std::string& t : tipos) {
+            const int n = t == "9900" ? static_cast<int>(tipos.size()) : t == "9990" || t == "9999" ? 1 : porTipo[t];
+            saida.push_back("|9900|" + t + "|" + std::to_string(n) + "|");
+        }
+    }
+    std::map<char, int> porBloco;
+    for (const std::string& l : saida) ++porBloco[l[1]];
+    const std::string total = std::to_string(saida.size());
+    for (std::string& l : saida) {
+        const std::string c = Codigo(l);
+        if (l.size() == 7 && c.ends_with("990")) l = "|" + c + "|" + std::to_string(porBloco[c[0]]) + "|";
+        if (l == "|9999||") l = "|9999|" + total + "|";
+        if (c == "I030" || c == "J900") {
+            // QTD_LIN: the fourth field of I030, the fifth of J900.
+            size_t p = 0;
+            for (int k = c == "I030" ? 5 : 6; k > 0; --k) p = l.find('|', p) + 1;
+            if (l[p] == '|') l.insert(p, total);
+        }
+    }
+    return saida;
+}
+
+}  // namespace livro9

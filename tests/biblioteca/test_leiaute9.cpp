@@ -1,0 +1,468 @@
+// Layout 9 through RegistroLinha: a whole book of kind G sent line by line with its counts
+// left empty comes out byte for byte with them filled in; runs that must not open; the
+// books that 0000's flags and the book kind bring in; a table of bad lines.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apoio/Ambiente.h"
+#include "apoio/Livro9.h"
+
+namespace {
+
+using namespace livro9;
+using teste::Linhas;
+using teste::LinhasDe;
+
+class Leiaute9 : public teste::AmbienteAberto {
+protected:
+    // Sends every line; the number of lines not written comes back.
+    int Envia(const std::vector<std::string>& linhas) {
+        int falhas = 0;
+        for (const std::string& l : linhas) {
+            if (RegistroLinha(l.c_str()) != 0) {
+                ++falhas;
+                ADD_FAILURE() << l << "\n" << ErrosDoRegistro();
+            }
+        }
+        return falhas;
+    }
+    // The line is rejected, with this text among its errors, and SPED.txt is as before.
+    void Recusa(const std::string& linha, const std::string& trecho) {
+        const std::string antes = Sped();
+        EXPECT_EQ(RegistroLinha(linha.c_str()), -1) << linha;
+        EXPECT_NE(std::string(ErrosDoRegistro()).find(trecho), std::string::npos)
+            << linha << "\n" << ErrosDoRegistro();
+        EXPECT_EQ(Sped(), antes) << linha;
+    }
+};
+
+TEST_F(Leiaute9, AWholeBookOfKindGComesOutAsSentWithItsCountsFilledIn) {
+    ASSERT_EQ(Envia(LivroG()), 0);
+    EXPECT_STREQ(ErrosDoRegistro(), "");
+    Finaliza_SPED();
+    EXPECT_EQ(Sped(), Linhas(Preenchido(LivroG())));
+    EXPECT_EQ(Erro(), "");
+    // log.txt counts the layout-9 records.
+    EXPECT_NE(Log().find("Registro I250\t6\t0\t0\t0,00%\t6\r\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("Registro 9900\t"), std::string::npos) << Log();
+}
+
+TEST_F(Leiaute9, GivenCountsAreCheckedAndAWrongOneIsRejected) {
+    std::vector<std::string> livro = Preenchido(LivroG());
+    // Up to the closing of block 0, with its count given.
+    for (size_t i = 0; i < BlocoZero().size() - 1; ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i];
+    Recusa("|0990|7|", "QTD_LIN_0: a contagem é 8");
+    EXPECT_EQ(RegistroLinha("|0990|8|"), 0) << ErrosDoRegistro();
+}
+
+TEST_F(Leiaute9, HostSentCountLinesOf9900AreChecked) {
+    std::vector<std::string> livro = Preenchido(LivroG());
+    size_t i = 0;
+    for (; Codigo(livro[i]) != "9900"; ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i];
+    Recusa("|9900|I250|5|", "QTD_REG_BLC: o arquivo tem 6 linhas do registro [REGRA_QTD_REG_BLC]");
+    for (; i < livro.size(); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i] << ErrosDoRegistro();
+    Recusa("|9900|I250|6|", "");
+    Finaliza_SPED();
+    EXPECT_EQ(Sped(), Linhas(livro));
+}
+
+TEST_F(Leiaute9, AGivenQtdLinIsCheckedAtTheEndOfTheBook) {
+    std::vector<std::string> livro = LivroG();
+    for (std::string& l : livro)
+        if (Codigo(l) == "I030") l.replace(l.find("Diário||") + 7, 0, "999");
+    Envia(livro);
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("I030: QTD_LIN 999 difere das "), std::string::npos)
+        << ErrosDoRegistro();
+}
+
+// ---- Runs that must not open ----------------------------------------------------------
+
+TEST_F(Leiaute9, ARunIsSetByItsFirstRecord) {
+    Recusa("|0001|0|", "a primeira linha de um livro é o registro 0000");
+    Abertura velho;
+    velho.dtIni = "01012012";
+    velho.dtFin = "31122012";
+    Recusa(Linha0000(velho), "livro de 2012, do leiaute 1");
+    velho.dtIni = "01012017";
+    velho.dtFin = "31122017";
+    Recusa(Linha0000(velho), "livro de 2017, dos leiautes 2 a 8");
+    ASSERT_EQ(RegistroLinha(Linha0000().c_str()), 0) << ErrosDoRegistro();
+    // Now a layout-9 run: the layout-1 exports are refused.
+    EXPECT_EQ(Registro0001("0"), -1);
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("leiaute 9"), std::string::npos) << ErrosDoRegistro();
+    EXPECT_EQ(Registro9900(), -1);
+    EXPECT_EQ(Sped(), Linhas({Linha0000()}));
+}
+
+TEST_F(Leiaute9, ALayoutOneRunRefusesLines) {
+    ASSERT_EQ(Registro0000("01/01/2008", "31/12/2008", "Padaria", "11222333000181", "SP", "", "3550308", "", ""), 0);
+    Recusa(Linha0000(), "esta execução grava um livro do leiaute 1");
+}
+
+TEST_F(Leiaute9, BlockCIsTheOfficialProgramsAndAnUnknownRecordIsRefused) {
+    ASSERT_EQ(Envia(BlocoZero()), 0);
+    Recusa("|C001|0|", "o bloco C não se importa");
+    Recusa("|X123|0|", "registro ausente do leiaute 9");
+}
+
+// ---- Optional records ------------------------------------------------------------------
+
+struct Opcional {
+    const char* nome;
+    Abertura abertura;
+    char livro;
+    std::vector<std::string> bloco0, blocoI, blocoJ, fecho;  // replaced when given
+};
+
+TEST_F(Leiaute9, TheOptionalRecordsGoInWithTheirFlags) {
+    const std::string hash(40, 'A');
+    std::vector<Opcional> casos;
+    {
+        Opcional c{"0035 with TIP_ECD 1"};
+        c.abertura.tipEcd = "1";
+        c.bloco0 = BlocoZero(c.abertura);
+        c.bloco0.insert(c.bloco0.begin() + 3, "|0035|12ABC34501DE35|SCP Projeto Norte|");
+        casos.push_back(c);
+    }
+    {
+        Opcional c{"0020 with IND_CENTRALIZADA 1"};
+        c.abertura.centralizada = "1";
+        c.bloco0 = BlocoZero(c.abertura);
+        c.bloco0.insert(c.bloco0.begin() + 3, "|0020|0|11222333000262|RJ||3304557|||");
+        casos.push_back(c);
+    }
+    {
+        Opcional c{"I020 with IDENT_MF S"};
+        c.abertura.identMf = "S";
+        c.blocoI = BlocoI();
+        c.blocoI.insert(c.blocoI.begin() + 2, "|I020|I200|1|VL_LCTO_MF|Valor em moeda funcional|N|");
+        // Each entry repeats its amount in the extra field.
+        for (std::string& l : c.blocoI)
+            if (Codigo(l) == "I200") l += Campos(l)[3] + "|";
+        casos.push_back(c);
+    }
+    {
+        Opcional c{"I157 with IND_MUDANC_PC 1"};
+        c.abertura.mudancaPc = "1";
+        c.blocoI = BlocoI();
+        for (size_t i = 0; i < c.blocoI.size(); ++i)
+            if (c.blocoI[i] == "|I155|1.01||0,00|D|5000,00|0,00|5000,00|D|") {
+                c.blocoI.insert(c.blocoI.begin() + i + 1, "|I157|1.1.01||0,00|D|");
+                break;
+            }
+        casos.push_back(c);
+    }
+    {
+        Opcional c{"J801 and J932 with IND_FIN_ESC 1"};
+        c.abertura.indFinEsc = "1";
+        c.abertura.hashSub = hash;
+        c.blocoJ = BlocoJ();
+        for (size_t i = 0; i < c.blocoJ.size(); ++i)
+            if (Codigo(c.blocoJ[i]) == "J900") {
+                c.blocoJ.insert(c.blocoJ.begin() + i, "|J801|010|Termo|001||{\\rtf1 Termo de verifica\\'e7\\'e3o.}|J801FIM|");
+                c.blocoJ.insert(c.blocoJ.begin() + i + 4, "|J932|Pedro Auditor|11144477735|Contador|910|1SP654321O0|pedro@exemplo.com.br|1133335555|SP|||");
+                break;
+            }
+        casos.push_back(c);
+    }
+    {
+        Opcional c{"J935 with IND_GRANDE_PORTE 1"};
+        c.abertura.grandePorte = "1";
+        c.blocoJ = BlocoJ();
+        c.blocoJ.insert(c.blocoJ.end() - 1, "|J935|11222333000181|Auditores Associados|123|");
+        casos.push_back(c);
+    }
+    {
+        Opcional c{"block K with IND_ESC_CONS S"};
+        c.abertura.escCons = "S";
+        c.fecho = {"|K001|0|",
+                   "|K030|01012025|31122025|",
+                   "|K100|01058|0001|11222333|Livraria Ravel Ltda|100,0000|N|100,0000|01012025|31122025|",
+                   "|K200|01|S|1|1||ATIVO|",
+                   "|K200|01|A|2|1.01|1|Caixa|",
+                   "|K210|0001|1.01|",
+                   "|K300|1.01|6500,00|D|0,00|D|6500,00|D|",
+                   "|K990||",
+                   "|9001|0|", "|9900|", "|9990||", "|9999||"};
+        casos.push_back(c);
+    }
+    for (size_t k = 0; k < casos.size(); ++k) {
+        Opcional& c = casos[k];
+        SCOPED_TRACE(c.nome);
+        if (k) Reinicia();
+        if (c.bloco0.empty()) c.bloco0 = BlocoZero(c.abertura);
+        if (c.blocoI.empty()) c.blocoI = BlocoI();
+        if (c.blocoJ.empty()) c.blocoJ = BlocoJ();
+        if (c.fecho.empty()) c.fecho = Fecho();
+        const std::vector<std::string> livro = Junta({c.bloco0, c.blocoI, c.blocoJ, c.fecho});
+        EXPECT_EQ(Envia(livro), 0);
+        EXPECT_STREQ(ErrosDoRegistro(), "");
+        Finaliza_SPED();
+        EXPECT_EQ(Sped(), Linhas(Preenchido(livro)));
+        EXPECT_EQ(Erro(), "");
+    }
+}
+
+// ---- Book kinds ------------------------------------------------------------------------
+
+// The lines of a part without those that start with one of the prefixes.
+std::vector<std::string> Sem(std::vector<std::string> l, std::initializer_list<std::string> prefixos) {
+    std::erase_if(l, [&](const std::string& x) {
+        for (const std::string& p : prefixos)
+            if (x.starts_with(p)) return true;
+        return false;
+    });
+    return l;
+}
+
+// `l` with `novas` inserted before its first line that starts with `antes`.
+std::vector<std::string> Antes(std::vector<std::string> l, const std::string& antes, std::vector<std::string> novas) {
+    size_t i = 0;
+    while (i < l.size() && !l[i].starts_with(antes)) ++i;
+    l.insert(l.begin() + static_cast<std::ptrdiff_t>(i), novas.begin(), novas.end());
+    return l;
+}
+
+const std::vector<std::string> Auxiliares = {"|I012|2|Razão Auxiliar de Clientes|0||", "|I015|1.01|"};
+const std::vector<std::string> JSoTermos = {
+    "|J001|0|",
+    "|J900|TERMO DE ENCERRAMENTO|1|Livro Diário|Livraria Ravel Ltda||01012025|31122025|",
+    "|J930|Maria Diretora|11144477735|Diretor|203|||||||S|",
+    "|J990||"};
+const std::vector<std::string> So9 = {"|9001|0|", "|9900|", "|9990||", "|9999||"};
+
+TEST_F(Leiaute9, EachBookKindHoldsItsOwnRecords) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> livro;
+    };
+    const std::vector<Caso> casos = {
+        {"R: the summary journal names its auxiliary books",
+         Junta({BlocoZero(), Antes(BlocoI('R'), "|I030|", Auxiliares), BlocoJ(), Fecho()})},
+        {"A: an auxiliary journal, without statements",
+         Junta({BlocoZero(), Antes(Sem(BlocoI('A'), {"|I052|", "|I350|", "|I355|"}), "|I030|", Auxiliares), JSoTermos, So9})},
+        {"B: daily trial balances instead of entries",
+         Junta({Sem(BlocoZero(), {"|0150|", "|0180|"}),
+                Antes(Sem(BlocoI('B'), {"|I075|", "|I200|", "|I250|"}), "|I350|",
+                      {"|I300|31012025|", "|I310|1.01||5000,00|0,00|", "|I310|3.01||0,00|5000,00|"}),
+                BlocoJ(), Fecho()})},
+        {"Z: an auxiliary ledger of parameterised layout",
+         Junta({BlocoZero(),
+                {"|I001|0|", "|I010|Z|9.00|", Auxiliares[0], Auxiliares[1],
+                 "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|",
+                 "|I500|10|", "|I510|CONTA|Conta do cliente|C|20||20|", "|I510|VALOR|Valor da venda|N|19|2|20|",
+                 "|I550|1.01|1500,00|", "|I550|1.01|250,50|", "|I555|TOTAL|1750,50|", "|I990||"},
+                JSoTermos, So9})},
+    };
+    for (size_t k = 0; k < casos.size(); ++k) {
+        SCOPED_TRACE(casos[k].nome);
+        if (k) Reinicia();
+        EXPECT_EQ(Envia(casos[k].livro), 0);
+        EXPECT_STREQ(ErrosDoRegistro(), "");
+        Finaliza_SPED();
+        EXPECT_EQ(Sped(), Linhas(Preenchido(casos[k].livro)));
+        EXPECT_EQ(Erro(), "");
+    }
+}
+
+TEST_F(Leiaute9, ARecordTheKindDoesNotHoldIsRejectedAndBlockZeroOnesReportedAtTheEnd) {
+    // A book of kind B holds no participants: 0150 was written before the kind was known.
+    std::vector<std::string> livro = Junta({BlocoZero(), Sem(BlocoI('B'), {"|I075|"})});
+    size_t i = 0;
+    for (; !livro[i].starts_with("|I200|"); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i] << ErrosDoRegistro();
+    Recusa(livro[i], "I200: registro que o livro de tipo B (I010 IND_ESC) não tem [REGRA_REGISTRO_NAO_SE_APLICA]");
+    ASSERT_EQ(Envia(Junta({{"|I300|31012025|", "|I310|1.01||5000,00|0,00|", "|I990||"}, BlocoJ(), Fecho()})), 0);
+    const std::string finais = ErrosDoRegistro();
+    EXPECT_NE(finais.find("0150: registro que o livro de tipo B não tem [REGRA_REGISTRO_NAO_SE_APLICA]"), std::string::npos) << finais;
+    EXPECT_NE(finais.find("0180: registro que o livro de tipo B não tem"), std::string::npos) << finais;
+}
+
+TEST_F(Leiaute9, MissingRecordsAreReportedWithTheFinalChecks) {
+    Abertura a;
+    a.grandePorte = "1";
+    const std::vector<std::string> livro = Junta({BlocoZero(a), Sem(BlocoI(), {"|I200|", "|I250|"}), BlocoJ(), Fecho()});
+    Envia(livro);
+    const std::string finais = ErrosDoRegistro();
+    EXPECT_NE(finais.find("I200: registro obrigatório ausente do arquivo [REGRA_REGISTRO_OBRIGATORIO]"), std::string::npos) << finais;
+    // I250 is missing only where an I200 is.
+    EXPECT_EQ(finais.find("I250:"), std::string::npos) << finais;
+    EXPECT_NE(finais.find("J935: registro obrigatório quando o 0000 traz IND_GRANDE_PORTE 1 [REGRA_REGISTRO_OBRIGATORIO]"), std::string::npos) << finais;
+    // Reported, never rejecting: 9999 is written.
+    EXPECT_TRUE(Sped().ends_with("|9999|" + std::to_string(Preenchido(livro).size()) + "|\r\n"));
+}
+
+TEST_F(Leiaute9, BlockKWithoutConsolidationHoldsOnlyItsEmptyOpeningAndClosing) {
+    const std::vector<std::string> livro = Junta({BlocoZero(), BlocoI(), BlocoJ()});
+    ASSERT_EQ(Envia(livro), 0);
+    Recusa("|K001|0|", "IND_DAD: sem escrituração consolidada (0000 IND_ESC_CONS N) o bloco K só se abre sem dados (1) [REGRA_REGISTRO_NAO_SE_APLICA]");
+    ASSERT_EQ(RegistroLinha("|K001|1|"), 0);
+    Recusa("|K030|01012025|31122025|", "K030: registro do bloco K sem escrituração consolidada (0000 IND_ESC_CONS N) [REGRA_REGISTRO_NAO_SE_APLICA]");
+}
+
+TEST_F(Leiaute9, AConsolidatedBookOfDecemberMustHoldBlockK) {
+    Abertura a;
+    a.escCons = "S";
+    Envia(Junta({BlocoZero(a), BlocoI(), BlocoJ(), So9}));
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("K001: bloco K obrigatório na escrituração consolidada [REGRA_REGISTRO_OBRIGATORIO]"),
+              std::string::npos) << ErrosDoRegistro();
+}
+
+// ---- Bad lines -------------------------------------------------------------------------
+
+// A bad line after the G book's lines up to `depois` (a line's beginning; empty for a fresh
+// run): rejected with `trecho` among its errors, SPED.txt unchanged; or, for an aviso,
+// written with `trecho` among its observations.
+struct LinhaRuim {
+    const char* regra;
+    std::string depois, linha, trecho;
+    bool aviso = false;
+};
+
+std::string Longo(size_t n) { return std::string(n, 'x'); }
+
+// A participant line: the fields given, the rest of its twelve empty.
+std::string P0150(std::vector<std::string> campos) {
+    campos.resize(12);
+    std::string l = "|0150|";
+    for (const std::string& c : campos) l += c + "|";
+    return l;
+}
+
+const std::vector<LinhaRuim>& LinhasRuins() {
+    static const std::vector<LinhaRuim> casos = {
+        {"no final separator", "|0001|", "|0007|00", "0007: a linha começa e termina com \"|\", sem a quebra de linha [REGRA_ESTRUTURA_INVALIDA]"},
+        {"field count", "|0001|", "|0007|00|||", "0007: a linha tem 3 campos depois de REG; o registro 0007 tem 2: |REG|COD_ENT_REF|COD_INSCR| [REGRA_ESTRUTURA_INVALIDA]"},
+        {"curly quote byte", "|0180|03|01012025||", P0150({"F003", "D\x92" "Angelo", "01058"}), "NOME: caractere não permitido (byte 0x92) na posição 2"},
+        {"tab byte", "|0180|03|01012025||", P0150({"F003", "Nome\tCom Tab", "01058"}), "(byte 0x09) na posição 5"},
+        {"required empty", "|0180|03|01012025||", P0150({"F003", "", "01058"}), "NOME: campo obrigatório não preenchido [REGRA_CAMPO_OBRIGATORIO]"},
+        {"over its maximum", "|0180|03|01012025||", P0150({"F003", Longo(256), "01058"}), "NOME: tem 256 caracteres; o máximo do campo é 255 [REGRA_TAMANHO_CAMPO_INVALIDO]"},
+        {"short exact code", "|0180|03|01012025||", P0150({"F003", "Nome", "1058"}), "COD_PAIS: tem 4 caracteres; o campo tem exatamente 5 [REGRA_TAMANHO_CAMPO_INVALIDO]"},
+        {"country not in the table", "|0180|03|01012025||", P0150({"F003", "Nome", "09999"}), "COD_PAIS: país ausente da tabela do Banco Central (pais.res) [REGRA_TABELA_PAIS]"},
+        {"municipality not in the table", "|0180|03|01012025||", P0150({"F003", "Nome", "01058", "", "", "", "SP", "", "", "3550309"}), "COD_MUN: município ausente da tabela do IBGE (municipio.res) [REGRA_TABELA_MUNICIPIO]"},
+        {"state not in the list", "|0180|03|01012025||", P0150({"F003", "Nome", "01058", "", "", "", "XX"}), "UF: valor fora dos valores válidos ("},
+        {"CNPJ check digit", "|0180|03|01012025||", P0150({"F003", "Nome", "01058", "12ABC34501DE36"}), "CNPJ: CNPJ inválido: 12 caracteres de A a Z ou 0 a 9 e 2 dígitos verificadores que conferem [REGRA_VALIDA_CNPJ]"},
+        {"CNPJ in lower case", "|0180|03|01012025||", P0150({"F003", "Nome", "01058", "12abc34501de35"}), "[REGRA_VALIDA_CNPJ]"},
+        {"CPF check digit", "|0180|03|01012025||", P0150({"F003", "Nome", "01058", "", "11144477736"}), "CPF: dígitos verificadores do CPF não conferem [REGRA_VALIDA_CPF]"},
+        {"foreign participant with a state", "|0180|03|01012025||", P0150({"F003", "Nome", "00639", "", "", "", "SP"}), "UF: não se preenche para participante de fora do Brasil [REGRA_CAMPO_NAO_OBRIGATORIO_PAIS_BRASIL]"},
+        {"participant twice", "|0180|03|01012025||", P0150({"F001", "Outra", "01058"}), "COD_PART: código já informado numa linha anterior [REGRA_REGISTRO_DUPLICADO]"},
+        {"value not in the list", "|0150|F001|", "|0180|99|01012025||", "COD_REL: valor fora dos valores válidos (01,02,"},
+        {"date that does not exist", "|0150|F001|", "|0180|03|29022025||", "DT_INI_REL: data inexistente ou fora do formato DDMMAAAA [REGRA_CAMPO_INVALIDO]"},
+        {"relationship ending before it starts", "|0150|F001|", "|0180|03|01062025|01012025|", "DT_INI_REL: início do relacionamento depois do seu fim [REGRA_DT_INI_MAIOR_DT_FIN_REL]", true},
+        {"municipality of another state", "", "|0000|LECD|01012025|31122025|Livraria|11222333000181|RJ||3550308|||0|1|0||0|0||N|N|0|0||", "COD_MUN: o município não pertence à UF RJ [REGRA_COD_MUN_INV_UF]"},
+        {"hash of the replaced book in lower case", "", "|0000|LECD|01012025|31122025|Livraria|11222333000181|SP||3550308|||0|1|1|" + std::string(40, 'a') + "|0|0||N|N|0|0||", "COD_HASH_SUB: só algarismos e as letras maiúsculas de A a F [REGRA_VALIDA_HEXADECIMAL]"},
+        {"replacement without the hash", "", "|0000|LECD|01012025|31122025|Livraria|11222333000181|SP||3550308|||0|1|1||0|0||N|N|0|0||", "COD_HASH_SUB: obrigatório quando IND_FIN_ESC é 1 (escrituração substituta) [REGRA_HASH_SUBSTITUIDA]"},
+        {"out of place", "|0001|", "|I250|1.01||10,00|D|||x||", "REGRA_HIERARQUIA_ARQUIVO]"},
+        {"block 0 not closed", "|0180|03|01062025||", "|I001|0|", "o bloco 0 não foi encerrado (falta o 0990) [REGRA_HIERARQUIA_ARQUIVO]"},
+        {"out of order", "|I075|", "|I050|01012025|01|A|2|1.02|1|Bancos|", "fora de ordem: o registro I050 vem antes do I075 sob o I010 [REGRA_HIERARQUIA_ARQUIVO]"},
+        {"once under its parent", "|I010|", "|I010|G|9.00|", "o registro I010 ocorre uma só vez sob o I001"},
+        {"layout version", "|I001|", "|I010|G|1.00|", "COD_VER_LC: valor fora dos valores válidos (9.00) [REGRA_VERSAO_LC]"},
+        {"fixed text", "|I010|", "|I030|TERMO DE ABERTUR4|1|Livro||Livraria Ravel Ltda||11222333000181||||31122025|", "DNRC_ABERT: deve conter o texto fixo \"TERMO DE ABERTURA\" [REGRA_CAMPO_INVALIDO]"},
+        {"name other than 0000's", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Outra Ltda||11222333000181||||31122025|", "NOME: diferente do NOME do registro 0000 [REGRA_IGUAL_NOME_REG0000]"},
+        {"filing after the period", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Livraria Ravel Ltda|35212345679|11222333000181|01012026|||31122025|", "DT_ARQ: data depois do fim do período do livro (0000 DT_FIN) [REGRA_DATA_INI_MAIOR_ADV]", true},
+        {"account twice", "|I052||BP1.01|", "|I050|01012025|01|A|2|1.01|1|Caixa|", "COD_CTA: conta já informada no plano de contas [REGRA_COD_CTA_DUPLICADO]"},
+        {"aggregation twice under one account", "|I052||BP1.01|", "|I052||BP1.01|", "COD_AGL: COD_CCUS e COD_AGL já informados sob esta conta [REGRA_COD_CCUS_COD_AGL_DUPLICIDADE]"},
+        {"history twice", "|I075|", "|I075|H01|Outro|", "COD_HIST: código já informado numa linha anterior [REGRA_REGISTRO_DUPLICADO]"},
+        {"cost centre twice", "|I100|", "|I100|01012025|CC01|Outra|", "COD_CCUS: código já informado numa linha anterior [REGRA_COD_CCUS_DUPLICADO]"},
+        {"balance period outside the book", "|I100|", "|I150|01012024|31012024|", "DT_INI: data fora do período do livro (0000 DT_INI a DT_FIN) [REGRA_DATA_INTERVALO_DO_ARQUIVO]"},
+        {"amount with a sign", "|I200|1|", "|I250|1.01||-5000,00|D|||x||", "VL_DC: valor: algarismos e, se houver, uma vírgula decimal (sem sinal nem separador de milhar) [REGRA_CAMPO_INVALIDO]"},
+        {"amount with thousands", "|I200|1|", "|I250|1.01||5.000,00|D|||x||", "VL_DC: valor: algarismos"},
+        {"amount with three decimals", "|I200|1|", "|I250|1.01||5000,001|D|||x||", "VL_DC: mais casas decimais que as 2 do campo [REGRA_CAMPO_INVALIDO]"},
+        {"account not in the chart", "|I200|1|", "|I250|9.99||5000,00|D|||x||", "COD_CTA: conta ausente do plano de contas (I050) [REGRA_CONTA_NO_PLANO_CONTAS]"},
+        {"synthetic account", "|I200|1|", "|I250|1||5000,00|D|||x||", "COD_CTA: a conta não é analítica (I050 IND_CTA A) [REGRA_CONTA_ANALITICA]"},
+        {"cost centre not defined", "|I200|1|", "|I250|1.01|CC99|5000,00|D|||x||", "COD_CCUS: centro de custos ausente do registro I100 [REGRA_CCUS_NO_CENTRO_CUSTOS]"},
+        {"history not defined", "|I200|1|", "|I250|1.01||5000,00|D||H99|x||", "COD_HIST_PAD: histórico padronizado ausente do registro I075 [REGRA_COD_HIS_PAD_NO_HISTORICO_PADRAO]"},
+        {"participant not defined", "|I200|1|", "|I250|1.01||5000,00|D|||x|P99|", "COD_PART: participante ausente do registro 0150 [REGRA_CODIGO_PARTICIPANTE]", true},
+        {"entry outside the period", "|I155|4.01|", "|I200|9|02012024|10,00|N||", "DT_LCTO: data fora do período do livro (0000 DT_INI a DT_FIN) [REGRA_DATA_INTERVALO_DO_ARQUIVO]"},
+        {"a record the book kind does not hold", "|I355|", "|I300|31122025|", "I300: registro que o livro de tipo G (I010 IND_ESC) não tem [REGRA_REGISTRO_NAO_SE_APLICA]"},
+        {"detail line without I052", "|J100|BP1|", "|J100|BP9|D|2|BP1|A|Outros|0,00|D|0,00|D||", "COD_AGL: código de aglutinação ausente dos registros I052 [REGRA_OBRIGATORIO_I052]"},
+        {"aggregation twice in one statement", "|J100|BP1.01|", "|J100|BP1.01|D|2|BP1|A|Caixa|0,00|D|6500,00|D||", "COD_AGL: código de aglutinação já informado nesta demonstração (J005) [REGRA_COD_AGL_DUPLICIDADE]"},
+        {"DLPA line without I052", "|J150|2|", "|J210|1|BP9|Outros|0,00|C|0,00|C||", "COD_AGL: código de aglutinação ausente dos registros I052 [REGRA_EXISTE_AGLUTINACAO_J210]"},
+        {"CR inside the RTF", "|J215|", "|J800|010|Notas||{\\rtf1 a\r\nb}|J800FIM|", "ARQ_RTF: caractere não permitido (byte 0x0D) na posição 9"},
+        {"RTF without its end mark", "|J215|", "|J800|010|Notas||{\\rtf1 a}|J800FI|", "IND_FIM_RTF: deve conter o texto fixo \"J800FIM\""},
+        {"verification term of a book that replaces none", "|J800|", "|J801|010|Termo|001||{\\rtf1 a}|J801FIM|", "J801: o termo de verificação só existe no livro substituto (0000 IND_FIN_ESC 1) [REGRA_REGISTRO_NAO_SE_APLICA]"},
+        {"auditor without IND_GRANDE_PORTE", "|J930|João", "|J935|11222333000181|Auditores|123|", "auditores independentes só com 0000 IND_GRANDE_PORTE 1 [REGRA_REGISTRO_NAO_SE_APLICA]"},
+        {"signatory CPF or CNPJ of another size", "|J900|", "|J930|Maria|1114447773|Diretor|203|||||||S|", "IDENT_CPF_CNPJ: tem 10 caracteres; o campo tem 11,14 [REGRA_TAMANHO_CAMPO_INVALIDO]"},
+        {"book over two years", "", "|0000|LECD|01012025|31012026|Livraria|11222333000181|SP||3550308|||0|1|0||0|0||N|N|0|0||", "DT_FIN: o período do livro fica num só ano [REGRA_PERIODO_MAXIMO_ESCRITURACAO]"},
+        {"registration with punctuation", "", "|0000|LECD|01012025|31122025|Livraria|11222333000181|SP|110.042.490.114|3550308|||0|1|0||0|0||N|N|0|0||", "IE: só letras e algarismos [REGRA_CAMPO_CARACTERE_INVALIDO]"},
+        {"NIRE missing", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Livraria Ravel Ltda||11222333000181||||31122025|", "NIRE: obrigatório quando o 0000 traz IND_NIRE 1 [REGRA_CAMPO_OBRIGATORIO_NIRE]"},
+        {"NIRE of another state", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Livraria Ravel Ltda|33212345679|11222333000181||||31122025|", "NIRE: os dois primeiros dígitos não são os da UF do registro 0000 [REGRA_NIRE_UF]"},
+        {"account without its superior", "|I052||BP1.01|", "|I050|01012025|01|A|2|1.02||Bancos|", "COD_CTA_SUP: obrigatório acima do nível 1 [REGRA_COD_CTA_SUP_OBRIGATORIO]"},
+        {"aggregation under a synthetic account", "|I050|01012025|01|S|1|1||ATIVO|", "|I052||BP1|", "I052: só sob conta analítica (I050 IND_CTA A) [REGRA_REGISTRO_PARA_CONTA_ANALITICA]"},
+        {"balances over two months", "|I100|", "|I150|01012025|28022025|", "DT_FIN: o período de saldos fica num só mês [REGRA_DATA_MES]"},
+        {"late entry without its date", "|I155|4.01|", "|I200|9|02012025|10,00|X||", "DT_LCTO_EXT: obrigatória no lançamento extemporâneo (IND_LCTO X) [REGRA_DT_LCTO_EXT_OBRIGATORIA]"},
+        {"posting without history", "|I200|1|", "|I250|1.01||5000,00|D|||||", "HIST: a partida tem histórico ou código de histórico padronizado [REGRA_HISTORICO_OBRIGATORIO]"},
+        {"result balance of a balance-sheet account", "|I350|", "|I355|1.01||1500,00|C|", "COD_CTA: a conta não é de resultado (I050 COD_NAT 04) [REGRA_CONTA_RESULTADO]"},
+        {"order number twice in the income statement", "|J150|2|", "|J150|2|DRE4.02|D|2|DRE|Outras|||0,00|C|R||", "NU_ORDEM: número de ordem já informado nesta DRE [REGRA_NU_ORDEM_DUPLICADO]"},
+        {"accountant without the CRC", "|J900|", "|J930|João Contador|52998224725|Contador|900|||||||N|", "IND_CRC: obrigatório para o contador [REGRA_OBRIGATORIO_CONTADOR]"},
+        {"closing count given wrong", "|J930|João", "|J990|3|", "QTD_LIN_J: a contagem é 16 [REGRA_QTD_LIN_BLOCOJ]"},
+    };
+    return casos;
+}
+
+class LinhasRuins9 : public Leiaute9, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(LinhasRuins9, GetTheirRejectionOrObservation) {
+    const LinhaRuim& c = LinhasRuins()[GetParam()];
+    if (!c.depois.empty()) {
+        const std::vector<std::string> livro = LivroG();
+        size_t i = 0;
+        for (; i < livro.size() && !livro[i].starts_with(c.depois); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i];
+        ASSERT_LT(i, livro.size()) << c.depois;
+        ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i] << ErrosDoRegistro();
+    }
+    const std::string antes = Sped(), erroAntes = Erro();
+    const int32_t r = RegistroLinha(c.linha.c_str());
+    const std::string erros = ErrosDoRegistro(), obs = ObservacoesDoRegistro();
+    if (c.aviso) {
+        EXPECT_EQ(r, 0) << erros;
+        EXPECT_NE(obs.find(c.trecho), std::string::npos) << obs;
+        EXPECT_EQ(Sped(), antes + c.linha + "\r\n");
+    } else {
+        EXPECT_EQ(r, -1);
+        EXPECT_NE(erros.find(c.trecho), std::string::npos) << erros;
+        EXPECT_EQ(Sped(), antes);
+    }
+    // erro.txt has the block: the header, an echo line per field, the reasons as the host
+    // reads them.
+    const std::string bloco = Erro().substr(erroAntes.size());
+    EXPECT_TRUE(bloco.starts_with("\r\n REGISTRO " + c.linha.substr(1, 4) + "\r\n")) << bloco;
+    for (const std::string& item : LinhasDe(c.aviso ? obs : erros))
+        EXPECT_NE(bloco.find("\t  " + item + "\r\n"), std::string::npos) << bloco;
+}
+
+INSTANTIATE_TEST_SUITE_P(Todas, LinhasRuins9, ::testing::Range(size_t{0}, LinhasRuins().size()),
+                         [](const auto& info) { return teste::NomeDoCaso(LinhasRuins()[info.param].regra, info.param); });
+
+TEST_F(Leiaute9, TheErrorBlockEchoesEachFieldAsReceived) {
+    ASSERT_EQ(RegistroLinha(Linha0000().c_str()), 0);
+    ASSERT_EQ(RegistroLinha("|0001|0|"), 0);
+    EXPECT_EQ(RegistroLinha("|0007|0\r7|X|"), -1);
+    EXPECT_EQ(Erro(), Linhas({"", " REGISTRO 0007", "\tCOD_ENT_REF\t0 7|", "\tCOD_INSCR\tX|", "",
+                              "\tErro(s) do Registro:",
+                              "\t  COD_ENT_REF: caractere não permitido (byte 0x0D) na posição 2: o arquivo é texto "
+                              "ISO 8859-1, sem caracteres de controle [REGRA_CAMPO_INVALIDO]"}));
+}
+
+TEST_F(Leiaute9, AChildOfARejectedParentIsRejected) {
+    const std::vector<std::string> livro = LivroG();
+    size_t i = 0;
+    for (; !livro[i].starts_with("|I200|"); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i];
+    EXPECT_EQ(RegistroLinha("|I200|1|02012030|5000,00|N||"), -1);
+    EXPECT_EQ(RegistroLinha(livro[i + 1].c_str()), -1);
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("I250: registro pai I200 rejeitado [REGRA_HIERARQUIA_ARQUIVO]"),
+              std::string::npos) << ErrosDoRegistro();
+}
+
+TEST_F(Leiaute9, NullAndHugeLinesGetAClearRejection) {
+    EXPECT_EQ(RegistroLinha(nullptr), -1);
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("[REGRA_ESTRUTURA_INVALIDA]"), std::string::npos);
+    std::string muitos = "|0000";
+    for (int i = 0; i < 5000; ++i) muitos += "|";
+    EXPECT_EQ(RegistroLinha(muitos.c_str()), -1);
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("a linha tem campos demais"), std::string::npos);
+    EXPECT_EQ(Sped(), "");
+}
+
+}  // namespace
