@@ -166,12 +166,6 @@ Buffers9& B9() {
     return b;
 }
 
-// Appends a host's text for erro.txt: control characters become blanks, so that an echo
-// or a message is always one line.
-void AcrescentaLimpo(std::string& s, std::string_view v) {
-    for (char c : v) s += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-}
-
 bool SoDigitos(std::string_view v) {
     return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -220,13 +214,13 @@ std::string_view CodigoDaUF(std::string_view uf) {
 class Linha9 {
 public:
     explicit Linha9(std::string_view texto)
-        : texto_(texto), listas_(std::move(Estado().UltimoRegistro)) {
+        : texto_(texto), listas_(std::move(MotivosDaThread())) {
         listas_.Limpa();
         // The record code names the line in erro.txt even when the line cannot be split.
         codigo_ = texto.substr(!texto.empty() && texto[0] == '|' ? 1 : 0);
         codigo_ = codigo_.substr(0, std::min<size_t>(codigo_.find('|'), 16));
     }
-    ~Linha9() { Estado().UltimoRegistro = std::move(listas_); }
+    ~Linha9() { MotivosDaThread() = std::move(listas_); }
     Linha9(const Linha9&) = delete;
     Linha9& operator=(const Linha9&) = delete;
 
@@ -276,7 +270,7 @@ public:
         std::string& m = B9().item;
         m.clear();
         if (i == 0 || NomeCampo(i).empty()) {
-            AcrescentaLimpo(m, codigo());
+            AcrescentaVisivel(m, codigo());
             if (i != 0) {
                 m += " campo ";
                 m += Decimal(static_cast<int64_t>(i + 1));
@@ -305,7 +299,7 @@ public:
         std::string& s = B9().eco;
         s.clear();
         s += " REGISTRO ";
-        AcrescentaLimpo(s, codigo());
+        AcrescentaVisivel(s, codigo());
         s += CRLF;
         for (size_t i = 1; i < n_; ++i) {
             s += '\t';
@@ -317,7 +311,7 @@ public:
                 s += nome;
             }
             s += '\t';
-            AcrescentaLimpo(s, v(i));
+            AcrescentaVisivel(s, v(i));
             s += '|';
             s += CRLF;
         }

@@ -150,6 +150,9 @@ function Registro9001(IND_MOV: PAnsiChar): LongInt; {$IFDEF WINDOWS}stdcall{$ELS
 function Registro9900: LongInt; {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}; external RavelbookBiblioteca;
 function Registro9990: LongInt; {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}; external RavelbookBiblioteca;
 function Registro9999: LongInt; {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}; external RavelbookBiblioteca;
+
+{ ---- Layout 9 --------------------------------------------------------------------- }
+
 { One line of a layout-9 book (2020 onwards) in its own shape, without its line end. }
 function RegistroLinha(LINHA: PAnsiChar): LongInt; {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}; external RavelbookBiblioteca;
 
