@@ -187,7 +187,9 @@ TEST_F(Alocacao, LayoutNineLinesAllocateNothingInTheSteadyState) {
         saldos.push_back(std::string("|I155|") + contas[i % 2] + "|" + (i % 2 ? "CC01" : "") + "|" + v + "|D|" + v + "|0|" + v + "|C|");
     }
     for (int i = 0; i < 500; ++i) {
-        const std::string dia = (i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1) + "032025";
+        std::string dia(i % 28 < 9 ? 1 : 0, '0');  // appends only: see -Wrestrict in g++ 12
+        dia += std::to_string(i % 28 + 1);
+        dia += "032025";
         lancamentos.push_back("|I200|" + std::to_string(i + 1) + "|" + dia + "|" + valores[i % 4] + "|N||");
         for (int j = 0; j < 4; ++j)
             lancamentos.push_back(std::string("|I250|") + contas[j % 2] + "|" + (j ? "" : "CC01") + "|" + valores[i % 4] + "|" +
