@@ -6,7 +6,6 @@ from __future__ import annotations
 import importlib.metadata
 import importlib.util
 import inspect
-import re
 import sys
 import unittest
 from pathlib import Path
@@ -61,17 +60,15 @@ class TabelaContraDados(unittest.TestCase):
                          ["0990", "9900", "9990", "9999", "I990", "J990"])
 
 
-class PrototiposContraCabecalho(unittest.TestCase):
-    def test_cada_funcao_do_cabecalho_com_o_tipo_e_os_parametros_dela(self) -> None:
+class PrototiposContraDados(unittest.TestCase):
+    def test_cada_exportacao_que_nao_e_registro_com_o_tipo_e_os_parametros_dela(self) -> None:
+        # The exports other than the record functions, as the layout data lists them
+        # (leiautes/exportacoes.tsv); the COM entry points are the DLL's only.
         import ctypes
         from ravelbook import _biblioteca
-        texto = (RAIZ / "include" / "ravelbook.h").read_text(encoding="utf-8")
-        declaradas = {}
-        for tipo, nome, parametros in re.findall(
-                r"RAVELBOOK_API\s+([\w\s*]+?)\s*RAVELBOOK_CALL\s+(\w+)\s*\(([^)]*)\)", texto):
-            if not nome.startswith("Registro"):
-                aridade = 0 if parametros.strip() == "void" else parametros.count(",") + 1
-                declaradas[nome] = (tipo.replace(" ", ""), aridade)
+        leiaute = _modulo(RAIZ / "leiautes" / "leiaute.py")
+        declaradas = {e.nome: (e.resultado.replace(" ", ""), len(e.parametros))
+                      for e in leiaute.exportacoes() if e.registro is None and e.alvo == "todos"}
         tipos = {"int32_t": ctypes.c_int32, "bool": ctypes.c_bool, "void": None,
                  "double": ctypes.c_double, "constchar*": ctypes.c_char_p}
         prototipos = _biblioteca._PROTOTIPOS
