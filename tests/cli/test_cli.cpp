@@ -664,17 +664,28 @@ TEST_F(Verificar, ALineLongerThanItsRecordAllowsIsOneFinding) {
     EXPECT_EQ(e.codigo, 1);
     EXPECT_EQ(e.saida,
               "linha 95 I250 -: erro: linha de 100039 bytes, mais longa que os campos do registro I250 permitem (2054 bytes)\n"
-              // The library did not write the two lines: the counts it computes are short of them.
-              "linha 198 I990 -: erro: a biblioteca grava \"190\" onde o arquivo tem \"191\": |I990|190|\n"
+              // The file's counts hold the two lines, whether the library wrote them or not.
               "linha 220 J800 -: erro: linha de 31457296 bytes, mais longa que 30 MB (31457280 bytes): a biblioteca não a reproduz\n"
-              "linha 224 J990 -: erro: a biblioteca grava \"25\" onde o arquivo tem \"26\": |J990|25|\n"
-              "linha 248 9900 -: erro: a biblioteca grava \"34\" onde o arquivo tem \"35\": |9900|I250|34|\n"
-              "linha 262 9900 -: erro: a biblioteca não grava esta linha\n"
-              "linha 267 9900 -: erro: a biblioteca grava \"43\" onde o arquivo tem \"44\": |9900|9900|43|\n"
-              "linha 270 9990 -: erro: a biblioteca grava \"46\" onde o arquivo tem \"47\": |9990|46|\n"
-              "linha 271 9999 -: erro: a biblioteca grava \"268\" onde o arquivo tem \"271\": |9999|268|\n"
               "linha 72 I155 VL_DEB: erro: débitos de 17000,00; as partidas (I250) do período a esta conta somam 12000,00\n"
-              "verificar: 10 erro(s), 0 aviso(s), 271 linhas\n");
+              "verificar: 3 erro(s), 0 aviso(s), 271 linhas\n");
+}
+
+// One damage, its findings only: the entry the library rejects takes its postings with it
+// (-P), which are no findings of their own, and the book's counts, which hold every line of
+// the file, are still right whatever the library wrote.
+TEST_F(Verificar, ARejectedEntryGivesItsFindingsAndNoCascade) {
+    auto linhas = LinhasCRLF(Le(Esperado + "/SPED.txt"));
+    ASSERT_EQ(linhas[93], "|I200|3|03122008|5000,00|N|");
+    linhas[93] = "|I200|3|03122008|5000.00|N|";
+    Escreve(pasta + "/SPED.txt", JuntaCRLF(linhas));
+    Execucao e = Verifica(pasta + "/SPED.txt");
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_EQ(e.saida,
+              "linha 94 I200 VL_LCTO: erro: valor \"5000.00\" fora do formato: algarismos e até duas casas decimais após a "
+              "vírgula, sem sinal\n"
+              "linha 94 I200 -: erro: a biblioteca rejeita a linha: -V   Valor com ponto decimal (use vírgula): 5000.00 (e com "
+              "ela 2 linha(s) abaixo dela, recusada(s) por ter o pai rejeitado)\n"
+              "verificar: 2 erro(s), 0 aviso(s), 271 linhas\n");
 }
 
 TEST_F(Verificar, UsageAndFileErrorsExitTwo) {
