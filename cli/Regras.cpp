@@ -5,6 +5,7 @@
 #include "cli/Regras.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <map>
 #include <optional>
@@ -75,30 +76,25 @@ struct Data {
     long serial;  // days, for comparisons
 };
 
-bool Bissexto(int a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
-int DiasDoMes(int m, int a) {
-    constexpr int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && Bissexto(a) ? 29 : dias[m - 1];
-}
-
-// DDMMAAAA; nothing for any other text or an impossible date.
+// DDMMAAAA; nothing for any other text or an impossible date. The library's date exports
+// decide which dates are real and count the days.
 std::optional<Data> LeData(std::string_view v) {
     if (v.size() != 8 || v.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    std::string texto(v);
+    if (!IsSPEDDate(texto.c_str())) return std::nullopt;
     auto n = [&](size_t p, size_t k) {
         int r = 0;
         for (size_t i = p; i < p + k; ++i) r = r * 10 + (v[i] - '0');
         return r;
     };
-    Data d{n(0, 2), n(2, 2), n(4, 4), 0};
-    if (d.ano < 1 || d.mes < 1 || d.mes > 12 || d.dia < 1 || d.dia > DiasDoMes(d.mes, d.ano)) return std::nullopt;
-    // Days from the civil date (proleptic Gregorian).
-    int a = d.ano - (d.mes <= 2);
-    long era = a / 400;
-    long ano = a - era * 400;
-    long doy = (153L * (d.mes + (d.mes > 2 ? -3 : 9)) + 2) / 5 + d.dia - 1;
-    long doe = ano * 365 + ano / 4 - ano / 100 + doy;
-    d.serial = era * 146097 + doe;
-    return d;
+    return Data{n(0, 2), n(2, 2), n(4, 4), static_cast<long>(SPEDDateToDateTime((texto + "|").c_str()))};
+}
+
+// Whether the date is the last day of its month: the day after it is no date of the month.
+bool UltimoDoMes(const Data& d) {
+    char seguinte[40];
+    std::snprintf(seguinte, sizeof seguinte, "%02d%02d%04d", d.dia + 1, d.mes, d.ano);
+    return !IsSPEDDate(seguinte);
 }
 
 // The IBGE code of each state: the first two digits of its municipalities' codes.
@@ -443,7 +439,7 @@ void Regras::Estado::Abertura(size_t n, std::span<const std::string_view> c) {
             if (inicio->dia != 1)
                 Erro(n, i0000, "DT_INI", "REGRA_PERIODO_MINIMO_ESCRITURACAO",
                      "sem situação especial (IND_SIT_ESP), o período começa no primeiro dia de um mês; DT_INI é " + dtIni0000);
-            if (fim->dia != DiasDoMes(fim->mes, fim->ano))
+            if (!UltimoDoMes(*fim))
                 Erro(n, i0000, "DT_FIN", "REGRA_FIM_PERIODO",
                      "sem situação especial (IND_SIT_ESP), o período termina no último dia de um mês; DT_FIN é " + dtFin0000);
         }
