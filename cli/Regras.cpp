@@ -16,6 +16,8 @@
 
 #include "cli/Comum.h"
 #include "cli/Hierarquia.h"
+#include "cli/Leiaute.h"
+#include "cli/Leiaute1.h"
 #include "cli/Tabela.h"
 #include "ravelbook.h"
 
@@ -112,7 +114,51 @@ uint64_t Chave(uint32_t periodo, uint32_t conta, uint32_t ccus) {
 
 using Conjunto = Tabela<>;
 
+// ---- The catalogue ------------------------------------------------------------------
+//
+// One entry per rule name and record. A rule of one line is an entry here and a function
+// in Verificacoes below; the rules that sum, balance or close the book are applied where
+// their state is kept (structure, chart, balances, entries, statements, signatories).
+namespace r {
+constexpr Severidade E = Severidade::Erro, A = Severidade::Aviso;
+constexpr Regra CampoObrigatorio{"REGRA_CAMPO_OBRIGATORIO", "1", E, "*", "*", "campo obrigatório preenchido"};
+constexpr Regra ValoresValidos{"REGRA_VALORES_VALIDOS_INVALIDO", "1", E, "*", "*",
+                               "campo com lista de valores leva um valor da lista, exatamente como ela o escreve"};
+constexpr Regra ParticipanteDuplicado{"REGRA_REGISTRO_DUPLICADO", "1", E, "0150", "COD_PART", "código de participante único"};
+constexpr Regra HistoricoDuplicado{"REGRA_REGISTRO_DUPLICADO", "1", E, "I075", "COD_HIST", "código de histórico padronizado único"};
+constexpr Regra LancamentoDuplicado{"REGRA_REGISTRO_DUPLICADO", "1", E, "I200", "NUM_LCTO", "número de lançamento único no livro"};
+constexpr Regra CentroDuplicado{"REGRA_COD_CCUS_DUPLICADO", "1", E, "I100", "COD_CCUS,DT_ALT",
+                                "centro de custos único em cada data de alteração"};
+constexpr Regra NomeDoTermo{"REGRA_IGUAL_NOME_REG0000", "1", E, "I030", "NOME", "nome do termo de abertura igual ao do 0000"};
+constexpr Regra CnpjDoTermo{"REGRA_IGUAL_CNPJ_REG0000", "1", E, "I030", "CNPJ", "CNPJ do termo de abertura igual ao do 0000"};
+constexpr Regra ArquivamentoPosterior{"REGRA_DATA_INI_MAIOR_ADV", "1", A, "I030", "DT_ARQ",
+                                      "data de arquivamento dos atos constitutivos não posterior ao fim do livro"};
+constexpr Regra AlteracaoPosterior{"REGRA_ANO_ALT_MAIOR_ANO_FIN", "1", A, "I050", "DT_ALT",
+                                   "data de alteração da conta não posterior ao fim do livro"};
+constexpr Regra DemonstracaoPosterior{"REGRA_DATA_INI_MAIOR", "1", E, "J005", "DT_INI,DT_FIN",
+                                      "período das demonstrações dentro do livro"};
+constexpr Regra PeriodosIncompletos{"REGRA_PERIODOS_COBREM_O_LIVRO", "1", E, "I150", "DT_INI,DT_FIN",
+                                    "os períodos dos saldos periódicos cobrem cada dia do livro"};
+constexpr Regra ContaSemSaldo{"REGRA_CONTA_MOVIMENTADA_SEM_SALDO", "1", E, "I155,I250", "COD_CTA",
+                              "conta com partidas num período tem saldo periódico (I155) nesse período"};
+constexpr Regra DemonstracaoSemBalanco{"REGRA_OBRIGATORIA_DEMONSTRACAO", "1", E, "J005,J100,J150", "",
+                                       "demonstrações com DRE (J150) trazem o balanço (J100)"};
+constexpr Regra FimDeLinha{"REGRA_FIM_DE_LINHA_CRLF", "1", E, "*", "", "cada linha termina em CR LF"};
+constexpr Regra CaractereIndefinido{"REGRA_CARACTERE_INDEFINIDO", "1", E, "*", "*",
+                                    "nenhum byte que o Windows-1252 não define (0x81, 0x8D, 0x8F, 0x90, 0x9D)"};
+}  // namespace r
+
+constexpr const Regra* Entradas[] = {
+    &r::CampoObrigatorio, &r::ValoresValidos, &r::ParticipanteDuplicado, &r::HistoricoDuplicado, &r::LancamentoDuplicado,
+    &r::CentroDuplicado, &r::NomeDoTermo, &r::CnpjDoTermo, &r::ArquivamentoPosterior, &r::AlteracaoPosterior,
+    &r::DemonstracaoPosterior, &r::PeriodosIncompletos, &r::ContaSemSaldo, &r::DemonstracaoSemBalanco, &r::FimDeLinha,
+    &r::CaractereIndefinido,
+};
+
 }  // namespace
+
+std::span<const Regra* const> Catalogo() { return Entradas; }
+std::span<const RegraFora> RegrasForaDeAlcance() { return RegrasFora; }
 
 struct Regras::Estado {
     explicit Estado(Achados& a) : achados(a) {

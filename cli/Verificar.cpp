@@ -32,6 +32,7 @@
 #include "cli/Achados.h"
 #include "cli/Comandos.h"
 #include "cli/Comum.h"
+#include "cli/Leiaute.h"
 #include "cli/Regras.h"
 #include "cli/Registros.h"
 #include "ravelbook.h"
@@ -607,6 +608,19 @@ int Verificar(const OpcoesVerificar& o) {
     saida.Conclui(o.sped, v.linhas(), v.erros(), v.avisos());
     std::fflush(stdout);
     return v.erros() ? SaidaProblemas : SaidaOk;
+}
+
+int ListaRegras() {
+    std::string texto;
+    for (const Regra* r : Catalogo())
+        texto += std::string(r->nome) + "\t" + std::string(r->leiautes) + "\t" +
+                 (r->severidade == Severidade::Erro ? "erro" : "aviso") + "\t" + std::string(r->registros) + "\t" +
+                 std::string(r->descricao) + "\n";
+    for (const RegraFora& r : RegrasForaDeAlcance())
+        texto += std::string(r.nome) + "\t" + std::string(r.leiautes) + "\tfora\t" + std::string(r.registro) + "\t" +
+                 std::string(r.motivo) + "\n";
+    Escreve(stdout, texto);
+    return SaidaOk;
 }
 
 }  // namespace cli
