@@ -19,6 +19,9 @@ struct Regra {
     std::string_view registros, campos, descricao;
 };
 
+// The rule of the reader, which sees the line ends.
+inline constexpr Regra FimDeLinhaCrLf{"REGRA_FIM_DE_LINHA_CRLF", "1", Severidade::Erro, "*", "", "cada linha termina em CR LF"};
+
 // The rules verificar applies, in the order `--regras` lists them.
 std::span<const Regra* const> Catalogo();
 

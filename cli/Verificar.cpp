@@ -498,7 +498,9 @@ bool Verificacao::Le(int fd, size_t tamanho) {
     // its code is), then only counted.
     size_t comprimento = 0, maximo = 0;
     bool cortada = false, cr = false;
-    auto acaba = [&] {
+    auto acaba = [&](bool lf) {
+        // A line end of LF alone: the book's lines end in CR LF.
+        if (lf && !cr) achados_.Acha(FimDeLinhaCrLf, numero_ + 1, CodigoDaLinha(linha_), "", "linha terminada por LF sem CR");
         if (cr) {
             --comprimento;
             if (!cortada) linha_.pop_back();
@@ -549,11 +551,11 @@ bool Verificacao::Le(int fd, size_t tamanho) {
             }
             if (p == std::string_view::npos) break;
             resto.remove_prefix(p + 1);
-            acaba();
+            acaba(true);
         }
         progresso.Avanca(lidos >> 10);
     }
-    if (comprimento) acaba();
+    if (comprimento) acaba(false);
     Sincroniza();
     FechaLevadas();
     regras_.Fim();
