@@ -4,9 +4,15 @@
 #include <algorithm>
 
 #include "cli/Comum.h"
+#include "cli/Leiaute.h"
 #include "cli/Registros.h"
 
 namespace cli {
+
+void Achados::Acha(const cli::Regra& regra, size_t linha, std::string_view registro, std::string_view campo,
+                   std::string texto, bool final) {
+    Acrescenta(final, Novo(linha, registro, campo, regra.severidade, regra.nome, std::move(texto)));
+}
 
 void Achados::Rejeicao(size_t linha, std::string_view registro, std::string_view erro) {
     Achado a{linha, std::string(registro), {}, Severidade::Erro, {}, "a biblioteca rejeita a linha", {}};

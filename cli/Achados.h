@@ -12,6 +12,7 @@
 namespace cli {
 
 enum class Severidade { Erro, Aviso };
+struct Regra;
 
 struct Achado {
     size_t linha = 0;      // 0: the finding is about no one line (a missing record, the book)
@@ -52,6 +53,9 @@ public:
                     std::string texto) {
         Acrescenta(true, Novo(linha, registro, campo, Severidade::Aviso, regra, std::move(texto)));
     }
+    // A finding of a rule of the catalogue, at its severity; `final`: known only at the end.
+    void Acha(const cli::Regra& regra, size_t linha, std::string_view registro, std::string_view campo, std::string texto,
+              bool final = false);
     // A line the library rejects, with one of the errors it gives (`erro`, as it lists it,
     // "-2   CNPJ ou CPF Inválido : ..."), or none.
     void Rejeicao(size_t linha, std::string_view registro, std::string_view erro);

@@ -25,5 +25,9 @@ struct OpcoesVerificar {
 // Checks an ECD file by the rules of the official validator and by replaying it through
 // the library; prints the findings and their totals.
 int Verificar(const OpcoesVerificar& opcoes);
+// Prints verificar's rules, one a line: name, layouts, severity (erro, aviso), records,
+// description, separated by tabs; then the rules out of its reach, severity "fora", with
+// their reason.
+int ListaRegras();
 
 }  // namespace cli

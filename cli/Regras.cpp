@@ -5,6 +5,7 @@
 #include "cli/Regras.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <map>
 #include <optional>
@@ -15,6 +16,8 @@
 
 #include "cli/Comum.h"
 #include "cli/Hierarquia.h"
+#include "cli/Leiaute.h"
+#include "cli/CamposLeiaute1.h"
 #include "cli/Tabela.h"
 #include "cli/leiaute1.h"
 #include "ravelbook.h"
@@ -76,30 +79,25 @@ struct Data {
     long serial;  // days, for comparisons
 };
 
-bool Bissexto(int a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
-int DiasDoMes(int m, int a) {
-    constexpr int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && Bissexto(a) ? 29 : dias[m - 1];
-}
-
-// DDMMAAAA; nothing for any other text or an impossible date.
+// DDMMAAAA; nothing for any other text or an impossible date. The library's date exports
+// decide which dates are real and count the days.
 std::optional<Data> LeData(std::string_view v) {
     if (v.size() != 8 || v.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    std::string texto(v);
+    if (!IsSPEDDate(texto.c_str())) return std::nullopt;
     auto n = [&](size_t p, size_t k) {
         int r = 0;
         for (size_t i = p; i < p + k; ++i) r = r * 10 + (v[i] - '0');
         return r;
     };
-    Data d{n(0, 2), n(2, 2), n(4, 4), 0};
-    if (d.ano < 1 || d.mes < 1 || d.mes > 12 || d.dia < 1 || d.dia > DiasDoMes(d.mes, d.ano)) return std::nullopt;
-    // Days from the civil date (proleptic Gregorian).
-    int a = d.ano - (d.mes <= 2);
-    long era = a / 400;
-    long ano = a - era * 400;
-    long doy = (153L * (d.mes + (d.mes > 2 ? -3 : 9)) + 2) / 5 + d.dia - 1;
-    long doe = ano * 365 + ano / 4 - ano / 100 + doy;
-    d.serial = era * 146097 + doe;
-    return d;
+    return Data{n(0, 2), n(2, 2), n(4, 4), static_cast<long>(SPEDDateToDateTime((texto + "|").c_str()))};
+}
+
+// Whether the date is the last day of its month: the day after it is no date of the month.
+bool UltimoDoMes(const Data& d) {
+    char seguinte[40];
+    std::snprintf(seguinte, sizeof seguinte, "%02d%02d%04d", d.dia + 1, d.mes, d.ano);
+    return !IsSPEDDate(seguinte);
 }
 
 // The IBGE code of each state: the first two digits of its municipalities' codes.
@@ -117,13 +115,62 @@ uint64_t Chave(uint32_t periodo, uint32_t conta, uint32_t ccus) {
 
 using Conjunto = Tabela<>;
 
+// ---- The catalogue ------------------------------------------------------------------
+//
+// One entry per rule name and record. A rule of one line is an entry here and a function
+// in Verificacoes below; the rules that sum, balance or close the book are applied where
+// their state is kept (structure, chart, balances, entries, statements, signatories).
+namespace r {
+constexpr Severidade E = Severidade::Erro, A = Severidade::Aviso;
+constexpr Regra CampoObrigatorio{"REGRA_CAMPO_OBRIGATORIO", "1", E, "*", "*", "campo obrigatório preenchido"};
+constexpr Regra ValoresValidos{"REGRA_VALORES_VALIDOS_INVALIDO", "1", E, "*", "*",
+                               "campo com lista de valores leva um valor da lista, exatamente como ela o escreve"};
+constexpr Regra ParticipanteDuplicado{"REGRA_REGISTRO_DUPLICADO", "1", E, "0150", "COD_PART", "código de participante único"};
+constexpr Regra HistoricoDuplicado{"REGRA_REGISTRO_DUPLICADO", "1", E, "I075", "COD_HIST", "código de histórico padronizado único"};
+constexpr Regra LancamentoDuplicado{"REGRA_REGISTRO_DUPLICADO", "1", E, "I200", "NUM_LCTO", "número de lançamento único no livro"};
+constexpr Regra CentroDuplicado{"REGRA_COD_CCUS_DUPLICADO", "1", E, "I100", "COD_CCUS,DT_ALT",
+                                "centro de custos único em cada data de alteração"};
+constexpr Regra NomeDoTermo{"REGRA_IGUAL_NOME_REG0000", "1", E, "I030", "NOME", "nome do termo de abertura igual ao do 0000"};
+constexpr Regra CnpjDoTermo{"REGRA_IGUAL_CNPJ_REG0000", "1", E, "I030", "CNPJ", "CNPJ do termo de abertura igual ao do 0000"};
+constexpr Regra ArquivamentoPosterior{"REGRA_DATA_INI_MAIOR_ADV", "1", A, "I030", "DT_ARQ",
+                                      "data de arquivamento dos atos constitutivos não posterior ao fim do livro"};
+constexpr Regra AlteracaoPosterior{"REGRA_ANO_ALT_MAIOR_ANO_FIN", "1", A, "I050", "DT_ALT",
+                                   "data de alteração da conta não posterior ao fim do livro"};
+constexpr Regra DemonstracaoPosterior{"REGRA_DATA_INI_MAIOR", "1", E, "J005", "DT_INI,DT_FIN",
+                                      "período das demonstrações dentro do livro"};
+constexpr Regra PeriodosIncompletos{"REGRA_PERIODOS_COBREM_O_LIVRO", "1", E, "I150", "DT_INI,DT_FIN",
+                                    "os períodos dos saldos periódicos cobrem cada dia do livro"};
+constexpr Regra ContaSemSaldo{"REGRA_CONTA_MOVIMENTADA_SEM_SALDO", "1", E, "I155,I250", "COD_CTA",
+                              "conta com partidas num período tem saldo periódico (I155) nesse período"};
+constexpr Regra DemonstracaoSemBalanco{"REGRA_OBRIGATORIA_DEMONSTRACAO", "1", E, "J005,J100,J150", "",
+                                       "demonstrações com DRE (J150) trazem o balanço (J100)"};
+constexpr Regra CaractereIndefinido{"REGRA_CARACTERE_INDEFINIDO", "1", E, "*", "*",
+                                    "nenhum byte que o Windows-1252 não define (0x81, 0x8D, 0x8F, 0x90, 0x9D)"};
+}  // namespace r
+
+constexpr const Regra* Entradas[] = {
+    &r::CampoObrigatorio, &r::ValoresValidos, &r::ParticipanteDuplicado, &r::HistoricoDuplicado, &r::LancamentoDuplicado,
+    &r::CentroDuplicado, &r::NomeDoTermo, &r::CnpjDoTermo, &r::ArquivamentoPosterior, &r::AlteracaoPosterior,
+    &r::DemonstracaoPosterior, &r::PeriodosIncompletos, &r::ContaSemSaldo, &r::DemonstracaoSemBalanco, &FimDeLinhaCrLf,
+    &r::CaractereIndefinido,
+};
+
 }  // namespace
+
+std::span<const Regra* const> Catalogo() { return Entradas; }
+std::span<const RegraFora> RegrasForaDeAlcance() { return RegrasFora; }
 
 struct Regras::Estado {
     explicit Estado(Achados& a) : achados(a) {
         vezes.assign(Registros().size(), 0);
         primeira.assign(Registros().size(), 0);
         orfao.assign(Registros().size(), false);
+        fatos.resize(Registros().size());
+        for (const FatoDeCampo& f : FatosDeCampo1) {
+            size_t i = Indice(f.registro);
+            if (i == Nenhum || R(i).posicao(f.campo) == R(i).aridade()) continue;
+            fatos[i].push_back({R(i).posicao(f.campo), f.obrigatorio, f.valores});
+        }
     }
 
     Achados& achados;
@@ -209,6 +256,7 @@ struct Regras::Estado {
     std::unordered_set<uint64_t> contasComCentro;  // (period, account) with an I155 per cost centre
     struct Movimento {
         long long deb = 0, cred = 0;
+        size_t linha = 0;  // the first posting
     };
     std::unordered_map<uint64_t, Movimento> movimentoExato, movimentoConta;
     size_t linhasI155 = 0, linhasI250 = 0;
@@ -250,6 +298,21 @@ struct Regras::Estado {
 
     bool temContabilista = false, temOutroSignatario = false, temJ930 = false;
 
+    // ---- Fields, codes and terms --------------------------------------------------
+
+    // Per record of the table, the required marks and value lists of its fields.
+    struct Fato {
+        size_t posicao;
+        bool obrigatorio;
+        std::string_view valores;
+    };
+    std::vector<std::vector<Fato>> fatos;
+    Conjunto centrosPorData;  // COD_CCUS and DT_ALT of each I100
+    std::string cnpj0000;
+    // The J005 open, and which statements it has.
+    size_t j005 = 0;
+    bool j005TemJ100 = false, j005TemJ150 = false;
+
     // -------------------------------------------------------------------------------
 
     const Registro& R(size_t i) const { return Registros()[i]; }
@@ -263,6 +326,8 @@ struct Regras::Estado {
     }
 
     void Estrutura(size_t numero, size_t indice);
+    void Fatos(size_t n, size_t indice, std::span<const std::string_view> c);
+    void DepoisDoFim(size_t n, size_t indice, std::string_view campo, std::string_view v, const Regra& regra);
     void Fecha(const Aberto& a);
     void Bytes(size_t numero, std::string_view texto, const Registro* r);
 
@@ -331,7 +396,18 @@ void Regras::Estado::Bytes(size_t numero, std::string_view texto, const Registro
                      "caractere de controle (código " + Num(c) + ") dentro da linha");
         break;
     }
-    if (!alto || !EhUtf8(texto)) return;
+    if (!alto) return;
+    if (!EhUtf8(texto)) {
+        for (size_t i = 0; i < texto.size(); ++i) {
+            auto c = static_cast<unsigned char>(texto[i]);
+            if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) continue;
+            achados.Acha(cli::r::CaractereIndefinido, numero, r ? r->codigo : std::string_view(), CampoDaPosicao(r, texto, i),
+                         std::string("byte 0x") + "0123456789ABCDEF"[c >> 4] + "0123456789ABCDEF"[c & 15] +
+                             ", que o Windows-1252 não define");
+            break;
+        }
+        return;
+    }
     size_t p = 0;
     while (static_cast<unsigned char>(texto[p]) < 0x80) ++p;
     achados.Aviso(numero, r ? r->codigo : std::string_view(), CampoDaPosicao(r, texto, p), "",
@@ -343,6 +419,11 @@ void Regras::Estado::Bytes(size_t numero, std::string_view texto, const Registro
 
 void Regras::Estado::Fecha(const Aberto& a) {
     if (a.indice == iI200) FechaLancamento();
+    if (a.indice == iJ005 && j005 == a.linha) {
+        if (j005TemJ150 && !j005TemJ100)
+            achados.Acha(r::DemonstracaoSemBalanco, a.linha, "J005", "", "demonstrações com DRE (J150) e sem balanço (J100)");
+        j005 = 0;
+    }
     const FilhosObrigatorios* f = RegraDeFilhos(Cod(a.indice));
     if (!f || a.temFilhoObrigatorio) return;
     std::string falta = "registro " + Txt(f->filho);
@@ -423,6 +504,7 @@ void Regras::Estado::Abertura(size_t n, std::span<const std::string_view> c) {
     nome0000 = campo("NOME");
     dtIni0000 = campo("DT_INI");
     dtFin0000 = campo("DT_FIN");
+    cnpj0000 = campo("CNPJ");
     inicio = LeData(dtIni0000);
     fim = LeData(dtFin0000);
     std::string_view sitEsp = campo("IND_SIT_ESP");
@@ -436,7 +518,7 @@ void Regras::Estado::Abertura(size_t n, std::span<const std::string_view> c) {
             if (inicio->dia != 1)
                 Erro(n, i0000, "DT_INI", "REGRA_PERIODO_MINIMO_ESCRITURACAO",
                      "sem situação especial (IND_SIT_ESP), o período começa no primeiro dia de um mês; DT_INI é " + dtIni0000);
-            if (fim->dia != DiasDoMes(fim->mes, fim->ano))
+            if (!UltimoDoMes(*fim))
                 Erro(n, i0000, "DT_FIN", "REGRA_FIM_PERIODO",
                      "sem situação especial (IND_SIT_ESP), o período termina no último dia de um mês; DT_FIN é " + dtFin0000);
         }
@@ -470,8 +552,6 @@ void Regras::Estado::Plano(size_t n, std::span<const std::string_view> c) {
     auto nivel = Numero(campo("NIVEL"));
     if (!nivel || *nivel < 1)
         Erro(n, iI050, "NIVEL", "", "nível da conta deve ser 1 ou mais; é \"" + Txt(campo("NIVEL")) + "\"");
-    if (!Contem(Naturezas, nat))
-        Erro(n, iI050, "COD_NAT", "", "natureza da conta \"" + Txt(nat) + "\" fora de " + Txt(NaturezasTexto));
     if (nivel && *nivel > 1) {
         const Conta* s = contas.Procura(sup);
         if (sup.empty())
@@ -610,6 +690,7 @@ void Regras::Estado::Partida(size_t n, std::span<const std::string_view> c) {
     auto p = static_cast<uint32_t>(lancamento.periodo);
     Movimento& exato = movimentoExato[Chave(p, conta->id, centro)];
     Movimento& total = movimentoConta[Chave(p, conta->id, 0)];
+    if (!total.linha) total.linha = n;
     (dc == "D" ? exato.deb : exato.cred) += *valor;
     (dc == "D" ? total.deb : total.cred) += *valor;
 }
@@ -723,6 +804,41 @@ void Regras::Estado::LinhaDeDemonstracao(size_t n, size_t indice, std::span<cons
     d.pilha.push_back(No{n, static_cast<long>(*nivel), v, valido, subtotal, Txt(cod)});
 }
 
+// ---- Fields: required marks and value lists of the layout data ----------------------
+
+void Regras::Estado::Fatos(size_t n, size_t indice, std::span<const std::string_view> c) {
+    const Registro& reg = R(indice);
+    // The counts, computed or given, are compared with the file's lines by their own rule.
+    if (reg.forma == Forma::Calculado) return;
+    for (const Fato& f : fatos[indice]) {
+        if (reg.parametros[f.posicao] == "QTD_LIN") continue;
+        std::string_view v = c[reg.campoNaLinha(f.posicao)];
+        std::string_view nome = reg.parametros[f.posicao];
+        if (v.empty()) {
+            if (f.obrigatorio) achados.Acha(r::CampoObrigatorio, n, reg.codigo, nome, "campo obrigatório " + Txt(nome) + " vazio");
+            continue;
+        }
+        if (f.valores.empty()) continue;
+        bool achou = false;
+        for (std::string_view resto = f.valores; !achou;) {
+            size_t virgula = resto.find(',');
+            achou = resto.substr(0, virgula) == v;
+            if (virgula == std::string_view::npos) break;
+            resto.remove_prefix(virgula + 1);
+        }
+        if (!achou)
+            achados.Acha(r::ValoresValidos, n, reg.codigo, nome,
+                         Txt(nome) + " \"" + Txt(v) + "\" fora da lista de valores (" + Txt(f.valores) + ")");
+    }
+}
+
+// A date of the book's own lines that falls after the book's end.
+void Regras::Estado::DepoisDoFim(size_t n, size_t indice, std::string_view campo, std::string_view v, const Regra& regra) {
+    auto d = LeData(v);
+    if (d && fim && d->serial > fim->serial)
+        achados.Acha(regra, n, Cod(indice), campo, Txt(campo) + " " + Txt(v) + " posterior ao fim do livro (" + dtFin0000 + ")");
+}
+
 // ---- Per line -----------------------------------------------------------------------
 
 Regras::Regras(Achados& achados) : e_(std::make_unique<Estado>(achados)) {}
@@ -764,13 +880,14 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
         size_t p = r.posicao(nome);
         return p == r.aridade() ? std::string_view() : c[r.campoNaLinha(p)];
     };
+    e.Fatos(n, i, c);
     if (i == e.iI250) return e.Partida(n, c);
     if (i == e.iI155) return e.Saldos(n, c);
     if (i == e.iI200) {
         e.lancamento = Estado::Lancamento{n, 0, 0, 0, true, Nenhum};
         std::string_view num = campo("NUM_LCTO"), data = campo("DT_LCTO");
         if (!e.lancamentos.Insere(num).second)
-            e.Erro(n, i, "NUM_LCTO", "REGRA_REGISTRO_DUPLICADO", "número de lançamento " + Txt(num) + " repetido");
+            e.achados.Acha(r::LancamentoDuplicado, n, "I200", "NUM_LCTO", "número de lançamento " + Txt(num) + " repetido");
         auto valor = e.Montante(n, i, "VL_LCTO", campo("VL_LCTO"));
         if (valor) e.lancamento.valor = *valor; else e.lancamento.legivel = false;
         auto d = LeData(data);
@@ -787,6 +904,7 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
     }
     if (i == e.iJ100 || i == e.iJ150) {
         e.temDemonstracoes = true;
+        (i == e.iJ100 ? e.j005TemJ100 : e.j005TemJ150) = true;
         return e.LinhaDeDemonstracao(n, i, c);
     }
     if (i == e.i0000) return e.Abertura(n, c);
@@ -799,8 +917,17 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
         e.linhaI030 = n;
         e.numOrdI030 = campo("NUM_ORD");
         e.qtdLinI030 = {n, Txt(campo("QTD_LIN"))};
+        // The opening term names the company of 0000.
+        if (e.linha0000 && campo("NOME") != e.nome0000)
+            e.achados.Acha(r::NomeDoTermo, n, "I030", "NOME", "NOME do I030 (" + Txt(campo("NOME")) + ") difere do NOME do 0000 (" +
+                                                                 e.nome0000 + ", linha " + Num(e.linha0000) + ")");
+        if (e.linha0000 && campo("CNPJ") != e.cnpj0000)
+            e.achados.Acha(r::CnpjDoTermo, n, "I030", "CNPJ", "CNPJ do I030 (" + Txt(campo("CNPJ")) + ") difere do CNPJ do 0000 (" +
+                                                                 e.cnpj0000 + ", linha " + Num(e.linha0000) + ")");
+        e.DepoisDoFim(n, i, "DT_ARQ", campo("DT_ARQ"), r::ArquivamentoPosterior);
     } else if (i == e.iI050) {
         e.Plano(n, c);
+        e.DepoisDoFim(n, i, "DT_ALT", campo("DT_ALT"), r::AlteracaoPosterior);
     } else if (i == e.iI051 || i == e.iI052) {
         Estado::Conta* conta = e.contaCorrente;
         if (conta && conta->tipo != 'A')
@@ -812,11 +939,16 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
             e.aglutinacoes.Insere(campo("COD_AGL"));
         }
     } else if (i == e.iI075) {
-        e.historicos.Insere(campo("COD_HIST"));
+        if (!e.historicos.Insere(campo("COD_HIST")).second)
+            e.achados.Acha(r::HistoricoDuplicado, n, "I075", "COD_HIST", "histórico padronizado " + Txt(campo("COD_HIST")) + " repetido");
     } else if (i == e.iI100) {
         e.centros.Insere(campo("COD_CCUS"), static_cast<uint32_t>(e.centros.size() + 1));
+        if (!e.centrosPorData.Insere(Txt(campo("COD_CCUS")) + '|' + Txt(campo("DT_ALT"))).second)
+            e.achados.Acha(r::CentroDuplicado, n, "I100", "COD_CCUS", "centro de custos " + Txt(campo("COD_CCUS")) +
+                                                                          " repetido na data " + Txt(campo("DT_ALT")));
     } else if (i == e.i0150) {
-        e.participantes.Insere(campo("COD_PART"));
+        if (!e.participantes.Insere(campo("COD_PART")).second)
+            e.achados.Acha(r::ParticipanteDuplicado, n, "0150", "COD_PART", "participante " + Txt(campo("COD_PART")) + " repetido");
     } else if (i == e.iI150) {
         e.periodoCorrente = Nenhum;
         std::string_view di = campo("DT_INI"), df = campo("DT_FIN");
@@ -850,6 +982,10 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
         }
     } else if (i == e.iJ005) {
         e.linhaJ005 = n;
+        e.j005 = n;
+        e.j005TemJ100 = e.j005TemJ150 = false;
+        e.DepoisDoFim(n, i, "DT_INI", campo("DT_INI"), r::DemonstracaoPosterior);
+        e.DepoisDoFim(n, i, "DT_FIN", campo("DT_FIN"), r::DemonstracaoPosterior);
     } else if (i == e.iJ900) {
         e.qtdLinJ900 = {n, Txt(campo("QTD_LIN"))};
         // The closing term repeats the company and period of 0000 and the book of I030.
@@ -902,6 +1038,7 @@ size_t Regras::Limite() const {
     if (e_->demonstracao.indice != Nenhum && e_->demonstracao.linhaJ005)
         limite = std::min(limite, e_->demonstracao.linhaJ005);
     for (const auto& no : e_->demonstracao.pilha) limite = std::min(limite, no.linha);
+    if (e_->j005) limite = std::min(limite, e_->j005);
     return limite;
 }
 
@@ -1003,6 +1140,31 @@ void Regras::Estado::Fim() {
                                       Reais(mov.cred));
         }
     }
+
+    // The periods of the balances cover every day of the book.
+    if (!periodos.empty() && inicio && fim) {
+        std::vector<Periodo> ordem = periodos;
+        std::sort(ordem.begin(), ordem.end(), [](const Periodo& a, const Periodo& b) { return a.ini.serial < b.ini.serial; });
+        long proximo = inicio->serial;  // the first day not yet covered
+        size_t falhas = 0;
+        auto falta = [&](long ate, size_t linha) {
+            if (ate >= proximo && falhas++ == 0)
+                achados.Acha(r::PeriodosIncompletos, linha, "I150", "DT_INI",
+                             Num(static_cast<size_t>(ate - proximo + 1)) + " dia(s) do livro fora de todo período de saldos (I150)",
+                             true);
+        };
+        for (const Periodo& p : ordem) {
+            falta(p.ini.serial - 1, p.linha);
+            proximo = std::max(proximo, p.fim.serial + 1);
+        }
+        falta(fim->serial, ordem.back().linha);
+    }
+    // An account posted to in a period has a balance in it.
+    if (linhasI155)
+        for (const auto& [chave, mov] : movimentoConta)
+            if (!saldos.contains(chave) && !contasComCentro.contains(chave))
+                achados.Acha(r::ContaSemSaldo, mov.linha, "I250", "COD_CTA",
+                             "conta com partidas no período sem saldo periódico (I155) nele", true);
 
     // Rule 9: the signatories.
     if (!temContabilista && temJ930)

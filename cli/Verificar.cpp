@@ -7,8 +7,10 @@
 // the computed records computed again) in a temporary folder, and what the library writes
 // is compared with the line. A successful call writes exactly one line, so the lines the
 // library wrote are read back once per block and paired with the block's lines in order;
-// the 9900 group is one call and is compared by the record type each line counts. The
-// reasons of a rejected line are the library's errors of that call.
+// the 9900 group is one call. The computed records (the counts) are called but not compared:
+// the library counts the lines it wrote, the rules the lines the file holds. The reasons of a
+// rejected line are the library's errors of that call, less the refusal of a line whose
+// parent was rejected, which the parent's finding counts.
 //
 // Findings are printed in line order. Those of a line are final once no line still to
 // come can add one before it (an entry is summed when its postings end, a statement when
@@ -30,6 +32,7 @@
 #include "cli/Achados.h"
 #include "cli/Comandos.h"
 #include "cli/Comum.h"
+#include "cli/Leiaute.h"
 #include "cli/Regras.h"
 #include "cli/Registros.h"
 #include "ravelbook.h"
@@ -38,6 +41,9 @@ namespace cli {
 namespace {
 
 std::string Num(size_t n) { return Decimal(static_cast<long long>(n)); }
+
+// The library's error for a record whose parent it rejected.
+constexpr std::string_view ErroDoPai = "-P ";
 
 // ---- Output -------------------------------------------------------------------------
 
@@ -228,9 +234,8 @@ private:
     void Rejeitada(size_t numero, const Registro& r);
     void Sincroniza();
     void Compara(size_t numero, const Registro& r, std::string_view esperado, std::string_view gravada);
-    void AbreGrupo9900(size_t numero);
-    void Linha9900(size_t numero, std::string_view texto);
-    void FechaGrupo9900();
+    void Grupo9900(size_t numero);
+    void FechaLevadas();
     void Emite(size_t limite);
 
     Acompanha sped_;
@@ -249,12 +254,12 @@ private:
     std::vector<Pendente> pendentes_;
     std::string esperados_;  // the lines of pendentes_, one after the other
 
-    // The 9900 group is one call, made at its first line; the lines the library wrote are
-    // matched with the group's lines as they come.
-    size_t grupo9900_ = 0;  // its first line; 0 when no group is open
-    bool grupoRejeitado_ = false;
-    std::vector<std::string> gravadas9900_;
-    std::vector<bool> usadas9900_;
+    bool grupo9900_ = false;  // the line before was a 9900 line
+
+    // The last line the library rejected, and how many lines below it it refused with it.
+    struct Levadas {
+        size_t linha = 0, quantas = 0;
+    } levadas_;
 };
 
 size_t Verificacao::Maximo(std::string_view codigo) const {
@@ -270,7 +275,7 @@ size_t Verificacao::Maximo(std::string_view codigo) const {
 void Verificacao::Processa(std::string_view texto, size_t longa) {
     const size_t numero = ++numero_;
     std::string_view codigo = CodigoDaLinha(texto);
-    if (grupo9900_ && codigo != "9900") FechaGrupo9900();
+    if (codigo != "9900") grupo9900_ = false;
     auto achou = codigo.empty() ? porCodigo_.end() : porCodigo_.find(codigo);
     const Registro* r = achou == porCodigo_.end() ? nullptr : achou->second;
 
@@ -321,8 +326,8 @@ void Verificacao::Processa(std::string_view texto, size_t longa) {
         return;
     }
     if (r->codigo == "9900") {
-        if (!grupo9900_) AbreGrupo9900(numero);
-        Linha9900(numero, texto);
+        if (!grupo9900_) Grupo9900(numero);
+        grupo9900_ = true;
         return;
     }
     if (r->forma == Forma::Campos && !legivel) {
@@ -391,14 +396,38 @@ void Verificacao::Reproduz(std::string_view esperado, std::string_view codigo, c
         Rejeitada(numero_, r);
         return;
     }
+    FechaLevadas();
     pendentes_.push_back({numero_, esperado, &r});
     if (longo || pendentes_.size() >= LoteDeLinhas || esperados_.size() >= LoteDeBytes) Sincroniza();
 }
 
+// A line refused only because its parent was rejected ("-P") says nothing of its own: the
+// parent's finding counts it. Any other error of the line is its own finding.
 void Verificacao::Rejeitada(size_t numero, const Registro& r) {
     auto erros = ErrosDaUltimaChamada();
+    std::erase_if(erros, [](const std::string& e) { return e.starts_with(ErroDoPai); });
+    if (erros.empty() && !ErrosDaUltimaChamada().empty()) {
+        if (levadas_.linha) ++levadas_.quantas;
+        return;
+    }
+    FechaLevadas();
+    levadas_ = {numero, 0};
     if (erros.empty()) achados_.Rejeicao(numero, r.codigo, {});
     for (const std::string& e : erros) achados_.Rejeicao(numero, r.codigo, e);
+}
+
+// The lines below a rejected line that the library refused with it: their count goes into
+// the rejection's finding, which is still held (Emite keeps it until the count is known).
+void Verificacao::FechaLevadas() {
+    if (levadas_.linha && levadas_.quantas) {
+        auto [de, ate] = achados_.correntes.equal_range(levadas_.linha);
+        Achado* ultima = nullptr;
+        for (auto i = de; i != ate; ++i)
+            if (i->second.texto.starts_with("a biblioteca rejeita")) ultima = &i->second;
+        if (ultima)
+            ultima->texto += " (e com ela " + Num(levadas_.quantas) + " linha(s) abaixo dela, recusada(s) por ter o pai rejeitado)";
+    }
+    levadas_ = {};
 }
 
 // Pairs the lines the library wrote since the last time with the calls that wrote them.
@@ -408,6 +437,9 @@ void Verificacao::Sincroniza() {
     auto gravadas = Linhas(novo);
     for (size_t k = 0; k < pendentes_.size(); ++k) {
         const Pendente& p = pendentes_[k];
+        // The counts of the computed records are the library's of the lines it wrote; the
+        // rules compare the book's counts with the lines the file holds.
+        if (p.registro->forma == Forma::Calculado) continue;
         if (k < gravadas.size())
             Compara(p.numero, *p.registro, p.esperado, gravadas[k]);
         else
@@ -437,51 +469,20 @@ void Verificacao::Compara(size_t numero, const Registro& r, std::string_view esp
 }
 
 // The library writes the whole group of count lines in one call, at the group's first
-// line: nothing else is written until the group ends.
-void Verificacao::AbreGrupo9900(size_t numero) {
+// line. Its counts are those of the lines it wrote, not compared: the rules compare the
+// book's 9900 lines with the lines the file holds.
+void Verificacao::Grupo9900(size_t numero) {
     Sincroniza();
-    grupo9900_ = numero;
     const Registro& r = *porCodigo_.at("9900");
     const char* nada = nullptr;
-    grupoRejeitado_ = r.chama(&nada) != 0;
-    if (grupoRejeitado_) return Rejeitada(numero, r);
-    std::string novo = sped_.Novo();
-    for (std::string_view l : Linhas(novo)) gravadas9900_.emplace_back(l);
-    usadas9900_.assign(gravadas9900_.size(), false);
-}
-
-// The count lines are matched by the record type they count, so that one rejected record
-// shows as the one count line that differs.
-void Verificacao::Linha9900(size_t numero, std::string_view texto) {
-    if (grupoRejeitado_) return;
-    auto tipo = [](std::string_view linha) {
-        auto campos = CamposDaLinha(linha);
-        return campos && !campos->empty() ? (*campos)[0] : std::string_view();
-    };
-    size_t g = 0;
-    while (g < gravadas9900_.size() && (usadas9900_[g] || tipo(gravadas9900_[g]) != tipo(texto))) ++g;
-    if (g == gravadas9900_.size()) {
-        achados_.Erro(numero, "9900", "", "", "a biblioteca não grava esta linha");
-        return;
-    }
-    usadas9900_[g] = true;
-    Compara(numero, *porCodigo_.at("9900"), texto, gravadas9900_[g]);
-}
-
-void Verificacao::FechaGrupo9900() {
-    for (size_t g = 0; g < gravadas9900_.size(); ++g)
-        if (!grupoRejeitado_ && !usadas9900_[g])
-            achados_.Erro(grupo9900_, "9900", "", "", "falta a linha que a biblioteca grava " + gravadas9900_[g]);
-    grupo9900_ = 0;
-    grupoRejeitado_ = false;
-    gravadas9900_.clear();
-    usadas9900_.clear();
+    if (r.chama(&nada) != 0) return Rejeitada(numero, r);
+    sped_.Novo();
 }
 
 // Prints the findings of the lines before `limite`.
 void Verificacao::Emite(size_t limite) {
     if (!pendentes_.empty()) limite = std::min(limite, pendentes_.front().numero);
-    if (grupo9900_) limite = std::min(limite, grupo9900_);
+    if (levadas_.linha) limite = std::min(limite, levadas_.linha);
     auto& c = achados_.correntes;
     while (!c.empty() && c.begin()->first < limite) {
         saida_.Emite(c.begin()->second);
@@ -497,7 +498,9 @@ bool Verificacao::Le(int fd, size_t tamanho) {
     // its code is), then only counted.
     size_t comprimento = 0, maximo = 0;
     bool cortada = false, cr = false;
-    auto acaba = [&] {
+    auto acaba = [&](bool lf) {
+        // A line end of LF alone: the book's lines end in CR LF.
+        if (lf && !cr) achados_.Acha(FimDeLinhaCrLf, numero_ + 1, CodigoDaLinha(linha_), "", "linha terminada por LF sem CR");
         if (cr) {
             --comprimento;
             if (!cortada) linha_.pop_back();
@@ -548,13 +551,13 @@ bool Verificacao::Le(int fd, size_t tamanho) {
             }
             if (p == std::string_view::npos) break;
             resto.remove_prefix(p + 1);
-            acaba();
+            acaba(true);
         }
         progresso.Avanca(lidos >> 10);
     }
-    if (comprimento) acaba();
-    if (grupo9900_) FechaGrupo9900();
+    if (comprimento) acaba(false);
     Sincroniza();
+    FechaLevadas();
     regras_.Fim();
     Emite(static_cast<size_t>(-1));
     auto& finais = achados_.finais;
@@ -607,6 +610,19 @@ int Verificar(const OpcoesVerificar& o) {
     saida.Conclui(o.sped, v.linhas(), v.erros(), v.avisos());
     std::fflush(stdout);
     return v.erros() ? SaidaProblemas : SaidaOk;
+}
+
+int ListaRegras() {
+    std::string texto;
+    for (const Regra* r : Catalogo())
+        texto += std::string(r->nome) + "\t" + std::string(r->leiautes) + "\t" +
+                 (r->severidade == Severidade::Erro ? "erro" : "aviso") + "\t" + std::string(r->registros) + "\t" +
+                 std::string(r->descricao) + "\n";
+    for (const RegraFora& r : RegrasForaDeAlcance())
+        texto += std::string(r.nome) + "\t" + std::string(r.leiautes) + "\tfora\t" + std::string(r.registro) + "\t" +
+                 std::string(r.motivo) + "\n";
+    Escreve(stdout, texto);
+    return SaidaOk;
 }
 
 }  // namespace cli

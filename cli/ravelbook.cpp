@@ -3,6 +3,7 @@
 //
 //   ravelbook gerar ROTEIRO --saida DIR --entrada DIR
 //   ravelbook verificar SPED.txt --entrada DIR [--json]
+//   ravelbook verificar --regras
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +24,15 @@ constexpr std::string_view Uso =
     "      confere um livro de leiaute 1 antes do envio: o que o validador oficial\n"
     "      recusa (erro) ou estranha (aviso), e as linhas que a biblioteca rejeita ou\n"
     "      grava de outro modo; sai com 1 quando há erro\n"
+    "  ravelbook verificar --regras\n"
+    "      lista as regras que verificar aplica e as que só o programa oficial decide\n"
     "  ravelbook --versao\n";
 
 // Reads "--nome VALOR" and "--nome=VALOR"; the rest are positional arguments.
 struct Argumentos {
     std::vector<std::string> posicionais;
     std::string saida, entrada;
-    bool temSaida = false, temEntrada = false, json = false;
+    bool temSaida = false, temEntrada = false, json = false, regras = false;
     std::string erro;
 };
 
@@ -40,8 +43,8 @@ Argumentos Le(int argc, char** argv) {
         std::string* destino = nullptr;
         bool* marca = nullptr;
         std::string_view nome = arg.substr(0, arg.find('='));
-        if (arg == "--json") {
-            a.json = true;
+        if (arg == "--json" || arg == "--regras") {
+            (arg == "--json" ? a.json : a.regras) = true;
             continue;
         }
         if (nome == "--saida") {
@@ -97,10 +100,15 @@ int main(int argc, char** argv) {
         if (a.posicionais.size() != 1) return ErroDeUso("gerar leva um roteiro");
         if (!a.temSaida || a.saida.empty()) return ErroDeUso("falta --saida DIR");
         if (!a.temEntrada || a.entrada.empty()) return ErroDeUso("falta --entrada DIR");
-        if (a.json) return ErroDeUso("gerar não leva --json");
+        if (a.json || a.regras) return ErroDeUso(a.json ? "gerar não leva --json" : "gerar não leva --regras");
         return cli::Gerar({a.posicionais[0], a.saida, a.entrada});
     }
     if (comando == "verificar") {
+        if (a.regras) {
+            if (!a.posicionais.empty() || a.temSaida || a.temEntrada || a.json)
+                return ErroDeUso("verificar --regras não leva outros argumentos");
+            return cli::ListaRegras();
+        }
         if (a.posicionais.size() != 1) return ErroDeUso("verificar leva um arquivo SPED.txt");
         if (a.temSaida) return ErroDeUso("verificar não leva --saida");
         if (!a.temEntrada || a.entrada.empty()) return ErroDeUso("falta --entrada DIR");

@@ -50,10 +50,10 @@ std::vector<std::string> LinhasCRLF(const std::string& texto) {
     return linhas;
 }
 
-std::vector<std::string> Divide(const std::string& linha) {
+std::vector<std::string> Divide(const std::string& linha, char separador = '|') {
     std::vector<std::string> partes;
     size_t inicio = 0;
-    for (size_t fim; (fim = linha.find('|', inicio)) != std::string::npos; inicio = fim + 1)
+    for (size_t fim; (fim = linha.find(separador, inicio)) != std::string::npos; inicio = fim + 1)
         partes.push_back(linha.substr(inicio, fim - inicio));
     partes.push_back(linha.substr(inicio));
     return partes;
@@ -395,8 +395,35 @@ INSTANTIATE_TEST_SUITE_P(
              "linha 18 I050 COD_CTA_SUP: erro: a conta superior 1.01 (linha 15) é analítica; deve ser sintética (S) [REGRA_COD_CTA_SUP_OBRIGATORIO]"},
         Dano{"DuplicateAccount", false, "|I050|01122008|01|A|2|1.02|", "|I050|01122008|01|A|2|1.01|1|Bancos Conta Movimento|",
              "linha 18 I050 COD_CTA: erro: conta 1.01 repetida no plano de contas (primeira na linha 15)"},
+        // Fields: required marks and value lists of the layout data; codes that repeat; the
+        // terms against 0000; dates after the book's end; the text of the lines.
+        Dano{"RequiredFieldEmpty", false, "|I200|3|", "|I200||03122008|5000,00|N|",
+             "linha {N} I200 NUM_LCTO: erro: campo obrigatório NUM_LCTO vazio [REGRA_CAMPO_OBRIGATORIO]"},
+        Dano{"LowerCaseState", false, "|0000|", "|0000|LECD|01122008|31122008|" + N + "|23456789000195|sp|245678912103|3550308|34567890||",
+             "linha 1 0000 UF: erro: UF \"sp\" fora da lista de valores (AC,AL,AM,AP,BA,CE,DF,ES,GO,MA,MG,MS,MT,PA,PB,PE,PI,PR,RJ,"
+             "RN,RO,RR,RS,SC,SE,SP,TO) [REGRA_VALORES_VALIDOS_INVALIDO]"},
+        Dano{"SignatoryNotAQualification", false, "|J930|", "", "re:linha [0-9]+ J930 COD_ASSIN: erro: COD_ASSIN \"[0-9]+\" fora da lista.*", 1, 0,
+             [](const std::string& l) { auto c = Divide(l); c[5] = "123"; std::string s; for (size_t i = 0; i + 1 < c.size(); ++i) s += c[i] + "|"; return s; }},
+        Dano{"ParticipantRepeated", false, "|0150|", "", "re:linha [0-9]+ 0150 COD_PART: erro: participante .* repetido \\[REGRA_REGISTRO_DUPLICADO\\]", 1, 0,
+             [](const std::string& l) { return l + "\r\n" + l; }},
+        Dano{"HistoryRepeated", false, "|I075|", "", "re:linha [0-9]+ I075 COD_HIST: erro: histórico padronizado .* repetido \\[REGRA_REGISTRO_DUPLICADO\\]", 1, 0,
+             [](const std::string& l) { return l + "\r\n" + l; }},
+        Dano{"CostCentreRepeated", false, "|I100|", "", "re:linha [0-9]+ I100 COD_CCUS: erro: centro de custos 1 repetido na data 01122008 \\[REGRA_COD_CCUS_DUPLICADO\\]", 1, 0,
+             [](const std::string& l) { return l + "\r\n" + l; }},
+        Dano{"OpeningTermName", false, "|I030|", "", "re:linha 13 I030 NOME: erro: NOME do I030 \\(Outra\\) difere do NOME do 0000.*\\[REGRA_IGUAL_NOME_REG0000\\]", 1, 0,
+             [](const std::string& l) { auto c = Divide(l); c[6] = "Outra"; std::string s; for (size_t i = 0; i + 1 < c.size(); ++i) s += c[i] + "|"; return s; }},
+        Dano{"OpeningTermCnpj", false, "|I030|", "", "re:linha 13 I030 CNPJ: erro: CNPJ do I030 \\(11222333000181\\) difere do CNPJ do 0000.*\\[REGRA_IGUAL_CNPJ_REG0000\\]", 1, 0,
+             [](const std::string& l) { auto c = Divide(l); c[8] = "11222333000181"; std::string s; for (size_t i = 0; i + 1 < c.size(); ++i) s += c[i] + "|"; return s; }},
+        Dano{"StatementsAfterTheBook", false, "|J005|", "|J005|01122008|31012009|1|Demonstra\xE7\xF5" "es|",
+             "linha {N} J005 DT_FIN: erro: DT_FIN 31012009 posterior ao fim do livro (31122008) [REGRA_DATA_INI_MAIOR]"},
+        Dano{"BareLineFeed", false, "|I075|", "", "re:linha [0-9]+ I075 -: erro: linha terminada por LF sem CR \\[REGRA_FIM_DE_LINHA_CRLF\\]", 1, 0,
+             [](const std::string& l) { return l + "\n" + l.substr(0, 6) + "X99|Outro|"; }},
+        Dano{"UndefinedByte", false, "|I075|", "", "re:linha [0-9]+ I075 DESCR_HIST: erro: byte 0x81, que o Windows-1252 não define \\[REGRA_CARACTERE_INDEFINIDO\\]", 1, 0,
+             [](const std::string& l) { return l.substr(0, l.size() - 1) + "\x81|"; }},
+        Dano{"DaysOutsideEveryPeriod", false, "|I150|", "|I150|01122008|30122008|",
+             "linha {N} I150 DT_INI: erro: 1 dia(s) do livro fora de todo período de saldos (I150) [REGRA_PERIODOS_COBREM_O_LIVRO]", 1},
         Dano{"AccountNature", false, "|I050|01122008|01|A|2|1.02|", "|I050|01122008|07|A|2|1.02|1|Bancos Conta Movimento|",
-             "linha 18 I050 COD_NAT: erro: natureza da conta \"07\" fora de 01, 02, 03, 04, 05 e 09"},
+             "linha 18 I050 COD_NAT: erro: COD_NAT \"07\" fora da lista de valores (01,02,03,04,05,09) [REGRA_VALORES_VALIDOS_INVALIDO]"},
         Dano{"AggregationUnderSynthetic", false, "|I050|01122008|01|S|1|1||", "|I050|01122008|01|S|1|1||ATIVO|\r\n|I052||1.1|",
              "linha 15 I052 -: erro: registro I052 sob a conta sintética da linha 14; só contas analíticas o levam [REGRA_REGISTRO_PARA_CONTA_ANALITICA]"},
         // 5. References
@@ -664,17 +691,57 @@ TEST_F(Verificar, ALineLongerThanItsRecordAllowsIsOneFinding) {
     EXPECT_EQ(e.codigo, 1);
     EXPECT_EQ(e.saida,
               "linha 95 I250 -: erro: linha de 100039 bytes, mais longa que os campos do registro I250 permitem (2054 bytes)\n"
-              // The library did not write the two lines: the counts it computes are short of them.
-              "linha 198 I990 -: erro: a biblioteca grava \"190\" onde o arquivo tem \"191\": |I990|190|\n"
+              // The file's counts hold the two lines, whether the library wrote them or not.
               "linha 220 J800 -: erro: linha de 31457296 bytes, mais longa que 30 MB (31457280 bytes): a biblioteca não a reproduz\n"
-              "linha 224 J990 -: erro: a biblioteca grava \"25\" onde o arquivo tem \"26\": |J990|25|\n"
-              "linha 248 9900 -: erro: a biblioteca grava \"34\" onde o arquivo tem \"35\": |9900|I250|34|\n"
-              "linha 262 9900 -: erro: a biblioteca não grava esta linha\n"
-              "linha 267 9900 -: erro: a biblioteca grava \"43\" onde o arquivo tem \"44\": |9900|9900|43|\n"
-              "linha 270 9990 -: erro: a biblioteca grava \"46\" onde o arquivo tem \"47\": |9990|46|\n"
-              "linha 271 9999 -: erro: a biblioteca grava \"268\" onde o arquivo tem \"271\": |9999|268|\n"
               "linha 72 I155 VL_DEB: erro: débitos de 17000,00; as partidas (I250) do período a esta conta somam 12000,00\n"
-              "verificar: 10 erro(s), 0 aviso(s), 271 linhas\n");
+              "verificar: 3 erro(s), 0 aviso(s), 271 linhas\n");
+}
+
+// One damage, its findings only: the entry the library rejects takes its postings with it
+// (-P), which are no findings of their own, and the book's counts, which hold every line of
+// the file, are still right whatever the library wrote.
+TEST_F(Verificar, ARejectedEntryGivesItsFindingsAndNoCascade) {
+    auto linhas = LinhasCRLF(Le(Esperado + "/SPED.txt"));
+    ASSERT_EQ(linhas[93], "|I200|3|03122008|5000,00|N|");
+    linhas[93] = "|I200|3|03122008|5000.00|N|";
+    Escreve(pasta + "/SPED.txt", JuntaCRLF(linhas));
+    Execucao e = Verifica(pasta + "/SPED.txt");
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_EQ(e.saida,
+              "linha 94 I200 VL_LCTO: erro: valor \"5000.00\" fora do formato: algarismos e até duas casas decimais após a "
+              "vírgula, sem sinal\n"
+              "linha 94 I200 -: erro: a biblioteca rejeita a linha: -V   Valor com ponto decimal (use vírgula): 5000.00 (e com "
+              "ela 2 linha(s) abaixo dela, recusada(s) por ter o pai rejeitado)\n"
+              "verificar: 2 erro(s), 0 aviso(s), 271 linhas\n");
+}
+
+// --regras: one rule a line, five fields separated by tabs; the rules verificar applies
+// (erro or aviso), then those only the official program decides (fora), with their reason.
+TEST_F(Verificar, TheRulesAreListedOneALine) {
+    Execucao e = Roda("verificar --regras");
+    EXPECT_EQ(e.codigo, 0);
+    std::set<std::string> nomes, severidades;
+    size_t fora = 0;
+    for (const std::string& l : Divide(e.saida, '\n')) {
+        if (l.empty()) continue;
+        auto c = Divide(l, '\t');
+        ASSERT_EQ(c.size(), 5u) << l;
+        EXPECT_TRUE(std::regex_match(c[0], std::regex("REGRA_[A-Z0-9_]+"))) << l;
+        EXPECT_TRUE(c[1] == "1" || c[1] == "9" || c[1] == "1,9") << l;
+        EXPECT_FALSE(c[3].empty() || c[4].empty()) << l;
+        severidades.insert(c[2]);
+        fora += c[2] == "fora";
+        nomes.insert(c[0]);
+    }
+    EXPECT_EQ(severidades, (std::set<std::string>{"erro", "aviso", "fora"}));
+    EXPECT_GT(fora, 0u);
+    for (std::string nome : {"REGRA_CAMPO_OBRIGATORIO", "REGRA_VALORES_VALIDOS_INVALIDO", "REGRA_REGISTRO_DUPLICADO",
+                             "REGRA_COD_CCUS_DUPLICADO", "REGRA_IGUAL_NOME_REG0000", "REGRA_IGUAL_CNPJ_REG0000",
+                             "REGRA_DATA_INI_MAIOR", "REGRA_PERIODOS_COBREM_O_LIVRO", "REGRA_CONTA_MOVIMENTADA_SEM_SALDO",
+                             "REGRA_OBRIGATORIA_DEMONSTRACAO", "REGRA_FIM_DE_LINHA_CRLF", "REGRA_CARACTERE_INDEFINIDO",
+                             "REGRA_VALIDA_HASH_ARQUIVO"})
+        EXPECT_TRUE(nomes.contains(nome)) << nome;
+    EXPECT_EQ(Roda("verificar --regras x.txt").codigo, 2);
 }
 
 TEST_F(Verificar, UsageAndFileErrorsExitTwo) {
