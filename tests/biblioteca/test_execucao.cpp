@@ -98,8 +98,8 @@ TEST_F(Execucao, EmptyOrNullDirectoryIsRefusedAndNothingIsTouched) {
     teste::EscreveArquivo(saida + "/SPED.txt", "velho");
     teste::EscreveArquivo(saida + "/SPED.txt.novo", "sobra");
     for (const Caso& c : casos) {
-        const std::string nome = std::string(c.saida ? "\"" + std::string(c.saida) + "\"" : "null") +
-                                 ", " + (c.entrada ? "\"" + std::string(c.entrada) + "\"" : "null");
+        auto mostra = [](const char* p) { return p ? std::string("\"").append(p).append("\"") : std::string("null"); };
+        const std::string nome = mostra(c.saida) + ", " + mostra(c.entrada);
         const std::vector<std::string> antes = fotografia();
         Mensagens::Limpa();
         EXPECT_EQ(Inicia_SPED(c.saida, c.entrada), -1) << nome;
