@@ -4,55 +4,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace teste {
 
-std::string LeArquivo(const std::string& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void EscreveArquivo(const std::string& caminho, const std::string& conteudo) {
-    std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
-    f << conteudo;
-}
-
-bool Existe(const std::string& caminho) { return fs::exists(caminho); }
-
-std::string Linhas(const std::vector<std::string>& linhas) {
-    std::string r;
-    for (const auto& l : linhas) r += l + "\r\n";
-    return r;
-}
-
-std::vector<std::string> LinhasDe(const std::string& texto) {
-    std::vector<std::string> r;
-    for (size_t p = 0; p < texto.size();) {
-        size_t fim = texto.find("\r\n", p);
-        if (fim == std::string::npos) fim = texto.size();
-        r.push_back(texto.substr(p, fim - p));
+std::vector<std::string> ItensDaUltimaLista(const std::string& e, const std::string& titulo) {
+    std::vector<std::string> itens;
+    size_t p = e.rfind(titulo + "\r\n");
+    if (p == std::string::npos) return itens;
+    p += titulo.size() + 2;
+    while (e.compare(p, 3, "\t  ") == 0) {
+        size_t fim = e.find("\r\n", p);
+        itens.push_back(e.substr(p + 3, fim - p - 3));
         p = fim + 2;
     }
-    return r;
+    return itens;
 }
 
 std::vector<std::string> ErrosDoUltimoBloco(const std::string& e) {
-    std::vector<std::string> erros;
-    size_t p = e.rfind("\tErro(s) do Registro:\r\n");
-    if (p == std::string::npos) return erros;
-    p = e.find("\r\n", p) + 2;
-    while (e.compare(p, 3, "\t  ") == 0) {
-        size_t fim = e.find("\r\n", p);
-        erros.push_back(e.substr(p + 3, fim - p - 3));
-        p = fim + 2;
-    }
-    return erros;
+    return ItensDaUltimaLista(e, "\tErro(s) do Registro:");
 }
 
 std::string Eco(std::string rotulo, size_t largura, std::string_view recebido,
@@ -132,8 +103,8 @@ void RAVELBOOK_CALL Mensagens::Captura(const char* texto) { Lista().push_back(te
 
 void Ambiente::SetUp() {
     Finaliza_SPED();  // a test that failed half-way may have left a run open
-    std::string modelo = (fs::temp_directory_path() / "ravelbook-XXXXXX").string();
-    raiz = mkdtemp(modelo.data());
+    pasta_.emplace("ravelbook");
+    raiz = pasta_->caminho();
     saida = raiz + "/saida";
     entrada = raiz + "/entrada";
     fs::create_directories(saida);
@@ -152,8 +123,7 @@ void Ambiente::SetUp() {
 void Ambiente::TearDown() {
     Finaliza_SPED();
     DefineTratadorMensagem(nullptr);
-    std::error_code ec;
-    fs::remove_all(raiz, ec);
+    pasta_.reset();
 }
 
 void Ambiente::Abre() {

@@ -4,22 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "apoio/Arquivos.h"
 #include "ravelbook.h"
 
 namespace teste {
-
-std::string LeArquivo(const std::string& caminho);  // "" when missing
-void EscreveArquivo(const std::string& caminho, const std::string& conteudo);
-bool Existe(const std::string& caminho);
-// Lines joined with CR LF, each one ended: Linhas({"a", "b"}) == "a\r\nb\r\n".
-std::string Linhas(const std::vector<std::string>& linhas);
-// The other way round: the lines of a text, without their CR LF; a last line without CR LF
-// (a partial line) is kept as it stands, so that the caller sees it.
-std::vector<std::string> LinhasDe(const std::string& texto);
 
 // Messages shown by the library since the last Limpa().
 struct Mensagens {
@@ -32,6 +25,9 @@ struct Mensagens {
 constexpr const char* MunicipioSP = "3550308";
 constexpr const char* MunicipioRJ = "3304557";
 
+// The items of the last "\tTITULO:" list of an erro.txt text ("\tErro(s) do Registro:",
+// "\tObservação do Registro:"), in order, without the tab and two blanks before each.
+std::vector<std::string> ItensDaUltimaLista(const std::string& erro, const std::string& titulo);
 // The errors of the last error block of an erro.txt text, in order.
 std::vector<std::string> ErrosDoUltimoBloco(const std::string& erro);
 
@@ -79,6 +75,9 @@ protected:
     void Rejeita(Chamada chamada, const std::vector<std::string>& erros);
 
     std::string raiz, saida, entrada;
+
+private:
+    std::optional<PastaTemporaria> pasta_;
 };
 
 // The fixture with its run already open; Reinicia gives a fresh run in fresh folders, for

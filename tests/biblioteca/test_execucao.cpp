@@ -98,16 +98,8 @@ TEST_F(Execucao, EmptyOrNullDirectoryIsRefusedAndNothingIsTouched) {
     teste::EscreveArquivo(saida + "/SPED.txt", "velho");
     teste::EscreveArquivo(saida + "/SPED.txt.novo", "sobra");
     for (const Caso& c : casos) {
-        // Appends only: g++ 12 misreads a literal + std::string as an overlapping copy
-        // (-Wrestrict) in Release.
-        auto cita = [](std::string& s, const char* t) {
-            if (!t) return void(s.append("null"));
-            s.append(1, '"').append(t).append(1, '"');
-        };
-        std::string nome;
-        cita(nome, c.saida);
-        nome.append(", ");
-        cita(nome, c.entrada);
+        auto mostra = [](const char* p) { return p ? std::string("\"").append(p).append("\"") : std::string("null"); };
+        const std::string nome = mostra(c.saida) + ", " + mostra(c.entrada);
         const std::vector<std::string> antes = fotografia();
         Mensagens::Limpa();
         EXPECT_EQ(Inicia_SPED(c.saida, c.entrada), -1) << nome;

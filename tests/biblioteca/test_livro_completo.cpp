@@ -1,4 +1,4 @@
-// A whole book from 0000 to 9999 for a small fictitious company: every record type in
+// A whole book from 0000 to 9999 for a small fictitious company (the bakery of apoio/Livros): every record type in
 // layout order, every line byte for byte, and the closing counts checked against the
 // file itself.
 #include <algorithm>
@@ -9,95 +9,11 @@
 
 #include "Leiaute1.h"
 #include "apoio/Ambiente.h"
-#include "apoio/Livro.h"
+#include "apoio/Livros.h"
 
 namespace {
 
 using teste::Linhas;
-
-struct Passo {
-    std::function<int32_t()> chamada;
-    std::string linha;  // what it writes; a rejected call has none
-};
-
-// The company's book. Accounts 1 and 3 are groups, 1.01 and 3.01 their analytic accounts;
-// one sale of 1.500,00 in January, posted, balanced, and closed into the statements.
-// Every account's chart lines come before its mappings, so that no type comes back after
-// a later one (which the ordering check would observe).
-std::vector<Passo> Livro() {
-    return {
-        {[] { return Registro0000("01/01/2008", "31/12/2008", "Padaria Exemplo Ltda", "11.222.333/0001-81", "SP", "110042490114", "3550308", "12345", ""); },
-         "|0000|LECD|01012008|31122008|Padaria Exemplo Ltda|11222333000181|SP|110042490114|3550308|12345||"},
-        {[] { return Registro0001("0"); }, "|0001|0|"},
-        {[] { return Registro0007("00", "ABC123"); }, "|0007|00|ABC123|"},
-        {[] { return Registro0020("1", "00.000.000/0001-91", "RJ", "IE-RJ", "3304557", "IM-RJ", "12345678901"); },
-         "|0020|1|00000000000191|RJ|IE-RJ|3304557|IM-RJ|12345678901|"},
-        {[] { return Registro0150("F001", "Moinho Fornecedor SA", "01058", "19100000000000", "", "", "SP", "", "", "3550308", "", ""); },
-         "|0150|F001|Moinho Fornecedor SA|01058|19100000000000|||SP|||3550308|||"},
-        {[] { return Registro0180("03", "01/01/2008", "31/12/2008"); }, "|0180|03|01012008|31122008|"},
-        {[] { return Registro0150("C001", "Maria Cliente", "01058", "", "111.444.777-35", "", "SP", "", "", "3550308", "", ""); },
-         "|0150|C001|Maria Cliente|01058||11144477735||SP|||3550308|||"},
-        {[] { return Registro0180("04", "01/03/2008", "31/12/2008"); }, "|0180|04|01032008|31122008|"},
-        {[] { return Registro0990(); }, "|0990|9|"},
-
-        {[] { return RegistroI001("0"); }, "|I001|0|"},
-        {[] { return RegistroI010("G", "1.00"); }, "|I010|G|1.00|"},
-        {[] { return RegistroI012("2", "Livro Razão Auxiliar", "0", "ABCDEF0123456789"); }, "|I012|2|Livro Razão Auxiliar|0|ABCDEF0123456789|"},
-        {[] { return RegistroI015("1.01"); }, "|I015|1.01|"},
-        {[] { return RegistroI020("I200", "1", "CENTRO", "Centro de resultado", "C"); }, "|I020|I200|1|CENTRO|Centro de resultado|C|"},
-        {[] { return RegistroI030("1", "Livro Diário", "102", "Padaria Exemplo Ltda", "35200000000", "11222333000181", "01/03/2000", "", "São Paulo"); },
-         "|I030|TERMO DE ABERTURA|1|Livro Diário|102|Padaria Exemplo Ltda|35200000000|11222333000181|01032000||São Paulo|"},
-        {[] { return RegistroI050("01/01/2008", "01", "S", "1", "1", "", "ATIVO"); }, "|I050|01012008|01|S|1|1||ATIVO|"},
-        {[] { return RegistroI050("01/01/2008", "01", "A", "2", "1.01", "1", "Caixa"); }, "|I050|01012008|01|A|2|1.01|1|Caixa|"},
-        {[] { return RegistroI050("01/01/2008", "04", "S", "1", "3", "", "RESULTADO"); }, "|I050|01012008|04|S|1|3||RESULTADO|"},
-        {[] { return RegistroI050("01/01/2008", "04", "A", "2", "3.01", "3", "Receita de Vendas"); }, "|I050|01012008|04|A|2|3.01|3|Receita de Vendas|"},
-        {[] { return RegistroI051("10", "", "1.01.01.01.00"); }, "|I051|10||1.01.01.01.00|"},
-        {[] { return RegistroI051("10", "", "1.01.01.01.01"); }, "|I051|10||1.01.01.01.01|"},
-        {[] { return RegistroI051("10", "", "3.01.01.01.00"); }, "|I051|10||3.01.01.01.00|"},
-        {[] { return RegistroI051("10", "CC01", "3.01.01.01.01"); }, "|I051|10|CC01|3.01.01.01.01|"},
-        {[] { return RegistroI052("", "1"); }, "|I052||1|"},
-        {[] { return RegistroI052("", "1.01"); }, "|I052||1.01|"},
-        {[] { return RegistroI052("", "3"); }, "|I052||3|"},
-        {[] { return RegistroI052("CC01", "3.01"); }, "|I052|CC01|3.01|"},
-        {[] { return RegistroI075("001", "Venda à vista"); }, "|I075|001|Venda à vista|"},
-        {[] { return RegistroI100("01/01/2008", "CC01", "Loja"); }, "|I100|01012008|CC01|Loja|"},
-        {[] { return RegistroI150("01/01/2008", "31/12/2008"); }, "|I150|01012008|31122008|"},
-        {[] { return RegistroI151("MIIB0zCCATw"); }, "|I151|MIIB0zCCATw|"},
-        {[] { return RegistroI155("1.01", "CC01", "0,00", "D", "1.500,00", "0,00", "1.500,00", "D"); },
-         "|I155|1.01|CC01|0,00|D|1500,00|0,00|1500,00|D|"},
-        {[] { return RegistroI155("3.01", "CC01", "0,00", "C", "0,00", "1.500,00", "1.500,00", "C"); },
-         "|I155|3.01|CC01|0,00|C|0,00|1500,00|1500,00|C|"},
-        {[] { return RegistroI200("1", "15/01/2008", "1.500,00", "N"); }, "|I200|1|15012008|1500,00|N|"},
-        {[] { return RegistroI250("1.01", "CC01", "1.500,00", "D", "NF 1", "001", "Venda à vista", "C001"); },
-         "|I250|1.01|CC01|1500,00|D|NF 1|001|Venda à vista|C001|"},
-        {[] { return RegistroI250("3.01", "CC01", "1.500,00", "C", "NF 1", "001", "Venda à vista", "C001"); },
-         "|I250|3.01|CC01|1500,00|C|NF 1|001|Venda à vista|C001|"},
-        {[] { return RegistroI300("31/01/2008"); }, "|I300|31012008|"},
-        {[] { return RegistroI310("1.01", "CC01", "1.500,00", "0,00"); }, "|I310|1.01|CC01|1500,00|0,00|"},
-        {[] { return RegistroI350("31/12/2008"); }, "|I350|31122008|"},
-        {[] { return RegistroI355("3.01", "CC01", "1.500,00", "C"); }, "|I355|3.01|CC01|1500,00|C|"},
-        {[] { return RegistroI500("10"); }, "|I500|10|"},
-        {[] { return RegistroI510("CONTA", "Código da conta", "C", "20", "", "20"); }, "|I510|CONTA|Código da conta|C|20||20|"},
-        {[] { return RegistroI510("VALOR", "Valor", "N", "15", "2", "15"); }, "|I510|VALOR|Valor|N|15|2|15|"},
-        {[] { return RegistroI550("1.01|1500,00|"); }, "|I550|1.01|1500,00|"},
-        {[] { return RegistroI555("TOTAL|1500,00|"); }, "|I555|TOTAL|1500,00|"},
-        {[] { return RegistroI990(); }, "|I990|37|"},
-
-        {[] { return RegistroJ001("0"); }, "|J001|0|"},
-        {[] { return RegistroJ005("01/01/2008", "31/12/2008", "1", "Balanço Patrimonial e Resultado"); },
-         "|J005|01012008|31122008|1|Balanço Patrimonial e Resultado|"},
-        {[] { return RegistroJ100("1", "1", "1", "ATIVO", "1.500,00", "D"); }, "|J100|1|1|1|ATIVO|1500,00|D|"},
-        {[] { return RegistroJ150("3", "1", "RECEITA DE VENDAS", "1.500,00", "R"); }, "|J150|3|1|RECEITA DE VENDAS|1500,00|R|"},
-        {[] { return RegistroJ800("{\\rtf1\\ansi Notas explicativas.}\r\n"); }, "|J800|{\\rtf1\\ansi Notas explicativas.}|J800FIM|"},
-        {[] { return RegistroJ900("1", "Livro Diário", "Padaria Exemplo Ltda", "102", "01/01/2008", "31/12/2008"); },
-         "|J900|TERMO DE ENCERRAMENTO|1|Livro Diário|Padaria Exemplo Ltda|102|01012008|31122008|"},
-        {[] { return RegistroJ930("João Diretor", "111.444.777-35", "Diretor", "203", ""); }, "|J930|João Diretor|11144477735|Diretor|203||"},
-        {[] { return RegistroJ930("Ana Contadora", "123.456.789-09", "Contador", "900", "SP-123456/O-1"); },
-         "|J930|Ana Contadora|12345678909|Contador|900|SP-123456/O-1|"},
-        {[] { return RegistroJ990(); }, "|J990|9|"},
-        {[] { return Registro9001("0"); }, "|9001|0|"},
-    };
-}
 
 // Records that the second variant slips in between the book's own: each is rejected.
 // The participant slipped in before step 5 leaves the relationship of that step under a
@@ -118,13 +34,13 @@ protected:
     // The book's lines up to 9001, then the three computed records of block 9.
     void Escreve(bool comRejeitados) {
         Abre();
-        auto livro = Livro();
+        const teste::Livro livro = teste::LivroDaPadaria();
         auto rejeitados = Rejeitados();
         size_t r = 0;
         for (size_t i = 0; i < livro.size(); ++i) {
             while (comRejeitados && r < rejeitados.size() && rejeitados[r].first == i)
                 EXPECT_EQ(rejeitados[r++].second(), -1) << "rejeitado antes do passo " << i;
-            EXPECT_EQ(livro[i].chamada(), comRejeitados && i == FilhoDoRejeitado ? -1 : 0)
+            EXPECT_EQ(livro[i].chama(), comRejeitados && i == FilhoDoRejeitado ? -1 : 0)
                 << livro[i].linha;
         }
         EXPECT_EQ(Registro9900(), 0);
@@ -134,7 +50,7 @@ protected:
     // The variant's book lacks the refused relationship, one line of block 0 and of the file.
     static std::string Esperado(bool comRejeitados = false) {
         std::vector<std::string> linhas;
-        auto livro = Livro();
+        const teste::Livro livro = teste::LivroDaPadaria();
         for (size_t i = 0; i < livro.size(); ++i) {
             if (comRejeitados && i == FilhoDoRejeitado) continue;
             linhas.push_back(comRejeitados && livro[i].linha == "|0990|9|" ? "|0990|8|" : livro[i].linha);

@@ -11,29 +11,15 @@ namespace {
 
 using teste::Linhas;
 
-// The items of the last "\tTITULO:" list of an erro.txt text, as the returned texts hold
-// them: each followed by CR LF.
-std::string UltimaLista(const std::string& erro, const std::string& titulo) {
-    std::string r;
-    size_t p = erro.rfind(titulo + "\r\n");
-    if (p == std::string::npos) return r;
-    p += titulo.size() + 2;
-    while (erro.compare(p, 3, "\t  ") == 0) {
-        size_t fim = erro.find("\r\n", p);
-        r += erro.substr(p + 3, fim - p - 3) + "\r\n";
-        p = fim + 2;
-    }
-    return r;
-}
-
 std::string Erros() { return ErrosDoRegistro(); }
 std::string Observacoes() { return ObservacoesDoRegistro(); }
 
 class Motivos : public teste::Ambiente {
 protected:
-    // Texts of the last record as erro.txt shows them.
-    std::string ErrosNoArquivo() const { return UltimaLista(Erro(), "\tErro(s) do Registro:"); }
-    std::string ObsNoArquivo() const { return UltimaLista(Erro(), "\tObservação do Registro:"); }
+    // Texts of the last record as erro.txt shows them, each item followed by CR LF as the
+    // returned texts hold them.
+    std::string ErrosNoArquivo() const { return Linhas(teste::ItensDaUltimaLista(Erro(), "\tErro(s) do Registro:")); }
+    std::string ObsNoArquivo() const { return Linhas(teste::ItensDaUltimaLista(Erro(), "\tObservação do Registro:")); }
 };
 
 constexpr const char* RotuloIndMov =

@@ -12,39 +12,13 @@
 #include <vector>
 
 #include "apoio/Ambiente.h"
+#include "apoio/Livros.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using teste::Linhas;
 using teste::LinhasDe;
-
-// One call of the small book, with the terms' counts as given.
-struct Chamada {
-    const char* codigo;
-    std::function<int32_t()> chama;
-};
-std::vector<Chamada> Livro(const char* qtdI030, const char* qtdJ900) {
-    return {
-        {"0000", [] { return Registro0000("01/01/2008", "31/12/2008", "Empresa Exemplo", "", "SP", "",
-                                          teste::MunicipioSP, "", ""); }},
-        {"0001", [] { return Registro0001("0"); }},
-        {"0990", Registro0990},
-        {"I001", [] { return RegistroI001("0"); }},
-        {"I030", [=] { return RegistroI030("1", "Diario Geral", qtdI030, "Empresa Exemplo",
-                                           "35212345679", "", "24/11/2007", "", "Sao Paulo"); }},
-        {"I990", RegistroI990},
-        {"J001", [] { return RegistroJ001("0"); }},
-        {"J900", [=] { return RegistroJ900("1", "Diario Geral", "Empresa Exemplo", qtdJ900,
-                                           "01/01/2008", "31/12/2008"); }},
-        {"J990", RegistroJ990},
-        {"9001", [] { return Registro9001("0"); }},
-        {"9900", Registro9900},
-        {"9990", Registro9990},
-        {"9999", Registro9999},
-    };
-}
-
 
 // The field of a line (0: the code).
 std::string Campo(const std::string& linha, size_t n) {
@@ -64,10 +38,10 @@ protected:
     // Writes the book; after each call, `entre` sees the call's code and result.
     void Escreve(const char* qtdI030, const char* qtdJ900,
                  const std::function<void(const std::string&, int32_t)>& entre = {}) {
-        for (const Chamada& c : Livro(qtdI030, qtdJ900)) {
+        for (const teste::Passo& c : teste::LivroPequeno(qtdI030, qtdJ900)) {
             const int32_t r = c.chama();
             if (entre) entre(c.codigo, r);
-            if (std::string_view(c.codigo) != "9999") {
+            if (c.codigo != "9999") {
                 ASSERT_EQ(r, 0) << c.codigo;
             }
         }

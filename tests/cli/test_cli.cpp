@@ -5,19 +5,18 @@
 // This file is compiled without the library's character set: its literals are UTF-8, as
 // the program's console output is. Book files are Windows-1252 bytes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "apoio/Arquivos.h"
 #include "apoio/LivroGerado.h"
 #include "cli/Hierarquia.h"
 #include "cli/Registros.h"
@@ -31,58 +30,21 @@ const std::string Raiz = RAVELBOOK_RAIZ;
 const std::string Exemplo = Raiz + "/exemplos";
 const std::string Esperado = Raiz + "/tests/cli/esperado";
 
-std::string Le(const std::string& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void Escreve(const std::string& caminho, const std::string& conteudo) {
-    std::ofstream(caminho, std::ios::binary | std::ios::trunc) << conteudo;
-}
-
-std::vector<std::string> LinhasCRLF(const std::string& texto) {
-    std::vector<std::string> linhas;
-    size_t inicio = 0;
-    for (size_t fim; (fim = texto.find("\r\n", inicio)) != std::string::npos; inicio = fim + 2)
-        linhas.push_back(texto.substr(inicio, fim - inicio));
-    return linhas;
-}
-
-std::vector<std::string> Divide(const std::string& linha, char separador = '|') {
-    std::vector<std::string> partes;
-    size_t inicio = 0;
-    for (size_t fim; (fim = linha.find(separador, inicio)) != std::string::npos; inicio = fim + 1)
-        partes.push_back(linha.substr(inicio, fim - inicio));
-    partes.push_back(linha.substr(inicio));
-    return partes;
-}
-
-std::string JuntaCRLF(const std::vector<std::string>& linhas) {
-    std::string s;
-    for (const auto& l : linhas) s += l + "\r\n";
-    return s;
-}
-
-struct Execucao {
-    int codigo;
-    std::string saida, erro;
-};
+// The support library's helpers under the names this file's tests use.
+constexpr auto& Le = teste::LeArquivo;
+constexpr auto& Escreve = teste::EscreveArquivo;
+constexpr auto& LinhasCRLF = teste::LinhasDe;
+constexpr auto& JuntaCRLF = teste::Linhas;
+using teste::Divide;
+using teste::Execucao;
 
 class ComandoTeste : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string modelo = (fs::temp_directory_path() / "ravelbook-cli-XXXXXX").string();
-        pasta = mkdtemp(modelo.data());
-    }
-    void TearDown() override { fs::remove_all(pasta); }
+    void SetUp() override { pasta = temporaria_.emplace("ravelbook-cli").caminho(); }
+    void TearDown() override { temporaria_.reset(); }
 
     Execucao Roda(const std::string& argumentos) const {
-        const std::string out = pasta + "/stdout", err = pasta + "/stderr";
-        std::string comando = "'" + Programa + "' " + argumentos + " >'" + out + "' 2>'" + err + "'";
-        int estado = std::system(comando.c_str());
-        return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, Le(out), Le(err)};
+        return teste::Executa("'" + Programa + "' " + argumentos, pasta);
     }
     Execucao Gera(const std::string& roteiro, const std::string& saida) const {
         return Roda("gerar '" + roteiro + "' --saida '" + saida + "' --entrada '" + Exemplo + "/entrada'");
@@ -92,6 +54,9 @@ protected:
     }
 
     std::string pasta;
+
+private:
+    std::optional<teste::PastaTemporaria> temporaria_;
 };
 
 using Gerar = ComandoTeste;
@@ -228,15 +193,14 @@ public:
 
 private:
     LivroDeTeste() {
-        std::string modelo = (fs::temp_directory_path() / "ravelbook-livro-XXXXXX").string();
-        pasta_ = mkdtemp(modelo.data());
-        Escreve(pasta_ + "/roteiro.txt", apoio::GeraLivro(Lancamentos).roteiro);
-        std::string comando = "'" + Programa + "' gerar '" + pasta_ + "/roteiro.txt' --saida '" + pasta_ +
-                              "/saida' --entrada '" + Exemplo + "/entrada' >/dev/null 2>&1";
-        if (std::system(comando.c_str()) == 0) sped_ = pasta_ + "/saida/SPED.txt";
+        const std::string& pasta = pasta_.caminho();
+        Escreve(pasta + "/roteiro.txt", apoio::GeraLivro(Lancamentos).roteiro);
+        if (teste::Executa("'" + Programa + "' gerar '" + pasta + "/roteiro.txt' --saida '" + pasta +
+                           "/saida' --entrada '" + Exemplo + "/entrada'", pasta).codigo == 0)
+            sped_ = pasta + "/saida/SPED.txt";
     }
-    ~LivroDeTeste() { fs::remove_all(pasta_); }
-    std::string pasta_, sped_;
+    teste::PastaTemporaria pasta_{"ravelbook-livro"};
+    std::string sped_;
 };
 
 TEST_F(Verificar, TheExampleBookHasNoFinding) {

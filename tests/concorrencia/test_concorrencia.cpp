@@ -13,7 +13,7 @@
 
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "apoio/Ambiente.h"
-#include "apoio/Livro.h"
+#include "apoio/Livros.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "Unit_Validacao_SPED/EstadoSPED.h"
 #include "plataforma/plataforma.h"
 #include "apoio/Ambiente.h"
-#include "apoio/Livro.h"
+#include "apoio/Livros.h"
 
 namespace {
 
@@ -46,31 +46,8 @@ const rb::InfoRegistro& Info(std::string_view codigo) {
 // A small complete book: the mandatory records, one participant (its municipality and
 // country come from the reference files), the terms with their line count left to the
 // library, and the closing records.
-struct Passo {
-    const char* codigo;
-    int32_t (*chama)();
-};
-const Passo Livro[] = {
-    {"0000", [] { return Registro0000("01/01/2008", "31/12/2008", "Empresa Exemplo", "", "SP", "",
-                                      teste::MunicipioSP, "", ""); }},
-    {"0001", [] { return Registro0001("0"); }},
-    {"0150", [] { return Registro0150("F001", "Fornecedor SA", "01058", "19100000000000", "", "", "SP",
-                                      "", "", teste::MunicipioSP, "", ""); }},
-    {"0180", [] { return Registro0180("03", "01/01/2008", "31/12/2008"); }},
-    {"0990", Registro0990},
-    {"I001", [] { return RegistroI001("0"); }},
-    {"I030", [] { return RegistroI030("1", "Diario Geral", "", "Empresa Exemplo", "35212345679", "",
-                                      "24/11/2007", "", "Sao Paulo"); }},
-    {"I990", RegistroI990},
-    {"J001", [] { return RegistroJ001("0"); }},
-    {"J900", [] { return RegistroJ900("1", "Diario Geral", "Empresa Exemplo", "", "01/01/2008",
-                                      "31/12/2008"); }},
-    {"J990", RegistroJ990},
-    {"9001", [] { return Registro9001("0"); }},
-    {"9900", Registro9900},
-    {"9990", Registro9990},
-    {"9999", Registro9999},
-};
+using teste::Passo;
+const teste::Livro Livro = teste::LivroPequeno("", "", true);
 
 // Every entry below the folder, relative to it; folders end with "/".
 std::set<std::string> Arvore(const std::string& raiz) {
