@@ -43,10 +43,10 @@ std::vector<std::string> LinhasDe(const std::string& texto) {
     return r;
 }
 
-std::vector<std::string> Divide(const std::string& linha) {
+std::vector<std::string> Divide(const std::string& linha, char separador) {
     std::vector<std::string> partes;
     size_t inicio = 0;
-    for (size_t fim; (fim = linha.find('|', inicio)) != std::string::npos; inicio = fim + 1)
+    for (size_t fim; (fim = linha.find(separador, inicio)) != std::string::npos; inicio = fim + 1)
         partes.push_back(linha.substr(inicio, fim - inicio));
     partes.push_back(linha.substr(inicio));
     return partes;

@@ -16,8 +16,8 @@ std::string Linhas(const std::vector<std::string>& linhas);
 // The other way round: the lines of a text, without their CR LF; a last line without CR LF
 // (a partial line) is kept as it stands, so that the caller sees it.
 std::vector<std::string> LinhasDe(const std::string& texto);
-// The pieces of a text between its "|": Divide("|a||b|") == {"", "a", "", "b", ""}.
-std::vector<std::string> Divide(const std::string& linha);
+// The pieces of a text between its separators: Divide("|a||b|") == {"", "a", "", "b", ""}.
+std::vector<std::string> Divide(const std::string& linha, char separador = '|');
 
 // A new, empty folder under the system's temporary folder, removed with everything in it
 // when the object goes. `prefixo` starts its name, so that a folder left by a crash tells
