@@ -14,16 +14,18 @@
 
 namespace bench {
 
+// The municipality of the opening is one of the benchmark's reference file (livro.h's
+// callers write it), in its state.
 // The lines before the balances and entries: every account Conta() can draw (level 2
 // under five groups), the 120 cost centres and 200 histories the entries use, and 1,000
 // participants.
 inline std::vector<std::string> Abertura9() {
     std::vector<std::string> l = {
-        "|0000|LECD|01012025|31122025|Empresa de Referencia SA|11222333000181|SP||3550308|||0|0|0||0|0||N|N|0|0||",
+        "|0000|LECD|01012025|31122025|Empresa de Referencia SA|11222333000181|RO||1100100|||0|0|0||0|0||N|N|0|0||",
         "|0001|0|", "|0007|00||"};
     char b[160];
     for (unsigned p = 0; p < 1000; ++p) {
-        std::snprintf(b, sizeof b, "|0150|P%05u|Participante %u|01058||||SP|||3550308|||", p, p);
+        std::snprintf(b, sizeof b, "|0150|P%05u|Participante %u|01058||||RO|||1100100|||", p, p);
         l.emplace_back(b);
     }
     l.insert(l.end(), {"|0990||", "|I001|0|", "|I010|G|9.00|",
@@ -86,5 +88,29 @@ inline void Linha9(uint64_t k, uint64_t n, Gerador& g, std::string& s) {
         case Tipo::I150: break;
     }
 }
+
+// A book generated in advance, its lines packed one after the other (each ended by NUL) as a
+// host holds them, so that the clock sees the calls and not the generator.
+struct Livro9 {
+    std::vector<char> textos;
+    std::vector<const char*> linhas;
+    explicit Livro9(uint64_t n) {
+        std::vector<size_t> inicios;
+        auto guarda = [&](const std::string& l) {
+            inicios.push_back(textos.size());
+            textos.insert(textos.end(), l.begin(), l.end());
+            textos.push_back('\0');
+        };
+        for (const std::string& l : Abertura9()) guarda(l);
+        Gerador g;
+        std::string l;
+        for (uint64_t k = 0; k < n; ++k) {
+            Linha9(k, n, g, l);
+            guarda(l);
+        }
+        for (size_t i : inicios) linhas.push_back(textos.data() + i);
+    }
+    size_t size() const { return linhas.size(); }
+};
 
 }  // namespace bench
