@@ -515,22 +515,18 @@ int main(int argc, char** argv) {
     ns("layout 9: RegistroLinha, per line", mAtual9);
     ns("layout 9: writer left out (line path only)", Mediana(semEscrita9));
     razao("(6) layout 9 book / floor", mAtual9 / mPiso9, "<= 1.50x", mAtual9 / mPiso9 <= 1.5);
+    // The peak memory of the small and the large book, and their difference with its target.
+    auto memoriaDe = [&](const std::string& prefixo, const char* unidade, long kP, long kG, const std::string& nome) {
+        std::snprintf(b, sizeof b, "%ld KiB", kP);
+        tabela.push_back({prefixo + "peak RSS after " + std::to_string(pequeno) + unidade, b, "", true});
+        std::snprintf(b, sizeof b, "%ld KiB", kG);
+        tabela.push_back({prefixo + "peak RSS after " + std::to_string(memoria) + unidade, b, "", true});
+        std::snprintf(b, sizeof b, "%+ld KiB", kG - kP);
+        tabela.push_back({nome, b, "<= 1024 KiB", std::labs(kG - kP) <= 1024});
+    };
     if (comMemoria) {
-        std::snprintf(b, sizeof b, "%ld KiB", kPequeno9);
-        tabela.push_back({"layout 9: peak RSS after " + std::to_string(pequeno) + " lines", b, "", true});
-        std::snprintf(b, sizeof b, "%ld KiB", kGrande9);
-        tabela.push_back({"layout 9: peak RSS after " + std::to_string(memoria) + " lines", b, "", true});
-        std::snprintf(b, sizeof b, "%+ld KiB", kGrande9 - kPequeno9);
-        tabela.push_back({"(7) layout 9 peak RSS difference", b, "<= 1024 KiB", std::labs(kGrande9 - kPequeno9) <= 1024});
-    }
-    if (comMemoria) {
-        std::snprintf(b, sizeof b, "%ld KiB", kPequeno);
-        tabela.push_back({"peak RSS after " + std::to_string(pequeno) + " records", b, "", true});
-        std::snprintf(b, sizeof b, "%ld KiB", kGrande);
-        tabela.push_back({"peak RSS after " + std::to_string(memoria) + " records", b, "", true});
-        std::snprintf(b, sizeof b, "%+ld KiB", kGrande - kPequeno);
-        tabela.push_back({"(4) peak RSS difference", b, "<= 1024 KiB",
-                          std::labs(kGrande - kPequeno) <= 1024});
+        memoriaDe("layout 9: ", " lines", kPequeno9, kGrande9, "(7) layout 9 peak RSS difference");
+        memoriaDe("", " records", kPequeno, kGrande, "(4) peak RSS difference");
     }
 
     std::printf("\nravelbook bench: %llu records per book, %d repetitions, medians\n",
