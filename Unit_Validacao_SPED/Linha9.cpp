@@ -997,7 +997,7 @@ void ConfereLugar(Linha9& l) {
         return;
     }
     if (u == r && (d.ocorrencia == Ocorrencia9::Um || d.ocorrencia == Ocorrencia9::ZeroUm))
-        l.Falha(0, d.nivel == 1 ? "REGRA_OCORRENCIA_UNITARIA_ARQ" : RegraHierarquia, "o registro ", d.codigo,
+        l.Falha(0, d.ocorrencia == Ocorrencia9::Um ? "REGRA_OCORRENCIA_UNITARIA_ARQ" : RegraHierarquia, "o registro ", d.codigo,
                 " ocorre uma só vez sob o ", CodigoDe(d.pai));
     else if (u == r && d.ocorrencia == Ocorrencia9::Ate12 && e.repeticoes[d.nivel] >= 12)
         l.Falha(0, RegraHierarquia, "o registro ", d.codigo, " ocorre no máximo 12 vezes sob o ", CodigoDe(d.pai));

@@ -19,7 +19,7 @@ def _exportacoes_do_cabecalho() -> list[tuple[str, list[str]]]:
     texto = (RAIZ / "include" / "ravelbook.h").read_text(encoding="utf-8")
     saida = []
     for nome, parametros in re.findall(
-            r"int32_t\s+RAVELBOOK_CALL\s+(Registro\w+)\s*\(([^)]*)\)", texto):
+            r"int32_t\s+RAVELBOOK_CALL\s+(Registro[0-9A-Z]{4})\s*\(([^)]*)\)", texto):
         nomes = [] if parametros.strip() == "void" else [
             re.search(r"(\w+)\s*$", p).group(1) for p in parametros.split(",")]
         saida.append((nome, nomes))
@@ -69,7 +69,8 @@ class PrototiposContraCabecalho(unittest.TestCase):
         declaradas = {}
         for tipo, nome, parametros in re.findall(
                 r"RAVELBOOK_API\s+([\w\s*]+?)\s*RAVELBOOK_CALL\s+(\w+)\s*\(([^)]*)\)", texto):
-            if not nome.startswith("Registro"):
+            # The record exports are Registro and a code; RegistroLinha is one of the others.
+            if not re.fullmatch(r"Registro[0-9A-Z]{4}", nome):
                 aridade = 0 if parametros.strip() == "void" else parametros.count(",") + 1
                 declaradas[nome] = (tipo.replace(" ", ""), aridade)
         tipos = {"int32_t": ctypes.c_int32, "bool": ctypes.c_bool, "void": None,

@@ -356,7 +356,7 @@ const std::vector<LinhaRuim>& LinhasRuins() {
         {"out of place", "|0001|", "|I250|1.01||10,00|D|||x||", "REGRA_HIERARQUIA_ARQUIVO]"},
         {"block 0 not closed", "|0180|03|01062025||", "|I001|0|", "o bloco 0 não foi encerrado (falta o 0990) [REGRA_HIERARQUIA_ARQUIVO]"},
         {"out of order", "|I075|", "|I050|01012025|01|A|2|1.02|1|Bancos|", "fora de ordem: o registro I050 vem antes do I075 sob o I010 [REGRA_HIERARQUIA_ARQUIVO]"},
-        {"once under its parent", "|I010|", "|I010|G|9.00|", "o registro I010 ocorre uma só vez sob o I001"},
+        {"once under its parent", "|I010|", "|I010|G|9.00|", "I010: o registro I010 ocorre uma só vez sob o I001 [REGRA_OCORRENCIA_UNITARIA_ARQ]"},
         {"layout version", "|I001|", "|I010|G|1.00|", "COD_VER_LC: valor fora dos valores válidos (9.00) [REGRA_VERSAO_LC]"},
         {"fixed text", "|I010|", "|I030|TERMO DE ABERTUR4|1|Livro||Livraria Ravel Ltda||11222333000181||||31122025|", "DNRC_ABERT: deve conter o texto fixo \"TERMO DE ABERTURA\" [REGRA_CAMPO_INVALIDO]"},
         {"name other than 0000's", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Outra Ltda||11222333000181||||31122025|", "NOME: diferente do NOME do registro 0000 [REGRA_IGUAL_NOME_REG0000]"},
