@@ -187,12 +187,12 @@ double TempoLivro(const Pastas& p, const Livro& livro, std::vector<double>* fim 
 // outside the clock.
 double TempoLivro9(const Pastas& p, const Livro9& livro) {
     Abre(p);
+    livro.Envia(RegistroLinha, 0, livro.abertura);
     auto inicio = Relogio::now();
-    for (const char* l : livro.linhas)
-        if (RegistroLinha(l) != 0) Falha(std::string("a line of the book was rejected: ") + l);
+    livro.Envia(RegistroLinha, livro.abertura, livro.size());
     double s = Segundos(Relogio::now() - inicio);
     Finaliza_SPED();
-    return s * 1e9 / static_cast<double>(livro.size());
+    return s * 1e9 / static_cast<double>(livro.size() - livro.abertura);
 }
 
 // A run's end without the flush to the disk, to learn what the flush costs.
@@ -386,8 +386,9 @@ int main(int argc, char** argv) {
     const Pastas p9 = CriaPastas(base, "tempo9");
     TempoLivro9(p9, livro9);
     const std::string sped9 = Le(p9.saida + "/SPED.txt");
-    const std::vector<std::string_view> linhas9 = Linhas(sped9);
+    std::vector<std::string_view> linhas9 = Linhas(sped9);
     if (linhas9.size() != livro9.size()) Falha("the layout-9 SPED.txt does not hold one line per line sent");
+    linhas9.erase(linhas9.begin(), linhas9.begin() + static_cast<std::ptrdiff_t>(livro9.abertura));
     if (fs::exists(p9.saida + "/erro.txt")) Falha("the layout-9 book left lines in erro.txt");
 
     auto& sistema = plataforma::Sistema();

@@ -90,10 +90,14 @@ inline void Linha9(uint64_t k, uint64_t n, Gerador& g, std::string& s) {
 }
 
 // A book generated in advance, its lines packed one after the other (each ended by NUL) as a
-// host holds them, so that the clock sees the calls and not the generator.
+// host holds them, so that the clock sees the calls and not the generator. The clock times
+// the lines after the opening: the opening is sent first, as the run is opened first (its
+// participants look their municipality and country up in the reference files, which on
+// Windows costs the lookups' own time, not the line's).
 struct Livro9 {
     std::vector<char> textos;
     std::vector<const char*> linhas;
+    size_t abertura = 0;  // how many of the lines are the opening
     explicit Livro9(uint64_t n) {
         std::vector<size_t> inicios;
         auto guarda = [&](const std::string& l) {
@@ -102,6 +106,7 @@ struct Livro9 {
             textos.push_back('\0');
         };
         for (const std::string& l : Abertura9()) guarda(l);
+        abertura = inicios.size();
         Gerador g;
         std::string l;
         for (uint64_t k = 0; k < n; ++k) {
@@ -111,6 +116,12 @@ struct Livro9 {
         for (size_t i : inicios) linhas.push_back(textos.data() + i);
     }
     size_t size() const { return linhas.size(); }
+    // Sends lines [de, ate) through `linha` (RegistroLinha, linked or looked up in a DLL).
+    template <typename F>
+    void Envia(F linha, size_t de, size_t ate) const {
+        for (size_t i = de; i < ate; ++i)
+            if (linha(linhas[i]) != 0) Falha(std::string("a line of the layout-9 book was rejected: ") + linhas[i]);
+    }
 };
 
 }  // namespace bench
