@@ -65,6 +65,7 @@ public:
         }
     }
     bool contains(std::string_view c) const { return busca(c) != nullptr; }
+    bool empty() const { return entradas_.empty(); }
     // Keeps the code with its value; a code already kept keeps its first value.
     void emplace(std::string_view c, V valor = {}) {
         if (contains(c)) return;
@@ -1147,6 +1148,11 @@ void VerificacoesFinais9(Linha9& l, int64_t total) {
         if (Campo0000(p.campo) == p.valor && e.contadores[p.registro].QtdOK == 0)
             erros.Acrescenta(Registros[p.registro].codigo, ": registro obrigatório quando o 0000 traz ",
                              CampoDe(I("0000"), p.campo - 1).nome, " ", p.valor, " [", RegraObrigatorio, "]");
+    // Every record type of the file has its 9900 line.
+    for (int i = 0; i < N9; ++i)
+        if (e.contadores[i].QtdOK > 0 && !e.listados9900.contains(Registros[i].codigo))
+            erros.Acrescenta("9900: falta a linha de contagem do registro ", Registros[i].codigo,
+                             " [REGRA_QTD_REG_BLC_OBRIGATORIO]");
     const std::string qtd = Decimal(total);
     for (const auto& [reg, dada] : e.qtdLinDadas)
         if (dada != qtd)
@@ -1225,6 +1231,8 @@ int32_t Executa9(std::string_view texto) {
     }
     if (l.reg == I("9900") && l.n() == 1) {
         ConfereLugar(l);
+        if (!e.listados9900.empty())
+            l.Falha(0, "REGRA_REG_BLC_DUPLICIDADE", "linhas 9900 já enviadas uma a uma: envie as que faltam com seu REG_BLC");
         if (l.rejeitada()) return Rejeita(l);
         return Grava9900Todos(l);
     }

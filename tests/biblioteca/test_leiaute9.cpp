@@ -64,8 +64,24 @@ TEST_F(Leiaute9, HostSentCountLinesOf9900AreChecked) {
     Recusa("|9900|I250|5|", "QTD_REG_BLC: o arquivo tem 6 linhas do registro [REGRA_QTD_REG_BLC]");
     for (; i < livro.size(); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i] << ErrosDoRegistro();
     Recusa("|9900|I250|6|", "");
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("REG_BLC: registro já totalizado [REGRA_REG_BLC_DUPLICIDADE]\r\n"),
+              std::string::npos);
     Finaliza_SPED();
     EXPECT_EQ(Sped(), Linhas(livro));
+}
+
+TEST_F(Leiaute9, CountLinesSentOneByOneLeaveNoTypeOut) {
+    // The host's count lines without I250's; the others, with the counts the file holds.
+    std::vector<std::string> livro = Preenchido(LivroG());
+    std::erase(livro, "|9900|I250|6|");
+    livro[livro.size() - 2] = "|9990||";
+    livro[livro.size() - 1] = "|9999||";
+    size_t i = 0;
+    for (; !livro[i].starts_with("|9900|9900|"); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i];
+    Recusa("|9900|", "linhas 9900 já enviadas uma a uma");
+    for (; i < livro.size(); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i] << ErrosDoRegistro();
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("9900: falta a linha de contagem do registro I250 [REGRA_QTD_REG_BLC_OBRIGATORIO]"),
+              std::string::npos) << ErrosDoRegistro();
 }
 
 TEST_F(Leiaute9, AGivenQtdLinIsCheckedAtTheEndOfTheBook) {
