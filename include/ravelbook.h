@@ -362,7 +362,8 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  * library fills in: the one field of 0990, I990, J990, K990, 9990 and 9999, QTD_REG_BLC of
  * a 9900 line, and QTD_LIN of I030 and J900 (filled at 9999 by the rewrite Registro9999
  * describes). "|9900|" alone writes one 9900 line per record type written, in the table's
- * order, then those of 9900, 9990 and 9999, as one write. A count that is given is checked
+ * order, then those of 9900, 9990 and 9999, as one write (refused once 9900 lines were sent
+ * one by one). A count that is given is checked
  * and a wrong one rejects the line; a QTD_LIN given is checked at 9999. The layout's
  * tables come from leiautes/9/ (records, fields, rules, states).
  *
@@ -430,7 +431,8 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  * 1, I020 with IDENT_MF S, I157 with IND_MUDANC_PC 1, J801 and J932 with IND_FIN_ESC 1,
  * J935 with IND_GRANDE_PORTE 1; block K when IND_ESC_CONS is S and DT_FIN is in December or
  * IND_SIT_ESP is filled), REGRA_REGISTRO_NAO_SE_APLICA for lines written before I010 that
- * its kind does not hold, and REGRA_IGUAL_QTD_LIN_REG9999 for a QTD_LIN given.
+ * its kind does not hold, REGRA_IGUAL_QTD_LIN_REG9999 for a QTD_LIN given, and
+ * REGRA_QTD_REG_BLC_OBRIGATORIO for a record type without its 9900 line.
  * Every other rule of the layout is not applied: those that need later lines or memory
  * that grows with the entries (an entry's sums, balances against postings and between
  * periods, statements against balances, unique entry numbers, the auxiliary ledgers'
