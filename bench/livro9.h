@@ -1,10 +1,13 @@
 // The layout-9 book of the benchmarks: its opening (0000 to the chart, cost centres,
 // histories and participants, then one I150 period), and line k of its n lines after that
-// opening in the shape of the layout-1 book (livro.h): one line in ten an I155 balance,
-// the rest journal entries of one I200 and four I250, the values varying with k through
-// the same deterministic generator. Every run, on every platform, writes the same book.
+// opening: one I155 balance per account of the chart (one line in ten at most: a period
+// holds each account once, so the balances grow with the chart, not with the book), then
+// journal entries of one I200 and four I250 as in the layout-1 book (livro.h), the values
+// varying with k through the same deterministic generator. Every run, on every platform,
+// writes the same book.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -54,8 +57,21 @@ inline std::vector<std::string> Abertura9() {
 
 // Line k (from 0) of the n lines after the opening.
 inline void Linha9(uint64_t k, uint64_t n, Gerador& g, std::string& s) {
+    const uint64_t saldos = std::min<uint64_t>(n / 10, 4000);
     Chamada c;
-    Gera(k + 1, n + 1, g, c);  // the layout-1 book's record k + 1: its I150 is in the opening
+    if (k < saldos) {
+        const unsigned conta = static_cast<unsigned>(k);
+        char v[3][96];
+        for (auto& x : v) Valor(g, x, 500000000);
+        char b[512];
+        std::snprintf(b, sizeof b, "|I155|%u.%u.%02u.%04u||%s|D|%s|%s|%s|C|", 1 + conta % 5, 1 + conta % 3, conta % 40,
+                      conta, v[0], v[1], v[2], v[0]);
+        s = b;
+        return;
+    }
+    // The layout-1 book's entries, from its first one (its I150 and balances come before).
+    const uint64_t n1 = n + 1;
+    Gera(n1 / 10 + 1 + (k - saldos), n1, g, c);
     auto& t = c.texto;
     s.clear();
     auto campo = [&](const char* v) {
