@@ -225,17 +225,6 @@ double Piso(const Pastas& p, const std::vector<std::string_view>& linhas) {
     return s * 1e9 / static_cast<double>(linhas.size());
 }
 
-std::vector<std::string_view> Linhas(std::string_view texto) {
-    std::vector<std::string_view> r;
-    while (!texto.empty()) {
-        size_t fim = texto.find("\r\n");
-        if (fim == std::string_view::npos) Falha("SPED.txt line without CR LF");
-        r.push_back(texto.substr(0, fim + 2));
-        texto.remove_prefix(fim + 2);
-    }
-    return r;
-}
-
 std::string Le(const std::string& caminho) {
     std::ifstream f(caminho, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
@@ -377,7 +366,7 @@ int main(int argc, char** argv) {
     // A first pass warms the caches and gives the lines of the floor.
     TempoLivro(p, livro);
     const std::string sped = Le(p.saida + "/SPED.txt");
-    const std::vector<std::string_view> linhas = Linhas(sped);
+    const std::vector<std::string_view> linhas = LinhasDoLivro(sped);
     if (linhas.size() != livro.size()) Falha("SPED.txt does not hold one line per record");
     if (!Le(p.saida + "/erro.txt").empty()) Falha("the book left lines in erro.txt");
 
@@ -386,7 +375,7 @@ int main(int argc, char** argv) {
     const Pastas p9 = CriaPastas(base, "tempo9");
     TempoLivro9(p9, livro9);
     const std::string sped9 = Le(p9.saida + "/SPED.txt");
-    std::vector<std::string_view> linhas9 = Linhas(sped9);
+    std::vector<std::string_view> linhas9 = LinhasDoLivro(sped9);
     if (linhas9.size() != livro9.size()) Falha("the layout-9 SPED.txt does not hold one line per line sent");
     linhas9.erase(linhas9.begin(), linhas9.begin() + static_cast<std::ptrdiff_t>(livro9.abertura));
     if (fs::exists(p9.saida + "/erro.txt")) Falha("the layout-9 book left lines in erro.txt");

@@ -166,18 +166,6 @@ double TempoLivro9(const Biblioteca& b, const Pastas& p, const Livro9& livro) {
     return s * 1e9 / static_cast<double>(livro.size() - livro.abertura);
 }
 
-// The lines of a SPED.txt, each with its CR LF.
-std::vector<std::string_view> LinhasDe(std::string_view t) {
-    std::vector<std::string_view> linhas;
-    while (!t.empty()) {
-        size_t fim = t.find("\r\n");
-        if (fim == std::string_view::npos) Falha("SPED.txt line without CR LF");
-        linhas.push_back(t.substr(0, fim + 2));
-        t.remove_prefix(fim + 2);
-    }
-    return linhas;
-}
-
 // The floor's file is flushed once at the end, timed into `flush`: what making a book
 // durable costs the system by itself.
 double Piso(const Pastas& p, const std::vector<std::string_view>& linhas, std::vector<double>& flush) {
@@ -230,7 +218,7 @@ int main(int argc, char** argv) {
 
     TempoLivro(dll, p, livro);
     const std::string sped = Le(p.saida + "\\SPED.txt");
-    const std::vector<std::string_view> linhas = LinhasDe(sped);
+    const std::vector<std::string_view> linhas = LinhasDoLivro(sped);
     if (linhas.size() != livro.size()) Falha("SPED.txt does not hold one line per record");
     if (!Le(p.saida + "\\erro.txt").empty()) Falha("the book left lines in erro.txt");
 
@@ -238,7 +226,7 @@ int main(int argc, char** argv) {
     const Pastas p9 = CriaPastas("ravelbook-bench9");
     TempoLivro9(dll, p9, livro9);
     const std::string sped9 = Le(p9.saida + "\\SPED.txt");
-    std::vector<std::string_view> linhas9 = LinhasDe(sped9);
+    std::vector<std::string_view> linhas9 = LinhasDoLivro(sped9);
     if (linhas9.size() != livro9.size()) Falha("the layout-9 SPED.txt does not hold one line per line sent");
     linhas9.erase(linhas9.begin(), linhas9.begin() + static_cast<std::ptrdiff_t>(livro9.abertura));
     if (!Le(p9.saida + "\\erro.txt").empty()) Falha("the layout-9 book left lines in erro.txt");
