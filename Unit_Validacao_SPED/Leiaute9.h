@@ -73,7 +73,10 @@ struct Registro9 {
     uint16_t campo0;        // its first field (after REG) in Campos
     uint16_t ncampos;
     int16_t definidoPor;    // the record whose lines define its fields (I510), -1 for none
-    std::string_view chave;  // the fields that must not repeat, "A,B"
+    // The fields (positions after REG, 0 ending the list) that must not repeat under one
+    // parent line, and the rule that says so; empty when the run cannot decide it.
+    std::array<uint8_t, 4> chave;
+    std::string_view regraChave;
 };
 
 // A rule that the layout makes an aviso: an observation, the line is written.

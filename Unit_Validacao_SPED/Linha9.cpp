@@ -65,6 +65,7 @@ public:
         }
     }
     bool contains(std::string_view c) const { return busca(c) != nullptr; }
+    bool empty() const { return entradas_.empty(); }
     // Keeps the code with its value; a code already kept keeps its first value.
     void emplace(std::string_view c, V valor = {}) {
         if (contains(c)) return;
@@ -127,8 +128,14 @@ struct Estado9 {
     std::string numOrdI030, natLivrI030;
     bool contaAnalitica = false;  // the most recent I050 is analytic
     Contas contas;
-    Chaves participantes, historicos, centros, aglutinacoes, paresI052, aglJ100, aglJ150,
-        aglJ210, ordensJ150, declaradosI020, listados9900, signatarios;
+    Chaves participantes, historicos, centros, aglutinacoes, ordensJ150, declaradosI020, listados9900;
+    // Per record type, the keys (Registro9::chave) of its lines under its parent's most recent
+    // line, which `dono` tells: the parent's count of lines when the keys were kept.
+    struct ChavesSob {
+        Chaves chaves;
+        int32_t dono = -1;
+    };
+    std::array<ChavesSob, N9> chavesSob;
     std::deque<std::string> nomes;
     std::array<std::vector<Declarado>, N9> adicionais;  // per record, from I020
     std::vector<Declarado> ras;                                   // from I510
@@ -584,24 +591,50 @@ const Conta* ConfereConta(Linha9& l, size_t i) {
     return conta;
 }
 
-void ConfereUnico(Linha9& l, size_t i, const Chaves& chaves, std::string_view regra) {
-    if (!l.v(i).empty() && chaves.contains(l.v(i))) l.Falha(i, regra, "código já informado numa linha anterior");
-}
-
-// The key of an I052 line under its I050: cost centre and aggregation code.
-std::string_view ParI052(const Linha9& l) {
+// The line's key (its fields that must not repeat under one parent line, joined by "|"),
+// empty when every one of them is; and the keys kept under the parent's current line,
+// emptied when that line changed.
+std::string_view ChaveDaLinha(const Linha9& l) {
     std::string& k = E9().chave;
-    k.assign(l.v(POS("I052", "COD_CCUS")));
-    k += '|';
-    k += l.v(POS("I052", "COD_AGL"));
+    k.clear();
+    bool algum = false;
+    for (uint8_t p : Registros[l.reg].chave) {
+        if (!p) break;
+        if (!k.empty() || algum) k += '|';
+        k += l.v(p);
+        algum = algum || !l.v(p).empty();
+    }
+    if (!algum) k.clear();
     return k;
 }
+Chaves& ChavesSobOPai(int reg) {
+    Estado9::ChavesSob& c = E9().chavesSob[reg];
+    const int pai = Registros[reg].pai;
+    const int32_t dono = pai < 0 ? 0 : E9().contadores[pai].QtdOK;
+    if (c.dono != dono) {
+        c.chaves.clear();
+        c.dono = dono;
+    }
+    return c.chaves;
+}
 
-Chaves* AglutinacoesDe(int reg) {
-    if (reg == I("J100")) return &E9().aglJ100;
-    if (reg == I("J150")) return &E9().aglJ150;
-    if (reg == I("J210")) return &E9().aglJ210;
-    return nullptr;
+// A key that repeats under the same parent line (9900's REG_BLC has its own count of the
+// types already totalled, which its lines sent one by one and "|9900|" alone share).
+void ConfereChave(Linha9& l) {
+    const Registro9& d = Registros[l.reg];
+    if (d.regraChave.empty() || l.reg == I("9900")) return;
+    const std::string_view k = ChaveDaLinha(l);
+    // Under a parent that occurs once in the file, the key is the file's.
+    const bool doPai = d.pai >= 0 && Registros[d.pai].ocorrencia != Ocorrencia9::Um;
+    if (!k.empty() && ChavesSobOPai(l.reg).contains(k))
+        l.Falha(d.chave[0], d.regraChave, "já informado numa linha anterior", doPai ? " sob o mesmo " : "",
+                doPai ? Registros[d.pai].codigo : "");
+}
+
+void AnotaChave(const Linha9& l) {
+    if (Registros[l.reg].regraChave.empty() || l.reg == I("9900")) return;
+    const std::string_view k = ChaveDaLinha(l);
+    if (!k.empty()) ChavesSobOPai(l.reg).emplace(k);
 }
 
 void ConfereAnoDoLeiaute(Linha9& l) {
@@ -684,10 +717,8 @@ void ConfereSuperior(Linha9& l, size_t nivel, size_t codigo, size_t superior, st
 
 // The signatories of the book (J930) and of the verification term (J932): the accountant
 // (900; 910 on the term) gives the CRC, e-mail, phone and CRC state; a legal representative
-// is not the accountant; a CNPJ signs the term only as the auditor (920); a CPF or CNPJ
-// signs once with each qualification.
+// is not the accountant; a CNPJ signs the term only as the auditor (920).
 void ConfereSignatario(Linha9& l, bool termo) {
-    Estado9& e = E9();
     const size_t ident = 2, assin = 4;
     const std::string_view cod = l.v(assin);
     if (!termo && cod == "900" && l.v(POS("J930", "IND_RESP_LEGAL")) == "S")
@@ -699,13 +730,6 @@ void ConfereSignatario(Linha9& l, bool termo) {
             if (l.v(i).empty())
                 l.Falha(i, termo ? "REGRA_OBRIGATORIO_ASS_TERMO" : "REGRA_OBRIGATORIO_CONTADOR", "obrigatório para o contador");
     }
-    std::string& k = e.chave;
-    k.assign(termo ? "T|" : "L|");
-    k += l.v(ident);
-    k += '|';
-    k += cod;
-    if (e.signatarios.contains(k))
-        l.Falha(ident, "REGRA_IDENT_CPF_CNPJ_COD_ASSIN_DUPLICIDADE", "o mesmo signatário já assina com esta qualificação");
 }
 
 void ConfereRegistro(Linha9& l) {
@@ -714,7 +738,6 @@ void ConfereRegistro(Linha9& l) {
     if (r == I("0000")) {
         Confere0000(l);
     } else if (r == I("0150")) {
-        ConfereUnico(l, POS("0150", "COD_PART"), e.participantes, "REGRA_REGISTRO_DUPLICADO");
         if (l.v(POS("0150", "COD_PAIS")) != "01058") {
             for (size_t i : {POS("0150", "UF"), POS("0150", "COD_MUN")})
                 if (!l.v(i).empty())
@@ -759,8 +782,6 @@ void ConfereRegistro(Linha9& l) {
         if (Ordem(l.v(POS("I030", "DT_ARQ"))) > Ordem(Campo0000(POS("0000", "DT_FIN"))))
             l.Falha(POS("I030", "DT_ARQ"), "REGRA_DATA_INI_MAIOR_ADV", "data depois do fim do período do livro (0000 DT_FIN)");
     } else if (r == I("I050")) {
-        if (e.contas.contains(l.v(POS("I050", "COD_CTA"))))
-            l.Falha(POS("I050", "COD_CTA"), "REGRA_COD_CTA_DUPLICADO", "conta já informada no plano de contas");
         ConfereSuperior(l, POS("I050", "NIVEL"), POS("I050", "COD_CTA"), POS("I050", "COD_CTA_SUP"),
                         {"REGRA_MAIOR_QUE_UM", "REGRA_COD_CTA_IGUAL_COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
                          "REGRA_CONTA_SUPERIOR_NAO_SE_APLICA"});
@@ -770,13 +791,7 @@ void ConfereRegistro(Linha9& l) {
     } else if (r == I("I052")) {
         if (!e.contaAnalitica)
             l.Falha(0, "REGRA_REGISTRO_PARA_CONTA_ANALITICA", "só sob conta analítica (I050 IND_CTA A)");
-        if (e.paresI052.contains(ParI052(l)))
-            l.Falha(POS("I052", "COD_AGL"), "REGRA_COD_CCUS_COD_AGL_DUPLICIDADE",
-                    "COD_CCUS e COD_AGL já informados sob esta conta");
-    } else if (r == I("I075")) {
-        ConfereUnico(l, POS("I075", "COD_HIST"), e.historicos, "REGRA_REGISTRO_DUPLICADO");
     } else if (r == I("I100")) {
-        ConfereUnico(l, POS("I100", "COD_CCUS"), e.centros, "REGRA_COD_CCUS_DUPLICADO");
         if (Ordem(l.v(POS("I100", "DT_ALT"))) > Ordem(Campo0000(POS("0000", "DT_FIN"))))
             l.Falha(POS("I100", "DT_ALT"), "REGRA_DT_ALT_DATA_MAIOR", "data depois do fim do período do livro (0000 DT_FIN)");
     } else if (r == I("I150")) {
@@ -834,7 +849,7 @@ void ConfereRegistro(Linha9& l) {
         DentroDoPeriodo(l, POS("I300", "DT_BCTE"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
     } else if (r == I("I350")) {
         DentroDoPeriodo(l, POS("I350", "DT_RES"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
-    } else if (Chaves* agl = AglutinacoesDe(r)) {
+    } else if (r == I("J100") || r == I("J150") || r == I("J210")) {
         // J100 and J150 name their aggregation code and its kind in the same places; a
         // detail line (D) must aggregate accounts of I052, a total line (T) none. J210
         // lines aggregate I052 codes always.
@@ -845,8 +860,6 @@ void ConfereRegistro(Linha9& l) {
         if (detalhe && !codigo.empty() && !e.aglutinacoes.contains(codigo))
             l.Falha(i, r == I("J210") ? "REGRA_EXISTE_AGLUTINACAO_J210" : "REGRA_OBRIGATORIO_I052",
                     "código de aglutinação ausente dos registros I052");
-        if (!codigo.empty() && agl->contains(codigo))
-            l.Falha(i, "REGRA_COD_AGL_DUPLICIDADE", "código de aglutinação já informado nesta demonstração (J005)");
         if (r != I("J210"))
             ConfereSuperior(l, i + 2, i, i + 3,
                             {"REGRA_MAIOR_QUE_ZERO", "REGRA_COD_AGL_IGUAL_COD_AGL_SUPERIOR", "REGRA_COD_AGL_SUP_OBRIGATORIO",
@@ -919,9 +932,7 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
         const std::string_view nat = l.v(POS("I050", "COD_NAT")), ind = l.v(POS("I050", "IND_CTA"));
         e.contas.emplace(l.v(POS("I050", "COD_CTA")), Conta{ind.empty() ? ' ' : ind[0], {nat[0], nat[1]}});
         e.contaAnalitica = ind == "A";
-        e.paresI052.clear();
     } else if (r == I("I052")) {
-        e.paresI052.emplace(ParI052(l));
         e.aglutinacoes.emplace(l.v(POS("I052", "COD_AGL")));
     } else if (r == I("I075")) {
         e.historicos.emplace(l.v(POS("I075", "COD_HIST")));
@@ -936,22 +947,11 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
                                 .tamanho = static_cast<uint32_t>(tam > 0 && tam < 100000 ? tam : 0),
                                 .exato = false, .decimais = static_cast<int8_t>(dec > 0 && dec < 100 ? dec : 0)}});
     } else if (r == I("J005")) {
-        e.aglJ100.clear();
-        e.aglJ150.clear();
-        e.aglJ210.clear();
         e.ordensJ150.clear();
-    } else if (Chaves* agl = AglutinacoesDe(r)) {
-        const size_t i = r == I("J150") ? POS("J150", "COD_AGL") : r == I("J210") ? POS("J210", "COD_AGL") : POS("J100", "COD_AGL");
-        if (!l.v(i).empty()) agl->emplace(l.v(i));
-        if (r == I("J150")) e.ordensJ150.emplace(l.v(POS("J150", "NU_ORDEM")));
-    } else if (r == I("J930") || r == I("J932")) {
-        std::string& k = e.chave;
-        k.assign(r == I("J932") ? "T|" : "L|");
-        k += l.v(2);
-        k += '|';
-        k += l.v(4);
-        e.signatarios.emplace(k);
+    } else if (r == I("J150")) {
+        e.ordensJ150.emplace(l.v(POS("J150", "NU_ORDEM")));
     }
+    AnotaChave(l);
 }
 
 // ---- Structure -----------------------------------------------------------------------
@@ -991,7 +991,7 @@ void ConfereLugar(Linha9& l) {
         return;
     }
     if (u == r && (d.ocorrencia == Ocorrencia9::Um || d.ocorrencia == Ocorrencia9::ZeroUm))
-        l.Falha(0, d.nivel == 1 ? "REGRA_OCORRENCIA_UNITARIA_ARQ" : RegraHierarquia, "o registro ", d.codigo,
+        l.Falha(0, d.ocorrencia == Ocorrencia9::Um ? "REGRA_OCORRENCIA_UNITARIA_ARQ" : RegraHierarquia, "o registro ", d.codigo,
                 " ocorre uma só vez sob o ", CodigoDe(d.pai));
     else if (u == r && d.ocorrencia == Ocorrencia9::Ate12 && e.repeticoes[d.nivel] >= 12)
         l.Falha(0, RegraHierarquia, "o registro ", d.codigo, " ocorre no máximo 12 vezes sob o ", CodigoDe(d.pai));
@@ -1141,6 +1141,11 @@ void VerificacoesFinais9(Linha9& l, int64_t total) {
         if (Campo0000(p.campo) == p.valor && e.contadores[p.registro].QtdOK == 0)
             erros.Acrescenta(Registros[p.registro].codigo, ": registro obrigatório quando o 0000 traz ",
                              CampoDe(I("0000"), p.campo - 1).nome, " ", p.valor, " [", RegraObrigatorio, "]");
+    // Every record type of the file has its 9900 line.
+    for (int i = 0; i < N9; ++i)
+        if (e.contadores[i].QtdOK > 0 && !e.listados9900.contains(Registros[i].codigo))
+            erros.Acrescenta("9900: falta a linha de contagem do registro ", Registros[i].codigo,
+                             " [REGRA_QTD_REG_BLC_OBRIGATORIO]");
     const std::string qtd = Decimal(total);
     for (const auto& [reg, dada] : e.qtdLinDadas)
         if (dada != qtd)
@@ -1219,6 +1224,8 @@ int32_t Executa9(std::string_view texto) {
     }
     if (l.reg == I("9900") && l.n() == 1) {
         ConfereLugar(l);
+        if (!e.listados9900.empty())
+            l.Falha(0, "REGRA_REG_BLC_DUPLICIDADE", "linhas 9900 já enviadas uma a uma: envie as que faltam com seu REG_BLC");
         if (l.rejeitada()) return Rejeita(l);
         return Grava9900Todos(l);
     }
@@ -1237,6 +1244,7 @@ int32_t Executa9(std::string_view texto) {
     }
     ConfereLugar(l);
     ConfereRegistro(l);
+    ConfereChave(l);
     // A count the host gives is checked against the one the library computes.
     if (Encerramento(l.reg) && !l.v(1).empty() && Numero(l.v(1)) != ContagemDe(l.reg))
         l.Falha(1, CampoDe(l.reg, 0).regras, "a contagem é ", Decimal(ContagemDe(l.reg)));

@@ -12,7 +12,13 @@
 //     thousand, each in a process of its own.
 //
 //  5. the library's lock, taken and released by every export, uncontended, against the
-//     time per record of the book.
+//     time per record of the book;
+//  6. a layout-9 book through RegistroLinha (its opening, then the balances and entries of
+//     the same shape, livro9.h) against its floor, the lines of its SPED.txt with one
+//     write() each;
+//  7. the peak resident memory of that book with 10 million lines after its opening
+//     against one with 100 thousand: what grows with the entries, the chart and the other
+//     tables of codes being the same in both.
 //
 // Two more timings explain the first two ratios without a target of their own: the book
 // with no writer at all (what the record path costs before the file system), and the book
@@ -47,6 +53,7 @@
 
 #include "Unit_Validacao_SPED/Validadores.h"
 #include "bench/livro.h"
+#include "bench/livro9.h"
 #include "plataforma/plataforma.h"
 #include "ravelbook.h"
 
@@ -176,6 +183,18 @@ double TempoLivro(const Pastas& p, const Livro& livro, std::vector<double>* fim 
     return s * 1e9 / static_cast<double>(livro.size());
 }
 
+// The layout-9 book through RegistroLinha; nanoseconds per line, the run opened and closed
+// outside the clock.
+double TempoLivro9(const Pastas& p, const Livro9& livro) {
+    Abre(p);
+    livro.Envia(RegistroLinha, 0, livro.abertura);
+    auto inicio = Relogio::now();
+    livro.Envia(RegistroLinha, livro.abertura, livro.size());
+    double s = Segundos(Relogio::now() - inicio);
+    Finaliza_SPED();
+    return s * 1e9 / static_cast<double>(livro.size() - livro.abertura);
+}
+
 // A run's end without the flush to the disk, to learn what the flush costs.
 bool SemDuravel(plataforma::ArquivoSaida&, const char*) { return true; }
 
@@ -206,34 +225,33 @@ double Piso(const Pastas& p, const std::vector<std::string_view>& linhas) {
     return s * 1e9 / static_cast<double>(linhas.size());
 }
 
-std::vector<std::string_view> Linhas(std::string_view texto) {
-    std::vector<std::string_view> r;
-    while (!texto.empty()) {
-        size_t fim = texto.find("\r\n");
-        if (fim == std::string_view::npos) Falha("SPED.txt line without CR LF");
-        r.push_back(texto.substr(0, fim + 2));
-        texto.remove_prefix(fim + 2);
-    }
-    return r;
-}
-
 std::string Le(const std::string& caminho) {
     std::ifstream f(caminho, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 // ---- Memory: a whole book in a process of its own ------------------------------------------
-// Prints the peak resident set in KiB after the book. Nothing is kept between calls but the
-// one Chamada, so what grows is the library's.
-int FilhoMemoria(const std::string& base, uint64_t n) {
+// Prints the peak resident set in KiB after the book (of layout 9 with `nove`). Nothing is
+// kept between calls but the one Chamada or line, so what grows is the library's.
+int FilhoMemoria(const std::string& base, uint64_t n, bool nove) {
     DefineTratadorMensagem(&ContaMensagem);
     Pastas p = CriaPastas(base, n > 1000000 ? "memoria-grande" : "memoria-pequena");
     Abre(p);
     Gerador g;
-    Chamada c;
-    for (uint64_t k = 0; k < n; ++k) {
-        Gera(k, n, g, c);
-        if (Executa(ligadas, c) != 0) Falha("a record of the book was rejected");
+    if (nove) {
+        std::string l;
+        for (const std::string& a : Abertura9())
+            if (RegistroLinha(a.c_str()) != 0) Falha("a line of the book was rejected: " + a);
+        for (uint64_t k = 0; k < n; ++k) {
+            Linha9(k, n, g, l);
+            if (RegistroLinha(l.c_str()) != 0) Falha("a line of the book was rejected: " + l);
+        }
+    } else {
+        Chamada c;
+        for (uint64_t k = 0; k < n; ++k) {
+            Gera(k, n, g, c);
+            if (Executa(ligadas, c) != 0) Falha("a record of the book was rejected");
+        }
     }
     Finaliza_SPED();
     struct rusage u;
@@ -245,7 +263,7 @@ int FilhoMemoria(const std::string& base, uint64_t n) {
     return 0;
 }
 
-long PicoMemoria(const std::string& base, uint64_t n) {
+long PicoMemoria(const std::string& base, uint64_t n, bool nove = false) {
     std::string programa = fs::read_symlink("/proc/self/exe").string();
     std::string nstr = std::to_string(n);
     int tubo[2];
@@ -254,7 +272,8 @@ long PicoMemoria(const std::string& base, uint64_t n) {
     posix_spawn_file_actions_init(&acoes);
     posix_spawn_file_actions_adddup2(&acoes, tubo[1], 1);
     posix_spawn_file_actions_addclose(&acoes, tubo[0]);
-    const char* argv[] = {programa.c_str(), "--filho-memoria", nstr.c_str(), base.c_str(), nullptr};
+    const char* argv[] = {programa.c_str(), nove ? "--filho-memoria9" : "--filho-memoria", nstr.c_str(),
+                          base.c_str(), nullptr};
     pid_t pid;
     if (posix_spawn(&pid, programa.c_str(), &acoes, nullptr, const_cast<char**>(argv),
                     environ) != 0)
@@ -310,8 +329,8 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) Falha(std::string("missing value of ") + argv[i]);
             return argv[++i];
         };
-        if (a == "--filho-memoria" && i + 2 < argc)
-            return FilhoMemoria(argv[i + 2], Numero(argv[i + 1]));
+        if ((a == "--filho-memoria" || a == "--filho-memoria9") && i + 2 < argc)
+            return FilhoMemoria(argv[i + 2], Numero(argv[i + 1]), a == "--filho-memoria9");
         if (a == "--registros") registros = Numero(valor());
         else if (a == "--repeticoes") repeticoes = static_cast<int>(Numero(valor()));
         else if (a == "--memoria") memoria = Numero(valor());
@@ -332,10 +351,12 @@ int main(int argc, char** argv) {
     // Memory first, while this process is small: a process started from it begins with its
     // peak (the kernel carries the peak over the exec), so a later start would report ours.
     const uint64_t pequeno = 100000;
-    long kPequeno = 0, kGrande = 0;
+    long kPequeno = 0, kGrande = 0, kPequeno9 = 0, kGrande9 = 0;
     if (comMemoria) {
         kPequeno = PicoMemoria(base, pequeno);
         kGrande = PicoMemoria(base, memoria);
+        kPequeno9 = PicoMemoria(base, pequeno, true);
+        kGrande9 = PicoMemoria(base, memoria, true);
     }
 
     // The book, generated before any clock starts.
@@ -345,19 +366,36 @@ int main(int argc, char** argv) {
     // A first pass warms the caches and gives the lines of the floor.
     TempoLivro(p, livro);
     const std::string sped = Le(p.saida + "/SPED.txt");
-    const std::vector<std::string_view> linhas = Linhas(sped);
+    const std::vector<std::string_view> linhas = LinhasDoLivro(sped);
     if (linhas.size() != livro.size()) Falha("SPED.txt does not hold one line per record");
     if (!Le(p.saida + "/erro.txt").empty()) Falha("the book left lines in erro.txt");
+
+    // The layout-9 book and its floor's lines, in folders of their own.
+    const Livro9 livro9(registros);
+    const Pastas p9 = CriaPastas(base, "tempo9");
+    TempoLivro9(p9, livro9);
+    const std::string sped9 = Le(p9.saida + "/SPED.txt");
+    std::vector<std::string_view> linhas9 = LinhasDoLivro(sped9);
+    if (linhas9.size() != livro9.size()) Falha("the layout-9 SPED.txt does not hold one line per line sent");
+    linhas9.erase(linhas9.begin(), linhas9.begin() + static_cast<std::ptrdiff_t>(livro9.abertura));
+    if (fs::exists(p9.saida + "/erro.txt")) Falha("the layout-9 book left lines in erro.txt");
 
     auto& sistema = plataforma::Sistema();
     const auto mantido = sistema.acrescenta;
     const auto duravel = sistema.duravel;
     std::vector<double> piso, atual, antigo, semEscrita, semVerificar, fimDuravel, fimSemDuravel,
-        trava;
+        trava, piso9, atual9, semEscrita9;
     for (int r = 0; r < repeticoes; ++r) {
         // The order turns with every repetition.
-        for (int k = 0; k < 7; ++k) {
-            switch ((r + k) % 7) {
+        for (int k = 0; k < 10; ++k) {
+            switch ((r + k) % 10) {
+                case 9: piso9.push_back(Piso(p9, linhas9)); break;
+                case 8: atual9.push_back(TempoLivro9(p9, livro9)); break;
+                case 7:
+                    sistema.acrescenta = AcrescentaNada;
+                    semEscrita9.push_back(TempoLivro9(p9, livro9));
+                    sistema.acrescenta = mantido;
+                    break;
                 case 6: trava.push_back(TempoTrava()); break;
                 case 5:
                     sistema.duravel = SemDuravel;
@@ -427,6 +465,7 @@ int main(int argc, char** argv) {
     Finaliza_SPED();
     std::error_code ec;
     fs::remove_all(p.raiz, ec);
+    fs::remove_all(p9.raiz, ec);
     if (mensagens) Falha("the library showed messages");
 
     const double mPiso = Mediana(piso), mAtual = Mediana(atual), mAntigo = Mediana(antigo);
@@ -461,14 +500,23 @@ int main(int argc, char** argv) {
     tabela.push_back({"lock taken and released, uncontended", b, "", true});
     std::snprintf(b, sizeof b, "%.2f%%", 100.0 * mTrava / mAtual);
     tabela.push_back({"(5) lock / book per record", b, "<= 3.00%", mTrava / mAtual <= 0.03});
+    const double mPiso9 = Mediana(piso9), mAtual9 = Mediana(atual9);
+    ns("layout 9: floor, one write() per line", mPiso9);
+    ns("layout 9: RegistroLinha, per line", mAtual9);
+    ns("layout 9: writer left out (line path only)", Mediana(semEscrita9));
+    razao("(6) layout 9 book / floor", mAtual9 / mPiso9, "<= 1.50x", mAtual9 / mPiso9 <= 1.5);
+    // The peak memory of the small and the large book, and their difference with its target.
+    auto memoriaDe = [&](const std::string& prefixo, const char* unidade, long kP, long kG, const std::string& nome) {
+        std::snprintf(b, sizeof b, "%ld KiB", kP);
+        tabela.push_back({prefixo + "peak RSS after " + std::to_string(pequeno) + unidade, b, "", true});
+        std::snprintf(b, sizeof b, "%ld KiB", kG);
+        tabela.push_back({prefixo + "peak RSS after " + std::to_string(memoria) + unidade, b, "", true});
+        std::snprintf(b, sizeof b, "%+ld KiB", kG - kP);
+        tabela.push_back({nome, b, "<= 1024 KiB", std::labs(kG - kP) <= 1024});
+    };
     if (comMemoria) {
-        std::snprintf(b, sizeof b, "%ld KiB", kPequeno);
-        tabela.push_back({"peak RSS after " + std::to_string(pequeno) + " records", b, "", true});
-        std::snprintf(b, sizeof b, "%ld KiB", kGrande);
-        tabela.push_back({"peak RSS after " + std::to_string(memoria) + " records", b, "", true});
-        std::snprintf(b, sizeof b, "%+ld KiB", kGrande - kPequeno);
-        tabela.push_back({"(4) peak RSS difference", b, "<= 1024 KiB",
-                          std::labs(kGrande - kPequeno) <= 1024});
+        memoriaDe("layout 9: ", " lines", kPequeno9, kGrande9, "(7) layout 9 peak RSS difference");
+        memoriaDe("", " records", kPequeno, kGrande, "(4) peak RSS difference");
     }
 
     std::printf("\nravelbook bench: %llu records per book, %d repetitions, medians\n",

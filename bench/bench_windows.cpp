@@ -7,6 +7,8 @@
 //    into this program (the same sources, built by the same compiler as the DLL), and the
 //    core with its own kept-open writer is timed beside it to show that the two builds
 //    agree.
+// The layout-9 book of bench/livro9.h goes through the DLL's RegistroLinha against its own
+// floor in the same way (within three times that floor too).
 // A run ends with the book on the disk: the one flush that costs, and the whole of
 // Finaliza_SPED, are printed as well.
 // The regional settings must be Brazilian (short date dd/MM/yyyy): the book's dates are
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "bench/livro.h"
+#include "bench/livro9.h"
 #include "plataforma/plataforma.h"
 
 const char* const bench::Programa = "bench_windows";
@@ -56,6 +59,7 @@ struct Biblioteca {
     decltype(&Inicia_SPED) inicia = &Inicia_SPED;
     decltype(&Finaliza_SPED) finaliza = &Finaliza_SPED;
     decltype(&DefineTratadorMensagem) tratador = &DefineTratadorMensagem;
+    decltype(&RegistroLinha) linha = &RegistroLinha;
     Exportacoes registros;
 };
 
@@ -80,6 +84,7 @@ Biblioteca CarregaDLL() {
     Busca(m, "RegistroI155", b.registros.i155);
     Busca(m, "RegistroI200", b.registros.i200);
     Busca(m, "RegistroI250", b.registros.i250);
+    Busca(m, "RegistroLinha", b.linha);
     return b;
 }
 
@@ -98,11 +103,11 @@ struct Pastas {
     std::string raiz, saida, entrada;
 };
 
-Pastas CriaPastas() {
+Pastas CriaPastas(const char* nome = "ravelbook-bench") {
     char temp[MAX_PATH];
     DWORD n = ::GetTempPathA(MAX_PATH, temp);
     Pastas p;
-    p.raiz = std::string(temp, n) + "ravelbook-bench";
+    p.raiz = std::string(temp, n) + nome;
     p.saida = p.raiz + "\\saida";
     p.entrada = p.raiz + "\\entrada";
     ::CreateDirectoryA(p.raiz.c_str(), nullptr);
@@ -111,7 +116,7 @@ Pastas CriaPastas() {
     Escreve(p.entrada + "\\cfop.res", "CFOP\r\n");
     Escreve(p.entrada + "\\ncm.res", "NCM\r\n");
     Escreve(p.entrada + "\\pais.res", "COD  PAIS\r\n1058 Brasil\r\n");
-    Escreve(p.entrada + "\\municipio.res", "CODIGO  MUNICIPIO\r\n3550308 Sao Paulo\r\n");
+    Escreve(p.entrada + "\\municipio.res", "CODIGO  MUNICIPIO\r\n1100100 Municipio\r\n3550308 Sao Paulo\r\n");
     return p;
 }
 
@@ -148,6 +153,17 @@ double TempoLivro(const Biblioteca& b, const Pastas& p, const Livro& livro,
     b.finaliza();
     if (fechamento) fechamento->push_back(Segundos(Relogio::now() - inicio) * 1e9);
     return s * 1e9 / static_cast<double>(livro.size());
+}
+
+// The layout-9 book through the DLL's RegistroLinha; nanoseconds per line.
+double TempoLivro9(const Biblioteca& b, const Pastas& p, const Livro9& livro) {
+    if (b.inicia(p.saida.c_str(), p.entrada.c_str()) != 0) Falha("Inicia_SPED failed");
+    livro.Envia(b.linha, 0, livro.abertura);
+    auto inicio = Relogio::now();
+    livro.Envia(b.linha, livro.abertura, livro.size());
+    double s = Segundos(Relogio::now() - inicio);
+    b.finaliza();
+    return s * 1e9 / static_cast<double>(livro.size() - livro.abertura);
 }
 
 // The floor's file is flushed once at the end, timed into `flush`: what making a book
@@ -202,22 +218,27 @@ int main(int argc, char** argv) {
 
     TempoLivro(dll, p, livro);
     const std::string sped = Le(p.saida + "\\SPED.txt");
-    std::vector<std::string_view> linhas;
-    for (std::string_view t = sped; !t.empty();) {
-        size_t fim = t.find("\r\n");
-        if (fim == std::string_view::npos) Falha("SPED.txt line without CR LF");
-        linhas.push_back(t.substr(0, fim + 2));
-        t.remove_prefix(fim + 2);
-    }
+    const std::vector<std::string_view> linhas = LinhasDoLivro(sped);
     if (linhas.size() != livro.size()) Falha("SPED.txt does not hold one line per record");
     if (!Le(p.saida + "\\erro.txt").empty()) Falha("the book left lines in erro.txt");
 
+    const Livro9 livro9(registros);
+    const Pastas p9 = CriaPastas("ravelbook-bench9");
+    TempoLivro9(dll, p9, livro9);
+    const std::string sped9 = Le(p9.saida + "\\SPED.txt");
+    std::vector<std::string_view> linhas9 = LinhasDoLivro(sped9);
+    if (linhas9.size() != livro9.size()) Falha("the layout-9 SPED.txt does not hold one line per line sent");
+    linhas9.erase(linhas9.begin(), linhas9.begin() + static_cast<std::ptrdiff_t>(livro9.abertura));
+    if (!Le(p9.saida + "\\erro.txt").empty()) Falha("the layout-9 book left lines in erro.txt");
+
     auto& sistema = plataforma::Sistema();
     const auto mantido = sistema.acrescenta;
-    std::vector<double> piso, viaDLL, ligadoAtual, ligadoAntigo, flush, fechamento;
+    std::vector<double> piso, viaDLL, ligadoAtual, ligadoAntigo, flush, fechamento, piso9, viaDLL9, flush9;
     for (int r = 0; r < repeticoes; ++r) {
-        for (int k = 0; k < 4; ++k) {
-            switch ((r + k) % 4) {
+        for (int k = 0; k < 6; ++k) {
+            switch ((r + k) % 6) {
+                case 4: piso9.push_back(Piso(p9, linhas9, flush9)); break;
+                case 5: viaDLL9.push_back(TempoLivro9(dll, p9, livro9)); break;
                 case 0: piso.push_back(Piso(p, linhas, flush)); break;
                 case 1: viaDLL.push_back(TempoLivro(dll, p, livro, &fechamento)); break;
                 case 2: ligadoAtual.push_back(TempoLivro(ligada, p, livro)); break;
@@ -232,6 +253,7 @@ int main(int argc, char** argv) {
         }
     }
     Apaga(p);
+    Apaga(p9);
     if (mensagens) Falha("the library showed messages");
 
     const double mPiso = Mediana(piso), mDLL = Mediana(viaDLL);
@@ -251,7 +273,13 @@ int main(int argc, char** argv) {
                 piso3 ? "PASS" : "FAIL");
     std::printf("%-46s %11.2fx %10s  %s\n", "(2) open/append/close / DLL book", mAntigo / mDLL,
                 ">= 10.00x", antigo10 ? "PASS" : "FAIL");
-    const bool passou = piso3 && antigo10;
+    const double mPiso9 = Mediana(piso9), mDLL9 = Mediana(viaDLL9);
+    std::printf("%-46s %9.0f ns\n", "layout 9: floor, one WriteFile per line", mPiso9);
+    std::printf("%-46s %9.0f ns\n", "layout 9: RegistroLinha of the DLL, per line", mDLL9);
+    const bool piso9ok = mDLL9 / mPiso9 <= 3.0;
+    std::printf("%-46s %11.2fx %10s  %s\n", "(3) layout 9 DLL book / floor", mDLL9 / mPiso9, "<= 3.00x",
+                piso9ok ? "PASS" : "FAIL");
+    const bool passou = piso3 && antigo10 && piso9ok;
     std::printf("%s\n", passou ? "result: PASS" : "result: FAIL");
     return passou ? 0 : 1;
 }

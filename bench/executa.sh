@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them; prints the tables of figures with PASS or
-# FAIL per target and exits non-zero when a target is missed. The second table gives layout
-# 9's book through RegistroLinha against its floor and its memory. The third table times
+# FAIL per target and exits non-zero when a target is missed (layout 9's book through
+# RegistroLinha in the first table too, beside layout 1's). The second table times
 # `ravelbook verificar` against `ravelbook gerar` on a generated book of 200,000 entries
 # and gives the checker's peak memory, then the peak memory of both commands on hostile
 # books and scripts (a million empty lines, a million bare I250 lines, one 100 MB line, a
@@ -41,11 +41,9 @@ quieto() {
 }
 
 quieto cmake -S . -B "$obra" -DCMAKE_BUILD_TYPE=Release
-quieto cmake --build "$obra" -j"$(nproc)" --target bench_ravelbook bench_leiaute9 bench_verificar ravelbook_cli
+quieto cmake --build "$obra" -j"$(nproc)" --target bench_ravelbook bench_verificar ravelbook_cli
 status=0
 "$obra/bench/bench_ravelbook" "${args[@]}" || status=$?
-# Layout 9 through RegistroLinha: the same figures for its book (same options).
-"$obra/bench/bench_leiaute9" "${args[@]}" || status=1
 # verificar on a book of 200,000 entries against gerar writing it (RAVELBOOK_BENCH_LANCAMENTOS
 # changes the size).
 "$obra/bench/bench_verificar" "$obra/ravelbook" "$raiz/exemplos/entrada" \

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,18 @@ extern const char* const Programa;
 [[noreturn]] inline void Falha(const std::string& motivo) {
     std::fprintf(stderr, "%s: %s\n", Programa, motivo.c_str());
     std::exit(2);
+}
+
+// The lines of a SPED.txt, each with its CR LF: the floor writes them again one by one.
+inline std::vector<std::string_view> LinhasDoLivro(std::string_view texto) {
+    std::vector<std::string_view> r;
+    while (!texto.empty()) {
+        size_t fim = texto.find("\r\n");
+        if (fim == std::string_view::npos) Falha("SPED.txt line without CR LF");
+        r.push_back(texto.substr(0, fim + 2));
+        texto.remove_prefix(fim + 2);
+    }
+    return r;
 }
 
 // A clean book shows nothing; any message means the figures are not those of the clean

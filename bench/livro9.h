@@ -1,10 +1,13 @@
 // The layout-9 book of the benchmarks: its opening (0000 to the chart, cost centres,
 // histories and participants, then one I150 period), and line k of its n lines after that
-// opening in the shape of the layout-1 book (livro.h): one line in ten an I155 balance,
-// the rest journal entries of one I200 and four I250, the values varying with k through
-// the same deterministic generator. Every run, on every platform, writes the same book.
+// opening: one I155 balance per account of the chart (one line in ten at most: a period
+// holds each account once, so the balances grow with the chart, not with the book), then
+// journal entries of one I200 and four I250 as in the layout-1 book (livro.h), the values
+// varying with k through the same deterministic generator. Every run, on every platform,
+// writes the same book.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -14,16 +17,18 @@
 
 namespace bench {
 
+// The municipality of the opening is one of the benchmark's reference file (livro.h's
+// callers write it), in its state.
 // The lines before the balances and entries: every account Conta() can draw (level 2
 // under five groups), the 120 cost centres and 200 histories the entries use, and 1,000
 // participants.
 inline std::vector<std::string> Abertura9() {
     std::vector<std::string> l = {
-        "|0000|LECD|01012025|31122025|Empresa de Referencia SA|11222333000181|SP||3550308|||0|0|0||0|0||N|N|0|0||",
+        "|0000|LECD|01012025|31122025|Empresa de Referencia SA|11222333000181|RO||1100100|||0|0|0||0|0||N|N|0|0||",
         "|0001|0|", "|0007|00||"};
     char b[160];
     for (unsigned p = 0; p < 1000; ++p) {
-        std::snprintf(b, sizeof b, "|0150|P%05u|Participante %u|01058||||SP|||3550308|||", p, p);
+        std::snprintf(b, sizeof b, "|0150|P%05u|Participante %u|01058||||RO|||1100100|||", p, p);
         l.emplace_back(b);
     }
     l.insert(l.end(), {"|0990||", "|I001|0|", "|I010|G|9.00|",
@@ -52,8 +57,21 @@ inline std::vector<std::string> Abertura9() {
 
 // Line k (from 0) of the n lines after the opening.
 inline void Linha9(uint64_t k, uint64_t n, Gerador& g, std::string& s) {
+    const uint64_t saldos = std::min<uint64_t>(n / 10, 4000);
     Chamada c;
-    Gera(k + 1, n + 1, g, c);  // the layout-1 book's record k + 1: its I150 is in the opening
+    if (k < saldos) {
+        const unsigned conta = static_cast<unsigned>(k);
+        char v[3][96];
+        for (auto& x : v) Valor(g, x, 500000000);
+        char b[512];
+        std::snprintf(b, sizeof b, "|I155|%u.%u.%02u.%04u||%s|D|%s|%s|%s|C|", 1 + conta % 5, 1 + conta % 3, conta % 40,
+                      conta, v[0], v[1], v[2], v[0]);
+        s = b;
+        return;
+    }
+    // The layout-1 book's entries, from its first one (its I150 and balances come before).
+    const uint64_t n1 = n + 1;
+    Gera(n1 / 10 + 1 + (k - saldos), n1, g, c);
     auto& t = c.texto;
     s.clear();
     auto campo = [&](const char* v) {
@@ -86,5 +104,40 @@ inline void Linha9(uint64_t k, uint64_t n, Gerador& g, std::string& s) {
         case Tipo::I150: break;
     }
 }
+
+// A book generated in advance, its lines packed one after the other (each ended by NUL) as a
+// host holds them, so that the clock sees the calls and not the generator. The clock times
+// the lines after the opening: the opening is sent first, as the run is opened first (its
+// participants look their municipality and country up in the reference files, which on
+// Windows costs the lookups' own time, not the line's).
+struct Livro9 {
+    std::vector<char> textos;
+    std::vector<const char*> linhas;
+    size_t abertura = 0;  // how many of the lines are the opening
+    explicit Livro9(uint64_t n) {
+        std::vector<size_t> inicios;
+        auto guarda = [&](const std::string& l) {
+            inicios.push_back(textos.size());
+            textos.insert(textos.end(), l.begin(), l.end());
+            textos.push_back('\0');
+        };
+        for (const std::string& l : Abertura9()) guarda(l);
+        abertura = inicios.size();
+        Gerador g;
+        std::string l;
+        for (uint64_t k = 0; k < n; ++k) {
+            Linha9(k, n, g, l);
+            guarda(l);
+        }
+        for (size_t i : inicios) linhas.push_back(textos.data() + i);
+    }
+    size_t size() const { return linhas.size(); }
+    // Sends lines [de, ate) through `linha` (RegistroLinha, linked or looked up in a DLL).
+    template <typename F>
+    void Envia(F linha, size_t de, size_t ate) const {
+        for (size_t i = de; i < ate; ++i)
+            if (linha(linhas[i]) != 0) Falha(std::string("a line of the layout-9 book was rejected: ") + linhas[i]);
+    }
+};
 
 }  // namespace bench

@@ -381,7 +381,8 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  * library fills in: the one field of 0990, I990, J990, K990, 9990 and 9999, QTD_REG_BLC of
  * a 9900 line, and QTD_LIN of I030 and J900 (filled at 9999 by the rewrite Registro9999
  * describes). "|9900|" alone writes one 9900 line per record type written, in the table's
- * order, then those of 9900, 9990 and 9999, as one write. A count that is given is checked
+ * order, then those of 9900, 9990 and 9999, as one write (refused once 9900 lines were sent
+ * one by one). A count that is given is checked
  * and a wrong one rejects the line; a QTD_LIN given is checked at 9999. The layout's
  * tables come from leiautes/9/ (records, fields, rules, states).
  *
@@ -406,21 +407,32 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  *    modulo-11 check digits: 12ABC34501DE35 passes), REGRA_VALIDA_CPF, REGRA_TABELA_UF (the
  *    27 states), REGRA_TABELA_MUNICIPIO and REGRA_TABELA_PAIS (municipio.res, pais.res),
  *    REGRA_VALIDA_HEXADECIMAL, REGRA_CAMPO_CARACTERE_INVALIDO;
+ *  - the keys: a line's key fields (leiautes/9/registros.tsv, column chave) do not repeat
+ *    under its parent line (in the whole file under a parent that occurs once), wherever a
+ *    rule of the record says so, named after that rule: 0020 and 0150's
+ *    REGRA_REGISTRO_DUPLICADO, I050's REGRA_COD_CTA_DUPLICADO, I052's
+ *    REGRA_COD_CCUS_COD_AGL_DUPLICIDADE (under one I050), I075's REGRA_REGISTRO_DUPLICADO,
+ *    I100's REGRA_COD_CCUS_DUPLICADO, I150's REGRA_DUPLICIDADE_PERIODO_SALDO_PERIODICO,
+ *    I155's REGRA_DUPLICIDADE_CONTA_SALDO_PERIODICO (under one I150), I300's
+ *    REGRA_DATA_BALANCETE_DUPLICADO, I310's REGRA_DETALHE_BALANCETE_DUPLICADO (under one
+ *    I300), I355's REGRA_COD_CTA_DT_RES_DUPLICIDADE (under one I350), J100, J150 and J210's
+ *    REGRA_COD_AGL_DUPLICIDADE (under one J005, when filled), J215's
+ *    REGRA_DUPLICIDADE_HIST_FAT (under one J210; an aviso), J930 and J932's
+ *    REGRA_IDENT_CPF_CNPJ_COD_ASSIN_DUPLICIDADE; 9900's REGRA_REG_BLC_DUPLICIDADE. Unique
+ *    entry numbers (I200) are not checked: they grow with the entries;
  *  - against the line and what the run holds: 0000's REGRA_DATA_INI_MAIOR,
  *    REGRA_PERIODO_MAXIMO_ESCRITURACAO, REGRA_INICIO_PERIODO, REGRA_FIM_PERIODO,
  *    REGRA_COD_MUN_INV_UF, REGRA_HASH_SUBSTITUIDA, REGRA_SCP_OBRIGATORIO,
  *    REGRA_SCP_NAO_PREENCHER, REGRA_CNPJ_DIFERENTE_SCP (and 0035's),
  *    REGRA_CONGLOMERADO_MES_12; 0020's REGRA_DUPLICIDADE_CNPJ_REG_0000_REG_0020 and
- *    REGRA_VERIFICA_CNPJ_REG_0000_REG_0020; 0150's REGRA_REGISTRO_DUPLICADO and
+ *    REGRA_VERIFICA_CNPJ_REG_0000_REG_0020; 0150's
  *    REGRA_CAMPO_NAO_OBRIGATORIO_PAIS_BRASIL (UF and COD_MUN only for Brazil, 01058);
  *    0180's REGRA_DT_INI_MAIOR_DT_FIN_REL; I020's REGRA_REG_COD_NUM_AD_DUPLICADO; I030's
  *    REGRA_IGUAL_NOME_REG0000, REGRA_IGUAL_CNPJ_REG0000, REGRA_MAIOR_QUE_ZERO,
  *    REGRA_CAMPO_OBRIGATORIO_NIRE, REGRA_NIRE_UF, REGRA_DATA_INI_MAIOR_ADV; I050's
- *    REGRA_COD_CTA_DUPLICADO, REGRA_MAIOR_QUE_UM, REGRA_COD_CTA_IGUAL_COD_CTA_SUP,
+ *    REGRA_MAIOR_QUE_UM, REGRA_COD_CTA_IGUAL_COD_CTA_SUP,
  *    REGRA_COD_CTA_SUP_OBRIGATORIO, REGRA_CONTA_SUPERIOR_NAO_SE_APLICA; I051, I052 and
- *    I053's REGRA_REGISTRO_PARA_CONTA_ANALITICA; I052's REGRA_COD_CCUS_COD_AGL_DUPLICIDADE
- *    (under one I050); I075's REGRA_REGISTRO_DUPLICADO; I100's REGRA_COD_CCUS_DUPLICADO and
- *    REGRA_DT_ALT_DATA_MAIOR; I150's REGRA_DATA_INTERVALO_DO_ARQUIVO,
+ *    I053's REGRA_REGISTRO_PARA_CONTA_ANALITICA; I100's REGRA_DT_ALT_DATA_MAIOR; I150's REGRA_DATA_INTERVALO_DO_ARQUIVO,
  *    REGRA_DT_INI_MAIOR_DT_FIN, REGRA_DATA_MES, REGRA_DT_INI_INICIO_MES,
  *    REGRA_DT_FIN_FIM_MES; I155, I250, I310 and I355's REGRA_CONTA_PARA_LANCAMENTO
  *    (REGRA_CONTA_NO_PLANO_CONTAS, REGRA_CONTA_ANALITICA) and REGRA_CCUS_NO_CENTRO_CUSTOS
@@ -432,16 +444,15 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  *    I300 and I350's REGRA_DATA_INTERVALO_DO_ARQUIVO; I355's REGRA_CONTA_RESULTADO; I500's
  *    REGRA_TAM_FONTE; J005's REGRA_CAB_DEM_OBRIGATORIO; J100 and J150's
  *    REGRA_OBRIGATORIO_I052 (a detail line's COD_AGL in an earlier I052; total lines need
- *    none), REGRA_COD_AGL_DUPLICIDADE (within one J005; J210's too), REGRA_MAIOR_QUE_ZERO,
+ *    none), REGRA_MAIOR_QUE_ZERO,
  *    REGRA_COD_AGL_IGUAL_COD_AGL_SUPERIOR, REGRA_COD_AGL_SUP_OBRIGATORIO,
  *    REGRA_COD_AGL_NAO_SE_APLICA; J150's REGRA_NU_ORDEM_DUPLICADO; J210's
  *    REGRA_EXISTE_AGLUTINACAO_J210; J900's REGRA_IGUAL_NUM_ORD_REGI030,
  *    REGRA_VALIDA_CONTEUDO_NAT_LIVR, REGRA_IGUAL_NOME_REG0000, REGRA_IGUAL_DT_INI_REG0000,
  *    REGRA_IGUAL_DT_FIN_REG0000; J930's REGRA_QUALIF_INV_RESP_LEGAL,
  *    REGRA_OBRIGATORIO_CONTADOR, and J932's REGRA_QUALIF_INVALIDA_ASS_TERMO,
- *    REGRA_OBRIGATORIO_ASS_TERMO, both REGRA_IDENT_CPF_CNPJ_COD_ASSIN_DUPLICIDADE; the
- *    closing counts' REGRA_QTD_LIN_... and 9900's REGRA_QTD_REG_BLC and
- *    REGRA_REG_BLC_DUPLICIDADE.
+ *    REGRA_OBRIGATORIO_ASS_TERMO; the closing counts' REGRA_QTD_LIN_... and 9900's
+ *    REGRA_QTD_REG_BLC.
  * Registro 9999's line then reports, as layout 1's final checks do (a block without echo
  * lines, and in ErrosDoRegistro after its own errors, never rejecting): REGRA_REGISTRO_
  * OBRIGATORIO (a record the book kind makes mandatory, where its parent was written with
@@ -449,7 +460,8 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  * 1, I020 with IDENT_MF S, I157 with IND_MUDANC_PC 1, J801 and J932 with IND_FIN_ESC 1,
  * J935 with IND_GRANDE_PORTE 1; block K when IND_ESC_CONS is S and DT_FIN is in December or
  * IND_SIT_ESP is filled), REGRA_REGISTRO_NAO_SE_APLICA for lines written before I010 that
- * its kind does not hold, and REGRA_IGUAL_QTD_LIN_REG9999 for a QTD_LIN given.
+ * its kind does not hold, REGRA_IGUAL_QTD_LIN_REG9999 for a QTD_LIN given, and
+ * REGRA_QTD_REG_BLC_OBRIGATORIO for a record type without its 9900 line.
  * Every other rule of the layout is not applied: those that need later lines or memory
  * that grows with the entries (an entry's sums, balances against postings and between
  * periods, statements against balances, unique entry numbers, the auxiliary ledgers'

@@ -54,6 +54,18 @@ def livros(kinds: tuple[str, ...]) -> str:
     return " | ".join(bits) if bits else "0"
 
 
+def regra_da_chave(lei: leiaute.Leiaute, r: leiaute.Registro) -> str:
+    """The rule that keeps a record's key from repeating under one parent: a rule of the
+    record about a repetition (DUPLIC in its name) on fields of the key, that a line can decide
+    with what the run holds (scope biblioteca: unique entry numbers are not); "" for none."""
+    if not r.chave or len(r.chave) > 4:
+        return ""
+    for g in lei.regras_de(r.codigo):
+        if "DUPLIC" in g.nome and g.alcance == "biblioteca" and g.campos and set(g.campos) <= set(r.chave):
+            return g.nome
+    return ""
+
+
 def gera(lei: leiaute.Leiaute) -> str:
     # Block C is the official program's: a host never sends it.
     registros = [r for r in lei.registros if r.importado]
@@ -82,11 +94,14 @@ def gera(lei: leiaute.Leiaute) -> str:
     linhas.append("inline constexpr Registro9 Registros[] = {")
     for r in registros:
         definido = next((f.definido_por for f in r.campos if f.definido_por), "")
+        posicoes = [next(i for i, f in enumerate(r.campos, 1) if f.nome == k) for k in r.chave]
+        regra = regra_da_chave(lei, r)
         linhas.append(
             f"    {{{c(r.codigo)}, {r.nivel}, {indices.get(r.pai, -1)}, "
             f"Ocorrencia9::{OCORRENCIAS[r.ocorrencia]}, {'true' if r.obrigatorio else 'false'}, "
             f"{livros(r.livros)}, {livros(r.obrigatorio_em)}, {inicio[r.codigo]}, {len(r.campos)}, "
-            f"{indices[definido] if definido else -1}, {c(','.join(r.chave))}}},")
+            f"{indices[definido] if definido else -1}, "
+            f"{{{', '.join(str(p) for p in (posicoes + [0, 0, 0, 0])[:4])}}}, {c(regra)}}},")
     linhas.append("};")
     # The rules that the layout makes avisos; every other rule is an erro.
     linhas.append("inline constexpr Regra9 Avisos[] = {")

@@ -64,8 +64,24 @@ TEST_F(Leiaute9, HostSentCountLinesOf9900AreChecked) {
     Recusa("|9900|I250|5|", "QTD_REG_BLC: o arquivo tem 6 linhas do registro [REGRA_QTD_REG_BLC]");
     for (; i < livro.size(); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i] << ErrosDoRegistro();
     Recusa("|9900|I250|6|", "");
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("REG_BLC: registro já totalizado [REGRA_REG_BLC_DUPLICIDADE]\r\n"),
+              std::string::npos);
     Finaliza_SPED();
     EXPECT_EQ(Sped(), Linhas(livro));
+}
+
+TEST_F(Leiaute9, CountLinesSentOneByOneLeaveNoTypeOut) {
+    // The host's count lines without I250's; the others, with the counts the file holds.
+    std::vector<std::string> livro = Preenchido(LivroG());
+    std::erase(livro, "|9900|I250|6|");
+    livro[livro.size() - 2] = "|9990||";
+    livro[livro.size() - 1] = "|9999||";
+    size_t i = 0;
+    for (; !livro[i].starts_with("|9900|9900|"); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i];
+    Recusa("|9900|", "linhas 9900 já enviadas uma a uma");
+    for (; i < livro.size(); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i] << ErrosDoRegistro();
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("9900: falta a linha de contagem do registro I250 [REGRA_QTD_REG_BLC_OBRIGATORIO]"),
+              std::string::npos) << ErrosDoRegistro();
 }
 
 TEST_F(Leiaute9, AGivenQtdLinIsCheckedAtTheEndOfTheBook) {
@@ -346,7 +362,7 @@ const std::vector<LinhaRuim>& LinhasRuins() {
         {"CNPJ in lower case", "|0180|03|01012025||", P0150({"F003", "Nome", "01058", "12abc34501de35"}), "[REGRA_VALIDA_CNPJ]"},
         {"CPF check digit", "|0180|03|01012025||", P0150({"F003", "Nome", "01058", "", "11144477736"}), "CPF: dígitos verificadores do CPF não conferem [REGRA_VALIDA_CPF]"},
         {"foreign participant with a state", "|0180|03|01012025||", P0150({"F003", "Nome", "00639", "", "", "", "SP"}), "UF: não se preenche para participante de fora do Brasil [REGRA_CAMPO_NAO_OBRIGATORIO_PAIS_BRASIL]"},
-        {"participant twice", "|0180|03|01012025||", P0150({"F001", "Outra", "01058"}), "COD_PART: código já informado numa linha anterior [REGRA_REGISTRO_DUPLICADO]"},
+        {"participant twice", "|0180|03|01012025||", P0150({"F001", "Outra", "01058"}), "COD_PART: já informado numa linha anterior [REGRA_REGISTRO_DUPLICADO]"},
         {"value not in the list", "|0150|F001|", "|0180|99|01012025||", "COD_REL: valor fora dos valores válidos (01,02,"},
         {"date that does not exist", "|0150|F001|", "|0180|03|29022025||", "DT_INI_REL: data inexistente ou fora do formato DDMMAAAA [REGRA_CAMPO_INVALIDO]"},
         {"relationship ending before it starts", "|0150|F001|", "|0180|03|01062025|01012025|", "DT_INI_REL: início do relacionamento depois do seu fim [REGRA_DT_INI_MAIOR_DT_FIN_REL]", true},
@@ -356,15 +372,15 @@ const std::vector<LinhaRuim>& LinhasRuins() {
         {"out of place", "|0001|", "|I250|1.01||10,00|D|||x||", "REGRA_HIERARQUIA_ARQUIVO]"},
         {"block 0 not closed", "|0180|03|01062025||", "|I001|0|", "o bloco 0 não foi encerrado (falta o 0990) [REGRA_HIERARQUIA_ARQUIVO]"},
         {"out of order", "|I075|", "|I050|01012025|01|A|2|1.02|1|Bancos|", "fora de ordem: o registro I050 vem antes do I075 sob o I010 [REGRA_HIERARQUIA_ARQUIVO]"},
-        {"once under its parent", "|I010|", "|I010|G|9.00|", "o registro I010 ocorre uma só vez sob o I001"},
+        {"once under its parent", "|I010|", "|I010|G|9.00|", "I010: o registro I010 ocorre uma só vez sob o I001 [REGRA_OCORRENCIA_UNITARIA_ARQ]"},
         {"layout version", "|I001|", "|I010|G|1.00|", "COD_VER_LC: valor fora dos valores válidos (9.00) [REGRA_VERSAO_LC]"},
         {"fixed text", "|I010|", "|I030|TERMO DE ABERTUR4|1|Livro||Livraria Ravel Ltda||11222333000181||||31122025|", "DNRC_ABERT: deve conter o texto fixo \"TERMO DE ABERTURA\" [REGRA_CAMPO_INVALIDO]"},
         {"name other than 0000's", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Outra Ltda||11222333000181||||31122025|", "NOME: diferente do NOME do registro 0000 [REGRA_IGUAL_NOME_REG0000]"},
         {"filing after the period", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Livraria Ravel Ltda|35212345679|11222333000181|01012026|||31122025|", "DT_ARQ: data depois do fim do período do livro (0000 DT_FIN) [REGRA_DATA_INI_MAIOR_ADV]", true},
-        {"account twice", "|I052||BP1.01|", "|I050|01012025|01|A|2|1.01|1|Caixa|", "COD_CTA: conta já informada no plano de contas [REGRA_COD_CTA_DUPLICADO]"},
-        {"aggregation twice under one account", "|I052||BP1.01|", "|I052||BP1.01|", "COD_AGL: COD_CCUS e COD_AGL já informados sob esta conta [REGRA_COD_CCUS_COD_AGL_DUPLICIDADE]"},
-        {"history twice", "|I075|", "|I075|H01|Outro|", "COD_HIST: código já informado numa linha anterior [REGRA_REGISTRO_DUPLICADO]"},
-        {"cost centre twice", "|I100|", "|I100|01012025|CC01|Outra|", "COD_CCUS: código já informado numa linha anterior [REGRA_COD_CCUS_DUPLICADO]"},
+        {"account twice", "|I052||BP1.01|", "|I050|01012025|01|A|2|1.01|1|Caixa|", "COD_CTA: já informado numa linha anterior [REGRA_COD_CTA_DUPLICADO]"},
+        {"aggregation twice under one account", "|I052||BP1.01|", "|I052||BP1.01|", "COD_CCUS: já informado numa linha anterior sob o mesmo I050 [REGRA_COD_CCUS_COD_AGL_DUPLICIDADE]"},
+        {"history twice", "|I075|", "|I075|H01|Outro|", "COD_HIST: já informado numa linha anterior [REGRA_REGISTRO_DUPLICADO]"},
+        {"cost centre twice", "|I100|", "|I100|01012025|CC01|Outra|", "COD_CCUS: já informado numa linha anterior [REGRA_COD_CCUS_DUPLICADO]"},
         {"balance period outside the book", "|I100|", "|I150|01012024|31012024|", "DT_INI: data fora do período do livro (0000 DT_INI a DT_FIN) [REGRA_DATA_INTERVALO_DO_ARQUIVO]"},
         {"amount with a sign", "|I200|1|", "|I250|1.01||-5000,00|D|||x||", "VL_DC: valor: algarismos e, se houver, uma vírgula decimal (sem sinal nem separador de milhar) [REGRA_CAMPO_INVALIDO]"},
         {"amount with thousands", "|I200|1|", "|I250|1.01||5.000,00|D|||x||", "VL_DC: valor: algarismos"},
@@ -377,7 +393,7 @@ const std::vector<LinhaRuim>& LinhasRuins() {
         {"entry outside the period", "|I155|4.01|", "|I200|9|02012024|10,00|N||", "DT_LCTO: data fora do período do livro (0000 DT_INI a DT_FIN) [REGRA_DATA_INTERVALO_DO_ARQUIVO]"},
         {"a record the book kind does not hold", "|I355|", "|I300|31122025|", "I300: registro que o livro de tipo G (I010 IND_ESC) não tem [REGRA_REGISTRO_NAO_SE_APLICA]"},
         {"detail line without I052", "|J100|BP1|", "|J100|BP9|D|2|BP1|A|Outros|0,00|D|0,00|D||", "COD_AGL: código de aglutinação ausente dos registros I052 [REGRA_OBRIGATORIO_I052]"},
-        {"aggregation twice in one statement", "|J100|BP1.01|", "|J100|BP1.01|D|2|BP1|A|Caixa|0,00|D|6500,00|D||", "COD_AGL: código de aglutinação já informado nesta demonstração (J005) [REGRA_COD_AGL_DUPLICIDADE]"},
+        {"aggregation twice in one statement", "|J100|BP1.01|", "|J100|BP1.01|D|2|BP1|A|Caixa|0,00|D|6500,00|D||", "COD_AGL: já informado numa linha anterior sob o mesmo J005 [REGRA_COD_AGL_DUPLICIDADE]"},
         {"DLPA line without I052", "|J150|2|", "|J210|1|BP9|Outros|0,00|C|0,00|C||", "COD_AGL: código de aglutinação ausente dos registros I052 [REGRA_EXISTE_AGLUTINACAO_J210]"},
         {"CR inside the RTF", "|J215|", "|J800|010|Notas||{\\rtf1 a\r\nb}|J800FIM|", "ARQ_RTF: caractere não permitido (byte 0x0D) na posição 9"},
         {"RTF without its end mark", "|J215|", "|J800|010|Notas||{\\rtf1 a}|J800FI|", "IND_FIM_RTF: deve conter o texto fixo \"J800FIM\""},
@@ -396,6 +412,9 @@ const std::vector<LinhaRuim>& LinhasRuins() {
         {"result balance of a balance-sheet account", "|I350|", "|I355|1.01||1500,00|C|", "COD_CTA: a conta não é de resultado (I050 COD_NAT 04) [REGRA_CONTA_RESULTADO]"},
         {"order number twice in the income statement", "|J150|2|", "|J150|2|DRE4.02|D|2|DRE|Outras|||0,00|C|R||", "NU_ORDEM: número de ordem já informado nesta DRE [REGRA_NU_ORDEM_DUPLICADO]"},
         {"accountant without the CRC", "|J900|", "|J930|João Contador|52998224725|Contador|900|||||||N|", "IND_CRC: obrigatório para o contador [REGRA_OBRIGATORIO_CONTADOR]"},
+        {"balance of an account twice in one period", "|I155|3.01||5000,00|C|0|0|", "|I155|1.01||5000,00|D|0|0|5000,00|D|", "COD_CTA: já informado numa linha anterior sob o mesmo I150 [REGRA_DUPLICIDADE_CONTA_SALDO_PERIODICO]"},
+        {"same fact twice under one DLPA line", "|J215|", "|J215|F01|Outro|10,00|C|", "COD_HIST_FAT: já informado numa linha anterior sob o mesmo J210 [REGRA_DUPLICIDADE_HIST_FAT]", true},
+        {"signatory twice with one qualification", "|J930|Maria", "|J930|Maria Diretora|11144477735|Diretor|203|||||||S|", "IDENT_CPF_CNPJ: já informado numa linha anterior [REGRA_IDENT_CPF_CNPJ_COD_ASSIN_DUPLICIDADE]"},
         {"closing count given wrong", "|J930|João", "|J990|3|", "QTD_LIN_J: a contagem é 16 [REGRA_QTD_LIN_BLOCOJ]"},
     };
     return casos;

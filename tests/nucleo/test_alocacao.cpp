@@ -171,20 +171,27 @@ namespace {
 // cost centres, the histories and the participants are in (they grow with those tables,
 // not with the entries). The lines are made before the count starts.
 TEST_F(Alocacao, LayoutNineLinesAllocateNothingInTheSteadyState) {
-    const std::vector<std::string> abertura = {
+    std::vector<std::string> abertura = {
         "|0000|LECD|01012025|31122025|Livraria Ravel Ltda|11222333000181|SP||3550308|||0|0|0||0|0||N|N|0|0||",
         "|0001|0|", "|0007|00||", "|0150|P1|Editora SA|01058|12ABC34501DE35|||SP|||3550308|||", "|0990||",
         "|I001|0|", "|I010|G|9.00|",
         "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda||11222333000181|||São Paulo|31122025|",
         "|I050|01012025|01|S|1|1||ATIVO|", "|I050|01012025|01|A|2|1.1.01|1|Caixa|",
-        "|I050|01012025|01|A|2|2.01.003|1|Bancos|", "|I075|H01|Venda|", "|I100|01012025|CC01|Loja|",
-        "|I150|01032025|31032025|"};
-    std::vector<std::string> saldos, lancamentos;
+        "|I050|01012025|01|A|2|2.01.003|1|Bancos|", "|I075|H01|Venda|", "|I100|01012025|CC01|Loja|"};
     const char* const contas[] = {"1.1.01", "2.01.003"};
     const char* const valores[] = {"1500,00", "12,5", "987654321,99", "0,01"};
-    for (int i = 0; i < 2000; ++i) {
-        const std::string v = valores[i % 4];
-        saldos.push_back(std::string("|I155|") + contas[i % 2] + "|" + (i % 2 ? "CC01" : "") + "|" + v + "|D|" + v + "|0|" + v + "|C|");
+    // Two periods of 1,000 balances each (an account and a cost centre once per period):
+    // the first warms the keys kept under a period, the second's balances are counted (its
+    // I150 is a new period the run keeps, one of twelve at most).
+    for (int c = 2; c <= 500; ++c) abertura.push_back("|I100|01012025|CC" + std::to_string(c) + "|Centro|");
+    std::vector<std::string> saldos, lancamentos;
+    for (int mes = 3; mes <= 4; ++mes) {
+        saldos.push_back(mes == 3 ? "|I150|01032025|31032025|" : "|I150|01042025|30042025|");
+        for (int i = 0; i < 1000; ++i) {
+            const std::string v = valores[i % 4];
+            saldos.push_back(std::string("|I155|") + contas[i % 2] + "|" + (i < 2 ? "" : "CC" + std::to_string(i / 2 + 1)) +
+                             "|" + v + "|D|" + v + "|0|" + v + "|C|");
+        }
     }
     for (int i = 0; i < 500; ++i) {
         std::string dia(i % 28 < 9 ? 1 : 0, '0');  // appends only: see -Wrestrict in g++ 12
@@ -206,9 +213,9 @@ TEST_F(Alocacao, LayoutNineLinesAllocateNothingInTheSteadyState) {
     Abre();
     ASSERT_EQ(envia(abertura, 0, abertura.size()), 0) << ErrosDoRegistro();
     // Warm: the buffers and the reference files' keys.
-    ASSERT_EQ(envia(saldos, 0, 100), 0) << ErrosDoRegistro();
+    ASSERT_EQ(envia(saldos, 0, 1002), 0) << ErrosDoRegistro();
     long antes = alocacoes.load();
-    EXPECT_EQ(envia(saldos, 100, saldos.size()), 0);
+    EXPECT_EQ(envia(saldos, 1002, saldos.size()), 0) << ErrosDoRegistro();
     EXPECT_EQ(alocacoes.load() - antes, 0) << "I155";
     ASSERT_EQ(envia(lancamentos, 0, 50), 0) << ErrosDoRegistro();
     antes = alocacoes.load();
