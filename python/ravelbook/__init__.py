@@ -25,7 +25,7 @@ from ._registros9 import REGISTROS9, Campo9, Registro9
 from .erros import (AvisoRavelbook, BibliotecaNaoEncontrada, CampoObrigatorio, ErroRavelbook,
                     InicioRecusado, LivroFechado, LivroJaAberto, RegistroRejeitado, TipoRecusado,
                     ValorRecusado)
-from .livro import Livro
+from .livro import Livro, Livro9
 from .resultado import Resultado
 from .validadores import (cnpj_valido, cod_ent_ref_valido, cod_nat_valido, cpf_valido,
                           data_sped, data_sped_valida, ind_dad_valido, ind_dec_valido,
@@ -34,7 +34,7 @@ from .validadores import (cnpj_valido, cod_ent_ref_valido, cod_nat_valido, cpf_v
                           tipo_esc_valido, uf_valida, versao)
 
 __all__ = [
-    "REGISTROS", "Campo", "Registro", "REGISTROS9", "Campo9", "Registro9", "Livro", "Resultado",
+    "REGISTROS", "Campo", "Registro", "REGISTROS9", "Campo9", "Registro9", "Livro", "Livro9", "Resultado",
     "AvisoRavelbook", "BibliotecaNaoEncontrada", "CampoObrigatorio", "ErroRavelbook", "InicioRecusado",
     "LivroFechado", "LivroJaAberto", "RegistroRejeitado", "TipoRecusado", "ValorRecusado",
     "cnpj_valido", "cpf_valido", "uf_valida", "inscricao_estadual_valida",
