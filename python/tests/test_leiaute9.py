@@ -11,9 +11,11 @@ import inspect
 import pydoc
 import sys
 import unittest
+from unittest import mock
 from pathlib import Path
 
 import ravelbook
+import ravelbook.livro
 from ravelbook import _biblioteca, _registros9
 from ravelbook._valores import adicional9, campo9
 
@@ -274,11 +276,10 @@ class LivroDoLeiaute9(ComPasta):
                     ravelbook.Livro(self.pasta, ENTRADA9, leiaute=leiaute)
 
     def test_9900_sozinho_e_os_campos_adicionais_na_linha(self) -> None:
+        # The lines as the methods hand them to RegistroLinha, which here writes nothing.
         gravadas = []
-        original = sys.modules["ravelbook.livro"]._linha
-        self.addCleanup(setattr, sys.modules["ravelbook.livro"], "_linha", original)
-        sys.modules["ravelbook.livro"]._linha = lambda linha: gravadas.append(linha) or -1
-        with self.livro9(coleta_rejeicoes=True) as livro:
+        with mock.patch.object(ravelbook.livro, "_linha", lambda linha: gravadas.append(linha) or -1), \
+                self.livro9(coleta_rejeicoes=True) as livro:
             livro.r9900()
             livro.r9900("I250", 12)
             livro.i050(dia(2026, 1, 1), "01", "A", 3, "1.1.01", "1.1", "Bancos",

@@ -36,25 +36,25 @@ class ExemploDoReadme(ComPasta):
             exec(compile(exemplo(subsecao), "README.md", "exec"), {"__name__": "__main__"})
         return saida.getvalue()
 
-    def test_escreve_um_livro_inteiro(self) -> None:
-        saida = self.roda()
-        linhas = (self.pasta / "saida" / "SPED.txt").read_bytes().split(b"\r\n")[:-1]
-        self.assertEqual(linhas[0][:11], b"|0000|LECD|")
+    def livro_escrito(self, pasta: str, inicio: bytes) -> list[bytes]:
+        """The lines of the book the example wrote, which closes with its line count; the
+        terms' QTD_LIN, left empty, hold the same count."""
+        linhas = (self.pasta / pasta / "SPED.txt").read_bytes().split(b"\r\n")[:-1]
+        self.assertTrue(linhas[0].startswith(inicio))
         self.assertEqual(linhas[-1], b"|9999|%d|" % len(linhas))
-        # The terms' QTD_LIN, left empty, hold the same count.
         termos = [l.split(b"|") for l in linhas if l[:6] in (b"|I030|", b"|J900|")]
         self.assertEqual([t[5] if t[1] == b"I030" else t[6] for t in termos],
                          [b"%d" % len(linhas)] * 2)
+        return linhas
+
+    def test_escreve_um_livro_inteiro(self) -> None:
+        saida = self.roda()
+        self.livro_escrito("saida", b"|0000|LECD|")
         self.assertTrue(saida.endswith("True 01022008\n"))
 
     def test_escreve_um_livro_do_leiaute_9(self) -> None:
         saida = self.roda("Layout 9 from Python").splitlines()
-        linhas = (self.pasta / "saida9" / "SPED.txt").read_bytes().split(b"\r\n")[:-1]
-        self.assertEqual(linhas[0][:24], b"|0000|LECD|01012026|3112")
-        self.assertEqual(linhas[-1], b"|9999|%d|" % len(linhas))
-        termos = [l.split(b"|") for l in linhas if l[:6] in (b"|I030|", b"|J900|")]
-        self.assertEqual([t[5] if t[1] == b"I030" else t[6] for t in termos],
-                         [b"%d" % len(linhas)] * 2)
+        linhas = self.livro_escrito("saida9", b"|0000|LECD|01012026|31122026|")
         self.assertIn(b"|I155|1.01||0,00|D|5000,00|0,00|5000,00|D|", linhas)
         self.assertIn(b"|9900|9900|", b"\n".join(linhas))
         self.assertEqual(saida[0], "('CTA',)")
