@@ -20,6 +20,7 @@ from __future__ import annotations
 
 import datetime
 import decimal
+import re
 from typing import Optional, Sequence, Union
 
 from .erros import TipoRecusado, ValorRecusado
@@ -154,19 +155,23 @@ def campo(valor: object, tipo: str, onde: str) -> bytes:
 
 # ---- Layout 9 -----------------------------------------------------------------------------
 
+# A character outside printable ISO 8859-1, or "|" (0x7C), the field separator.
+_FORA_DO_LEIAUTE9 = re.compile("[^\x20-\x7b\x7d\x7e\xa0-\xff]")
+
+
 def iso8859_1(texto: str, onde: str) -> bytes:
     """A field's text for a layout-9 line: ISO 8859-1, its printable characters only (the
     book's character set has no controls; U+0080-U+009F would be Windows-1252's curly quotes
     and dashes), and no "|", which would split the field in two."""
-    for i, ch in enumerate(texto):
-        n = ord(ch)
-        if n < 0x20 or 0x7F <= n < 0xA0 or n > 0xFF:
-            raise ValorRecusado(
-                f"{onde}: o caractere {ch!r} (U+{n:04X}, posição {i + 1}) não é um caractere "
-                "de ISO 8859-1, o conjunto de caracteres do leiaute 9")
+    fora = _FORA_DO_LEIAUTE9.search(texto)  # one pass in C: an RTF may hold megabytes
+    if fora is not None:
+        ch, i = fora.group(), fora.start()
         if ch == "|":
             raise ValorRecusado(f"{onde}: o caractere \"|\" (posição {i + 1}) separa os campos "
                                 "da linha e não vai dentro de um campo")
+        raise ValorRecusado(
+            f"{onde}: o caractere {ch!r} (U+{ord(ch):04X}, posição {i + 1}) não é um caractere "
+            "de ISO 8859-1, o conjunto de caracteres do leiaute 9")
     return texto.encode("latin-1")
 
 
