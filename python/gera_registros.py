@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
-"""Writes ravelbook/_registros.py, the package's record table and its record methods, from
-the layout's data (leiautes/1, read through leiautes/leiaute.py): each record export, its
-parameters in parameter order, each field's kind (an amount field, which takes
-decimal.Decimal, is of kind valor) and its echo label, which becomes the docstring; and the
-product version (leiautes/versao), which is the package's. The generated file is checked
-in, so that the package installs from python/ alone; the tests regenerate it and fail when
-it is stale:
+"""Writes the package's record tables and their record methods from the layouts' data (read
+through leiautes/leiaute.py):
 
-    python3 python/gera_registros.py            # rewrites the file
-    python3 python/gera_registros.py --confere  # exit 1 when the file is stale
+- ravelbook/_registros.py from leiautes/1: each record export, its parameters in parameter
+  order, each field's kind (an amount field, which takes decimal.Decimal, is of kind valor)
+  and its echo label, which becomes the docstring; and the product version
+  (leiautes/versao), which is the package's;
+- ravelbook/_registros9.py from leiautes/9: each record a host may send (block C is filled
+  in by the official program), its fields in line order with their kind, size, decimals,
+  whether required, fixed text and description, which become the method's parameters and
+  docstring.
+
+The generated files are checked in, so that the package installs from python/ alone; the
+tests regenerate them and fail when one is stale:
+
+    python3 python/gera_registros.py            # rewrites the files
+    python3 python/gera_registros.py --confere  # exit 1 when a file is stale
 """
 
 from __future__ import annotations
@@ -20,6 +27,7 @@ from pathlib import Path
 AQUI = Path(__file__).resolve().parent
 RAIZ = AQUI.parent
 DESTINO = AQUI / "ravelbook" / "_registros.py"
+DESTINO9 = AQUI / "ravelbook" / "_registros9.py"
 
 # The build and the tests run these from the source tree: no bytecode left there.
 sys.dont_write_bytecode = True
@@ -136,19 +144,189 @@ def gera() -> str:
     return "\n".join(s) + "\n"
 
 
+# ---- Layout 9 -----------------------------------------------------------------------------
+#
+# A layout-9 method builds the book's line itself and hands it to RegistroLinha, so its table
+# carries what the line needs: each field's Python kind (forma), size and decimals, whether
+# it is required, and the fixed text the method writes on its own.
+
+# The counts the library fills in when they arrive empty: the one field of each closing
+# record (0990 ... 9999), QTD_REG_BLC of 9900 and QTD_LIN of the two terms.
+_CONTAGENS = {("9900", "QTD_REG_BLC"), ("I030", "QTD_LIN"), ("J900", "QTD_LIN")}
+
+
+def _encerramento(codigo: str) -> bool:
+    return codigo.endswith("990") or codigo == "9999"
+
+
+def forma9(r, c) -> str:
+    """The Python kind of a layout-9 field (see ravelbook/_valores.py, campo9)."""
+    if c.fixo:
+        return "fixo"
+    if (r.codigo, c.nome) in _CONTAGENS or (_encerramento(r.codigo) and len(r.campos) == 1):
+        return "contagem"
+    if c.definido_por:
+        return "campos"
+    if c.tipo in ("valor", "data"):
+        return c.tipo
+    if c.exato or c.tamanhos:
+        return "codigo"  # its size is exact: every character counts, leading zeros included
+    return "numero" if c.tipo == "numero" else "texto"
+
+
+def tabela9():
+    """(record, [(field, kind)], takes I020's extra fields) of each record a host sends."""
+    lei = gera_derivados.leiaute.carrega(9)
+    com_adicionais = set(lei.registro("I020").campo("REG_COD").valores)
+    saida = []
+    for r in lei.registros:
+        if not r.importado:
+            continue  # block C: the official program fills it in from the previous book
+        campos = [(c, forma9(r, c)) for c in r.campos]
+        for c, _ in campos:
+            if not c.nome.isidentifier() or c.nome == "adicionais":
+                raise gera_derivados.ErroDeDados(f"{r.codigo}.{c.nome}: not a Python parameter name")
+        saida.append((r, campos, r.codigo in com_adicionais))
+    faltam = _CONTAGENS - {(r.codigo, c.nome) for r, campos, _ in saida for c, _f in campos}
+    if faltam:
+        raise gera_derivados.ErroDeDados(f"layout 9 lacks the counted fields {sorted(faltam)}")
+    return saida
+
+
+_DICA9 = {"texto": "Texto9", "codigo": "Texto9", "numero": "Numero9", "contagem": "Numero9",
+          "valor": "Valor9", "data": "Data9", "campos": "Campos9"}
+_NOME9 = {"texto": "texto", "codigo": "código", "numero": "número", "contagem": "contagem",
+          "valor": "valor", "data": "data", "campos": "campos"}
+
+
+def _tamanho9(c) -> str:
+    if c.tamanhos:
+        return "exatamente " + " ou ".join(map(str, c.tamanhos))
+    if c.tamanho is None:
+        return "sem limite"
+    if c.exato:
+        return f"exatamente {c.tamanho}"
+    return f"até {c.tamanho}" + (f", {c.decimais} decimais" if c.decimais else "")
+
+
+def _campo9(c, forma: str) -> str:
+    if forma == "fixo":
+        return f'{c.nome}: texto fixo "{c.fixo}", que o método escreve.'
+    if forma == "campos":
+        return (f"{c.nome}: campos, uma sequência com um valor por campo que as linhas "
+                f"{c.definido_por} do livro definem, na ordem delas (str, int, decimal.Decimal "
+                f"com as suas decimais, datetime.date ou None). {c.descricao}")
+    partes = [_NOME9[forma], _tamanho9(c), "obrigatório" if c.obrigatorio else "opcional"]
+    if forma == "contagem":
+        partes.append("None: a biblioteca a preenche")
+    return f"{c.nome}: {', '.join(partes)}. {c.descricao}"
+
+
+def _docstring9(r, campos, adicionais: bool) -> list[str]:
+    linhas = [f'        """Registro {r.codigo} (leiaute 9): {r.descricao}.', "",
+              "        Campos, na ordem da linha (espécie, tamanho, obrigatório ou opcional):"]
+    for c, forma in campos:
+        linhas += _paragrafo(_campo9(c, forma), "    ")
+    if adicionais:
+        linhas += _paragrafo(
+            f"adicionais: os campos adicionais que linhas I020 anteriores declaram para o "
+            f"{r.codigo}, uma sequência na ordem de NUM_AD (str; no tipo N também int ou "
+            "decimal.Decimal, escrito com as suas decimais, até duas).", "    ")
+    if r.codigo == "9900":
+        linhas += [""] + _paragrafo(
+            "Sem nenhum campo, a linha |9900| sozinha: a biblioteca escreve então uma linha 9900 "
+            "por tipo de registro do livro, com a contagem de cada um.")
+    return linhas + ['        """']
+
+
+def gera9() -> str:
+    t = tabela9()
+    s = [
+        "# Generated by python/gera_registros.py from the layout data in leiautes/9. Do not edit:",
+        "# run the script again.",
+        '"""The layout-9 record table: every record a host sends, its fields in line order with',
+        "their kind, size, decimals, whether required and fixed text; and one method per record,",
+        'which the layout-9 Livro inherits."""',
+        "",
+        "from __future__ import annotations",
+        "",
+        "from typing import NamedTuple, Optional",
+        "",
+        "from ._valores import Adicionais9, Campos9, Data9, Numero9, Texto9, Valor9",
+        "from .resultado import Resultado",
+        "",
+        "",
+        "class Campo9(NamedTuple):",
+        "    nome: str",
+        '    forma: str  # texto, codigo (exact size), numero, contagem (the library fills it),',
+        '    #             valor, data, fixo (the method writes it), campos (defined by I510 lines)',
+        '    tipo: str  # the layout\'s: texto, numero, valor, data',
+        "    tamanho: Optional[int]  # None: no limit, or one of `tamanhos`",
+        "    tamanhos: tuple[int, ...]  # the exact sizes a field may take instead of one",
+        "    exato: bool",
+        "    decimais: Optional[int]",
+        "    obrigatorio: bool",
+        "    fixo: str",
+        "    descricao: str",
+        "",
+        "",
+        "class Registro9(NamedTuple):",
+        "    codigo: str",
+        "    metodo: str",
+        "    campos: tuple[Campo9, ...]",
+        "    adicionais: bool  # takes the extra fields I020 lines declare",
+        "    descricao: str",
+        "",
+        "",
+        "REGISTROS9: tuple[Registro9, ...] = (",
+    ]
+    for r, campos, adicionais in t:
+        s.append(f"    Registro9({r.codigo!r}, {metodo(r.codigo)!r}, (")
+        for c, forma in campos:
+            s.append(f"        Campo9({c.nome!r}, {forma!r}, {c.tipo!r}, {c.tamanho!r}, "
+                     f"{tuple(c.tamanhos)!r}, {c.exato!r}, {c.decimais!r}, {bool(c.obrigatorio)!r}, "
+                     f"{c.fixo!r}, {c.descricao!r}),")
+        s.append(f"    ), {adicionais!r}, {r.descricao!r}),")
+    s += [
+        ")",
+        "",
+        "",
+        "class MetodosDosRegistros9:",
+        '    """One method per layout-9 record, named after its code; each returns a Resultado."""',
+        "",
+        "    def _grava9(self, registro: Registro9, valores: tuple, adicionais: Adicionais9) -> Resultado:",
+        "        raise NotImplementedError",
+    ]
+    for i, (r, campos, adicionais) in enumerate(t):
+        dados = [c for c, forma in campos if forma != "fixo"]
+        s.append("")
+        s.append(f"    def {metodo(r.codigo)}(")
+        s.append("        self,")
+        s += [f"        {c.nome}: {_DICA9[forma]} = None," for c, forma in campos if forma != "fixo"]
+        if adicionais:
+            s.append("        adicionais: Adicionais9 = (),")
+        s.append("    ) -> Resultado:")
+        s += _docstring9(r, campos, adicionais)
+        valores = ", ".join(c.nome for c in dados) + ("," if len(dados) == 1 else "")
+        s.append(f"        return self._grava9(REGISTROS9[{i}], ({valores}), "
+                 f"{'adicionais' if adicionais else '()'})")
+    return "\n".join(s) + "\n"
+
+
 def main() -> int:
     try:
-        novo = gera()
+        novos = {DESTINO: gera(), DESTINO9: gera9()}
     except gera_derivados.ErroDeDados as e:
         print(f"gera_registros.py: {e}", file=sys.stderr)
         return 1
     if sys.argv[1:] == ["--confere"]:
-        atual = DESTINO.read_text(encoding="utf-8") if DESTINO.exists() else ""
-        if atual != novo:
-            print(f"{DESTINO} está desatualizado: rode python3 {Path(__file__).name}", file=sys.stderr)
-            return 1
-        return 0
-    DESTINO.write_text(novo, encoding="utf-8")
+        velhos = [d for d, novo in novos.items()
+                  if (d.read_text(encoding="utf-8") if d.exists() else "") != novo]
+        for d in velhos:
+            print(f"{d} está desatualizado: rode python3 {Path(__file__).name}", file=sys.stderr)
+        return 1 if velhos else 0
+    for d, novo in novos.items():
+        d.write_text(novo, encoding="utf-8")
     return 0
 
 

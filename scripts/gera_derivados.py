@@ -10,7 +10,7 @@ restates a record or an export by hand.
                                            the per-record facts that verificar checks
     gera_derivados.py pascal [SAIDA]       pascal/ravelbook.pas from pascal/ravelbook.pas.in
     gera_derivados.py confere              the checked-in generated files (the Python package's
-                                           table, the Pascal unit, the fuzz corpus) against what
+                                           tables, the Pascal unit, the fuzz corpus) against what
                                            their generators write now; exit 1 naming each stale
                                            file and its first differing line
 
@@ -281,10 +281,12 @@ def escreve_gerados(destino: pathlib.Path) -> list[pathlib.Path]:
     """Writes every checked-in generated file under `destino`, at its place in the tree;
     returns their paths relative to the tree."""
     feitos = []
-    py = destino / "python" / "ravelbook" / "_registros.py"
-    py.parent.mkdir(parents=True, exist_ok=True)
-    py.write_text(_modulo(RAIZ / "python" / "gera_registros.py").gera(), encoding="utf-8")
-    feitos.append(py)
+    gerador = _modulo(RAIZ / "python" / "gera_registros.py")
+    for nome, gera in (("_registros.py", gerador.gera), ("_registros9.py", gerador.gera9)):
+        py = destino / "python" / "ravelbook" / nome
+        py.parent.mkdir(parents=True, exist_ok=True)
+        py.write_text(gera(), encoding="utf-8")
+        feitos.append(py)
     pas = destino / "pascal" / "ravelbook.pas"
     pas.parent.mkdir(parents=True, exist_ok=True)
     pas.write_bytes(pascal(carrega()).encode("utf-8"))
@@ -332,6 +334,7 @@ def confere() -> list[str]:
 
 
 COMO = {"python/ravelbook/_registros.py": "python3 python/gera_registros.py",
+        "python/ravelbook/_registros9.py": "python3 python/gera_registros.py",
         "pascal/ravelbook.pas": "python3 scripts/gera_derivados.py pascal",
         "fuzz/corpus": "python3 fuzz/sementes.py"}
 
@@ -343,7 +346,7 @@ def main(argv: list[str]) -> int:
             for f in falhas:
                 print(f)
             if falhas:
-                print("write them again with: " + "; ".join(COMO.values()))
+                print("write them again with: " + "; ".join(dict.fromkeys(COMO.values())))
                 return 1
             print("the generated files in the tree are what the layout data gives")
             return 0

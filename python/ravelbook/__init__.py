@@ -12,14 +12,20 @@ its values with the library's own rules.
         ...
         livro.r9999()
 
+A book of 2020 onwards is layout 9: Livro("saida", "entrada", leiaute=9) has the same
+method names with layout 9's fields (livro.r0000(DT_INI=..., ...), livro.i250(...)), and
+each builds the book's line and hands it to the library's RegistroLinha.
+
 The library is the one named by RAVELBOOK_BIBLIOTECA, else one in this package's folder,
 else the installed libravelbook.so.1; importing the package loads it.
 """
 
 from ._registros import REGISTROS, Campo, Registro
-from .erros import (AvisoRavelbook, BibliotecaNaoEncontrada, ErroRavelbook, InicioRecusado,
-                    LivroFechado, LivroJaAberto, RegistroRejeitado, TipoRecusado, ValorRecusado)
-from .livro import Livro
+from ._registros9 import REGISTROS9, Campo9, Registro9
+from .erros import (AvisoRavelbook, BibliotecaNaoEncontrada, CampoObrigatorio, ErroRavelbook,
+                    InicioRecusado, LivroFechado, LivroJaAberto, RegistroRejeitado, TipoRecusado,
+                    ValorRecusado)
+from .livro import Livro, Livro9
 from .resultado import Resultado
 from .validadores import (cnpj_valido, cod_ent_ref_valido, cod_nat_valido, cpf_valido,
                           data_sped, data_sped_valida, ind_dad_valido, ind_dec_valido,
@@ -28,8 +34,8 @@ from .validadores import (cnpj_valido, cod_ent_ref_valido, cod_nat_valido, cpf_v
                           tipo_esc_valido, uf_valida, versao)
 
 __all__ = [
-    "REGISTROS", "Campo", "Registro", "Livro", "Resultado",
-    "AvisoRavelbook", "BibliotecaNaoEncontrada", "ErroRavelbook", "InicioRecusado",
+    "REGISTROS", "Campo", "Registro", "REGISTROS9", "Campo9", "Registro9", "Livro", "Livro9", "Resultado",
+    "AvisoRavelbook", "BibliotecaNaoEncontrada", "CampoObrigatorio", "ErroRavelbook", "InicioRecusado",
     "LivroFechado", "LivroJaAberto", "RegistroRejeitado", "TipoRecusado", "ValorRecusado",
     "cnpj_valido", "cpf_valido", "uf_valida", "inscricao_estadual_valida",
     "ind_dec_valido", "ind_mov_valido", "ind_sit_esp_valido", "cod_ent_ref_valido",

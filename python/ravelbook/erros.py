@@ -37,7 +37,18 @@ class LivroJaAberto(ErroRavelbook):
 
 class ValorRecusado(ErroRavelbook, ValueError):
     """A value the package will not hand to the library: an amount with more than two
-    decimal places or below zero, a character Windows-1252 cannot hold, a NUL."""
+    decimal places or below zero, a character Windows-1252 cannot hold, a NUL (in a
+    layout-9 book: more decimals than the field takes, a character outside ISO 8859-1 or
+    a "|")."""
+
+
+class CampoObrigatorio(ValorRecusado):
+    """A layout-9 record called without a field the layout requires (None or the empty
+    text), refused before the library is called. `campos` names the missing fields."""
+
+    def __init__(self, texto: str, campos: tuple[str, ...]) -> None:
+        super().__init__(texto)
+        self.campos = campos
 
 
 class TipoRecusado(ErroRavelbook, TypeError):

@@ -7,13 +7,14 @@ import signal
 import sys
 import threading
 import warnings
-from typing import Optional, Union
+from typing import Optional, Sequence, Union
 
 from . import _biblioteca as b
 from ._registros import REGISTROS, MetodosDosRegistros, Registro
-from ._valores import campo
-from .erros import (AvisoRavelbook, ErroRavelbook, InicioRecusado, LivroFechado, LivroJaAberto,
-                    RegistroRejeitado, ValorRecusado)
+from ._registros9 import REGISTROS9, MetodosDosRegistros9, Registro9
+from ._valores import adicional9, campo, campo9
+from .erros import (AvisoRavelbook, CampoObrigatorio, ErroRavelbook, InicioRecusado, LivroFechado,
+                    LivroJaAberto, RegistroRejeitado, TipoRecusado, ValorRecusado)
 from .resultado import Resultado
 from .validadores import texto
 
@@ -21,6 +22,11 @@ Pasta = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 _POR_CODIGO = {r.codigo: r for r in REGISTROS}
 _EXPORTS = {r.codigo: b.registro(r.exportacao, len(r.campos)) for r in REGISTROS}
+_POR_CODIGO9 = {r.codigo: r for r in REGISTROS9}
+_linha = b.funcao("RegistroLinha")
+# Each layout's record methods, name to record code: a method of the other layout is named
+# as such when a book lacks it.
+_METODOS = {1: {r.metodo: r.codigo for r in REGISTROS}, 9: {r.metodo: r.codigo for r in REGISTROS9}}
 _inicia = b.funcao("Inicia_SPED")
 _finaliza = b.funcao("Finaliza_SPED")
 _municipio = b.funcao("vCod_Municipio")
@@ -155,6 +161,11 @@ class Livro(MetodosDosRegistros):
         with ravelbook.Livro("saida", "entrada") as livro:
             livro.r0000(DT_INI=date(2008, 12, 1), ...)
 
+    `leiaute` is the book's layout: 1 (books up to 2012, the default; one library export per
+    record) or 9 (books of 2020 onwards: each method builds the book's line and hands it to
+    RegistroLinha). The methods have the same names in both layouts, each with its layout's
+    fields; a record that the book's layout lacks raises AttributeError.
+
     Entering opens the run (InicioRecusado, with the library's message, when it cannot
     be opened); leaving always closes it, also when the block raises. A record the
     library rejects raises RegistroRejeitado; with coleta_rejeicoes=True it returns a
@@ -164,7 +175,19 @@ class Livro(MetodosDosRegistros):
     option: nothing of that record is written.
     """
 
-    def __init__(self, saida: Pasta, entrada: Pasta, *, coleta_rejeicoes: bool = False) -> None:
+    LEIAUTE = 1
+    _POR_CODIGO = _POR_CODIGO
+
+    def __new__(cls, saida: Pasta = None, entrada: Pasta = None, leiaute: int = 1, **opcoes):
+        if cls is Livro and leiaute == 9 and not isinstance(leiaute, bool):
+            cls = Livro9
+        return super().__new__(cls)
+
+    def __init__(self, saida: Pasta, entrada: Pasta, leiaute: int = 1, *,
+                 coleta_rejeicoes: bool = False) -> None:
+        if leiaute != self.LEIAUTE or isinstance(leiaute, bool):
+            raise ValorRecusado(f"leiaute {leiaute!r}: a biblioteca escreve o leiaute 1 (livros "
+                                "até 2012) e o leiaute 9 (livros de 2020 em diante)")
         self.saida = saida
         self.entrada = entrada
         self.coleta_rejeicoes = coleta_rejeicoes
@@ -172,6 +195,22 @@ class Livro(MetodosDosRegistros):
         self._caminhos: dict[bytes, str] = {}
 
     # ---- The run ----------------------------------------------------------------------
+
+    @property
+    def leiaute(self) -> int:
+        return self.LEIAUTE
+
+    def __getattr__(self, nome: str):
+        # Reached only when the lookup failed: a record of the other layout, or a layout-1
+        # method that Livro9 hides.
+        for outro, metodos in _METODOS.items():
+            if outro != self.LEIAUTE and nome in metodos and nome not in _METODOS[self.LEIAUTE]:
+                raise AttributeError(
+                    f"o leiaute {self.LEIAUTE} não tem o registro {metodos[nome]}; ele é do leiaute "
+                    f"{outro}: Livro(saida, entrada{', leiaute=9' if outro == 9 else ''})",
+                    name=nome, obj=self)
+        raise AttributeError(f"{type(self).__name__!r} object has no attribute {nome!r}",
+                             name=nome, obj=self)
 
     @property
     def aberto(self) -> bool:
@@ -237,9 +276,9 @@ class Livro(MetodosDosRegistros):
     def registro(self, codigo: str, *valores, **nomeados) -> Resultado:
         """The record of code `codigo` ("0150", "I250"...), with its fields as the
         record's own method takes them."""
-        r = _POR_CODIGO.get(codigo.upper() if isinstance(codigo, str) else codigo)
+        r = self._POR_CODIGO.get(codigo.upper() if isinstance(codigo, str) else codigo)
         if r is None:
-            raise ValorRecusado(f"registro desconhecido: {codigo!r}")
+            raise ValorRecusado(f"registro desconhecido no leiaute {self.LEIAUTE}: {codigo!r}")
         return getattr(self, r.metodo)(*valores, **nomeados)
 
     def _grava(self, registro: Registro, valores: tuple) -> Resultado:
@@ -248,14 +287,19 @@ class Livro(MetodosDosRegistros):
                   for v, c in zip(valores, registro.campos)]
         self._mensagens.clear()
         gravado = _EXPORTS[registro.codigo](*textos) == 0
+        return self._conclui(registro.codigo, f"Registro{registro.codigo}", gravado)
+
+    def _conclui(self, codigo: str, chamada: str, gravado: bool) -> Resultado:
+        """The Resultado of the record call just made; raises RegistroRejeitado for a
+        rejected record unless the rejections are collected."""
         erros, observacoes = (b.linhas(t, self._caminhos) for t in _do_registro())
-        resultado = Resultado(registro.codigo, gravado, erros, observacoes, self._textos())
+        resultado = Resultado(codigo, gravado, erros, observacoes, self._textos())
         if not gravado:
             if not self.coleta_rejeicoes:
                 raise RegistroRejeitado(resultado)
         else:
             for m in resultado.mensagens:
-                warnings.warn(f"Registro{registro.codigo}: {m}", AvisoRavelbook, stacklevel=3)
+                warnings.warn(f"{chamada}: {m}", AvisoRavelbook, stacklevel=4)
         return resultado
 
     # ---- Checks that read the run's reference files -------------------------------------
@@ -271,6 +315,96 @@ class Livro(MetodosDosRegistros):
     def _consulta(self, f, codigo: str, nome: str) -> bool:
         self._verifica()
         return bool(f(texto(codigo, nome) + b"|"))
+
+
+class _Ausente:
+    """A layout-1 record method on a layout-9 book, whose layout lacks the record: looking it
+    up fails, and Livro.__getattr__ says which layout has it."""
+
+    def __set_name__(self, dono: type, nome: str) -> None:
+        self.nome = nome
+
+    def __get__(self, livro, dono=None):
+        raise AttributeError(self.nome)
+
+
+def _sequencia(valores: object, onde: str) -> Sequence:
+    if valores is None:
+        return ()
+    if isinstance(valores, (str, bytes)) or not isinstance(valores, Sequence):
+        raise TipoRecusado(f"{onde}: uma sequência de valores (lista ou tupla), um por campo; "
+                           f"{type(valores).__name__} recusado")
+    return valores
+
+
+class Livro9(MetodosDosRegistros9, Livro):
+    """A layout-9 run: Livro(saida, entrada, leiaute=9). Each record method builds the line
+    in the book's own shape from its fields and hands it to RegistroLinha:
+
+    - text and codes are str, strictly ISO 8859-1 (no control character, nor "|");
+      a field of exact size (a code, an indicator, a CNPJ, COD_MUN, COD_PAIS "01058") takes
+      str only, since an int would lose its leading zeros;
+    - numbers without an exact size (counts, levels, NUM_ORD) take int or str;
+    - amounts take decimal.Decimal or int, written with the field's decimals after a decimal
+      comma (Decimal("1234.5") is "1234,50" in a field of two);
+    - dates take datetime.date, written DDMMAAAA;
+    - a str is the field's text as the book holds it, in any field; None leaves it empty;
+      a float is refused everywhere.
+
+    A required field left out raises CampoObrigatorio before the library is called, except
+    the counts the library fills in (the closing records' counts, QTD_REG_BLC of 9900, QTD_LIN
+    of I030 and J900); the fixed texts (LECD, the terms' DNRC_ABERT and DNRC_ENCER, J800FIM,
+    J801FIM) are no parameters: the method writes them. The records that I020 lines give
+    extra fields take them as the trailing sequence `adicionais`.
+    """
+
+    LEIAUTE = 9
+    _POR_CODIGO = _POR_CODIGO9
+
+    def __init__(self, saida: Pasta, entrada: Pasta, leiaute: int = 9, *,
+                 coleta_rejeicoes: bool = False) -> None:
+        super().__init__(saida, entrada, leiaute, coleta_rejeicoes=coleta_rejeicoes)
+
+    def __dir__(self):
+        return [n for n in super().__dir__() if n not in _AUSENTES9]
+
+    def _grava9(self, registro: Registro9, valores: tuple, adicionais: Sequence) -> Resultado:
+        self._verifica()
+        onde = f"registro {registro.codigo}, campo "
+        partes = [registro.codigo.encode("ascii")]
+        faltam = []
+        dados = iter(valores)
+        for c in registro.campos:
+            if c.forma == "fixo":
+                partes.append(c.fixo.encode("latin-1"))
+                continue
+            v = next(dados)
+            if c.forma == "campos":
+                partes += [adicional9(x, f"{onde}{c.nome}[{i}]")
+                           for i, x in enumerate(_sequencia(v, onde + c.nome))]
+                continue
+            texto = campo9(v, c.forma, c.decimais, onde + c.nome)
+            if not texto and c.obrigatorio and c.forma != "contagem":
+                faltam.append(c.nome)
+            partes.append(texto)
+        partes += [adicional9(x, f"registro {registro.codigo}, campo adicional {i + 1}")
+                   for i, x in enumerate(_sequencia(adicionais, f"registro {registro.codigo}, adicionais"))]
+        if registro.codigo == "9900" and not any(partes[1:]):
+            # |9900| alone: the library writes every count line of block 9 at once.
+            partes, faltam = partes[:1], []
+        if faltam:
+            raise CampoObrigatorio(f"registro {registro.codigo}: campo(s) obrigatório(s) não "
+                                   f"informado(s): {', '.join(faltam)}", tuple(faltam))
+        self._mensagens.clear()
+        gravado = _linha(b"|" + b"|".join(partes) + b"|") == 0
+        return self._conclui(registro.codigo, f"RegistroLinha {registro.codigo}", gravado)
+
+
+_AUSENTES9 = frozenset(_METODOS[1]) - frozenset(_METODOS[9])
+for _metodo in _AUSENTES9:
+    _ausente = _Ausente()
+    setattr(Livro9, _metodo, _ausente)
+    _ausente.__set_name__(Livro9, _metodo)
 
 
 # The frames in which a SIGINT is kept back: those that close the run.

@@ -13,7 +13,8 @@ import unittest
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 COPIADOS = ["scripts/gera_derivados.py", "leiautes", "python/gera_registros.py",
-            "python/ravelbook/_registros.py", "pascal", "fuzz/sementes.py", "fuzz/corpus"]
+            "python/ravelbook/_registros.py", "python/ravelbook/_registros9.py", "pascal",
+            "fuzz/sementes.py", "fuzz/corpus"]
 
 # name, file, text replaced, replacement, command, the messages expected
 FALHAS = [
