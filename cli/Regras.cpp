@@ -144,6 +144,12 @@ constexpr Regra ContaSemSaldo{"REGRA_CONTA_MOVIMENTADA_SEM_SALDO", "1", E, "I155
                               "conta com partidas num período tem saldo periódico (I155) nesse período"};
 constexpr Regra DemonstracaoSemBalanco{"REGRA_OBRIGATORIA_DEMONSTRACAO", "1", E, "J005,J100,J150", "",
                                        "demonstrações com DRE (J150) trazem o balanço (J100)"};
+constexpr Regra BalancoContraSaldos{"REGRA_VALIDA_BALANCO_SALDO_FIN", "1", A, "J100", "VL_CTA_AGL,IND_DC_BAL",
+                                    "linha do balanço igual aos saldos finais das contas aglutinadas nela (I052)"};
+constexpr Regra GrupoDoBalanco{"REGRA_OBRIGATORIO_I052_MESMO_GRUPO", "1", A, "J100", "IND_GRP_BAL",
+                               "contas aglutinadas na linha do balanço com natureza do seu grupo (ativo 01; passivo 02 ou 03)"};
+constexpr Regra SaldoAntesDoEncerramento{"REGRA_VALIDACAO_SALDO_CONTA", "1", A, "I355", "VL_CTA,IND_DC",
+                                         "saldo antes do encerramento igual ao saldo da conta sem os lançamentos de encerramento"};
 constexpr Regra CaractereIndefinido{"REGRA_CARACTERE_INDEFINIDO", "1", E, "*", "*",
                                     "nenhum byte que o Windows-1252 não define (0x81, 0x8D, 0x8F, 0x90, 0x9D)"};
 }  // namespace r
@@ -151,8 +157,8 @@ constexpr Regra CaractereIndefinido{"REGRA_CARACTERE_INDEFINIDO", "1", E, "*", "
 constexpr const Regra* Entradas[] = {
     &r::CampoObrigatorio, &r::ValoresValidos, &r::ParticipanteDuplicado, &r::HistoricoDuplicado, &r::LancamentoDuplicado,
     &r::CentroDuplicado, &r::NomeDoTermo, &r::CnpjDoTermo, &r::ArquivamentoPosterior, &r::AlteracaoPosterior,
-    &r::DemonstracaoPosterior, &r::PeriodosIncompletos, &r::ContaSemSaldo, &r::DemonstracaoSemBalanco, &FimDeLinhaCrLf,
-    &r::CaractereIndefinido,
+    &r::DemonstracaoPosterior, &r::PeriodosIncompletos, &r::ContaSemSaldo, &r::DemonstracaoSemBalanco, &r::BalancoContraSaldos,
+    &r::GrupoDoBalanco, &r::SaldoAntesDoEncerramento, &FimDeLinhaCrLf, &r::CaractereIndefinido,
 };
 
 }  // namespace
@@ -181,7 +187,7 @@ struct Regras::Estado {
                  iI050 = Indice("I050"), iI051 = Indice("I051"), iI052 = Indice("I052"),
                  iI075 = Indice("I075"), iI100 = Indice("I100"), iI150 = Indice("I150"),
                  iI155 = Indice("I155"), iI200 = Indice("I200"), iI250 = Indice("I250"),
-                 iI310 = Indice("I310"), iI355 = Indice("I355"), iI990 = Indice("I990"),
+                 iI310 = Indice("I310"), iI350 = Indice("I350"), iI355 = Indice("I355"), iI990 = Indice("I990"),
                  iJ005 = Indice("J005"), iJ100 = Indice("J100"), iJ150 = Indice("J150"),
                  iJ900 = Indice("J900"), iJ930 = Indice("J930"), iJ990 = Indice("J990");
 
@@ -230,7 +236,16 @@ struct Regras::Estado {
     };
     Tabela<Conta> contas;
     Conta* contaCorrente = nullptr;  // the I050 of the I051/I052 lines that follow
-    Conjunto participantes, historicos, aglutinacoes;
+    Conjunto participantes, historicos;
+    // The accounts (and cost centres) each I052 aggregates into a statement line: per
+    // aggregation code, the latest of a chain of entries in `agregadas` (position plus one).
+    struct Agregada {
+        const Conta* conta;     // null: the I052 of a rejected or repeated account
+        std::string_view ccus;  // kept in textosDoPlano
+        uint32_t proxima;       // the code's previous entry, plus one; 0: none
+    };
+    Tabela<uint32_t> aglutinacoes;
+    Lista<Agregada> agregadas;
     Tabela<uint32_t> centros;  // I100 cost centres, numbered from 1 (0: none)
     struct Referencia {
         size_t linha;
@@ -259,6 +274,11 @@ struct Regras::Estado {
         size_t linha = 0;  // the first posting
     };
     std::unordered_map<uint64_t, Movimento> movimentoExato, movimentoConta;
+    // Per (period, account) kept by cost centre: the sum of its centres' final balances.
+    std::unordered_map<uint64_t, long long> saldoPorCentros;
+    // The postings of closing entries (IND_LCTO E), signed, like the movements.
+    std::unordered_map<uint64_t, long long> encerramentoExato, encerramentoConta;
+    size_t periodoI350 = Nenhum;  // the period of the open I350's date
     size_t linhasI155 = 0, linhasI250 = 0;
 
     Conjunto lancamentos;  // entry numbers seen
@@ -267,6 +287,7 @@ struct Regras::Estado {
         long long valor = 0, deb = 0, cred = 0;
         bool legivel = false;
         size_t periodo = Nenhum;
+        bool encerramento = false;  // IND_LCTO E: closes the result accounts
     } lancamento;
 
     // ---- Statements ---------------------------------------------------------------
@@ -277,6 +298,7 @@ struct Regras::Estado {
         long long valor;
         bool valido, subtotal;
         std::string codigo;
+        char grupo = 0;  // J100's IND_GRP_BAL
         bool temFilhos = false;
         bool filhosValidos = true;
         long long somaFilhos = 0, corrente = 0;  // sum of the lines below; signed sum since the last subtotal among them
@@ -289,8 +311,10 @@ struct Regras::Estado {
         Conjunto codigos;
         long long ativo = 0, passivo = 0;
         size_t linhaAtivo = 0;
+        size_t periodo = Nenhum;  // the balances' period that ends with the statements
         bool valida = true, temAtivo = false, temPassivo = false;
     } demonstracao;
+    std::optional<Data> fimJ005;
     size_t linhaJ005 = 0;
     bool temDemonstracoes = false;
 
@@ -342,6 +366,9 @@ struct Regras::Estado {
     // sign (revenue positive) in the income statement.
     std::string ValorDe(const Demonstracao& d, long long v) const { return d.indice == iJ100 ? Saldo(v) : Reais(v); }
     void FechaDemonstracao();
+    void ContraOsSaldos(const No& no);
+    std::optional<long long> SaldoFinal(size_t periodo, const Conta& conta, std::string_view ccus) const;
+    void AntesDoEncerramento(size_t n, std::span<const std::string_view> c, const Conta* conta, uint32_t centro);
     void ContaDeLancamento(size_t n, size_t indice, std::string_view cta, std::string_view ccus,
                            const Conta** conta, uint32_t* centro);
     std::optional<long long> Montante(size_t n, size_t indice, std::string_view campo, std::string_view v);
@@ -642,7 +669,10 @@ void Regras::Estado::Saldos(size_t n, std::span<const std::string_view> c) {
         return;
     }
     saldos.emplace(chave, SaldoPeriodico{n, *deb, *cred, sFin});
-    if (centro) contasComCentro.insert(Chave(static_cast<uint32_t>(periodoCorrente), conta->id, 0));
+    if (centro) {
+        contasComCentro.insert(Chave(static_cast<uint32_t>(periodoCorrente), conta->id, 0));
+        saldoPorCentros[Chave(static_cast<uint32_t>(periodoCorrente), conta->id, 0)] += sFin;
+    }
     if (periodoCorrente == 0) return;
     auto antes = saldos.find(Chave(static_cast<uint32_t>(periodoCorrente - 1), conta->id, centro));
     if (antes != saldos.end() && antes->second.fin != sIni)
@@ -693,6 +723,35 @@ void Regras::Estado::Partida(size_t n, std::span<const std::string_view> c) {
     if (!total.linha) total.linha = n;
     (dc == "D" ? exato.deb : exato.cred) += *valor;
     (dc == "D" ? total.deb : total.cred) += *valor;
+    if (lancamento.encerramento) {
+        encerramentoExato[Chave(p, conta->id, centro)] += dc == "D" ? *valor : -*valor;
+        encerramentoConta[Chave(p, conta->id, 0)] += dc == "D" ? *valor : -*valor;
+    }
+}
+
+// An I355 states a result account's balance before the closing entries: its final balance
+// in the period of the I350's date, less what the closing entries (I200 IND_LCTO E) of that
+// period posted to it.
+void Regras::Estado::AntesDoEncerramento(size_t n, std::span<const std::string_view> c, const Conta* conta, uint32_t centro) {
+    const Registro& r = R(iI355);
+    auto campo = [&](std::string_view nome) { return c[r.campoNaLinha(r.posicao(nome))]; };
+    auto valor = Montante(n, iI355, "VL_CTA", campo("VL_CTA"));
+    std::string_view dc = campo("IND_DC");
+    // A book without postings (an auxiliary book's extract) shows no closing entries to take out.
+    if (!valor || (dc != "D" && dc != "C") || !conta || periodoI350 == Nenhum || !linhasI250 ||
+        (!campo("COD_CCUS").empty() && !centro))
+        return;
+    auto fin = SaldoFinal(periodoI350, *conta, campo("COD_CCUS"));
+    if (!fin) return;
+    uint64_t chave = Chave(static_cast<uint32_t>(periodoI350), conta->id, centro);
+    const auto& origem = centro || !contasComCentro.contains(chave) ? encerramentoExato : encerramentoConta;
+    auto enc = origem.find(chave);
+    long long fechamento = enc == origem.end() ? 0 : enc->second;
+    long long antes = *fin - fechamento, informado = dc == "C" ? -*valor : *valor;
+    if (antes != informado)
+        achados.Acha(r::SaldoAntesDoEncerramento, n, "I355", "VL_CTA",
+                     "saldo antes do encerramento " + Saldo(informado) + "; o saldo final da conta no período (" + Saldo(*fin) +
+                         ") sem os lançamentos de encerramento (" + Saldo(fechamento) + ") é " + Saldo(antes));
 }
 
 // ---- Rule 8: statements -------------------------------------------------------------
@@ -715,6 +774,8 @@ void Regras::Estado::FechaNo(No& no, No& pai) {
     } else if (!aglutinacoes.Contem(no.codigo)) {
         Erro(no.linha, d.indice, "COD_AGL", "REGRA_EXISTE_AGLUTINACAO",
              "código de aglutinação " + no.codigo + " sem conta do plano que o indique (I052)");
+    } else if (d.indice == iJ100) {
+        ContraOsSaldos(no);
     }
     pai.temFilhos = true;
     if (!no.valido) {
@@ -745,6 +806,57 @@ void Regras::Estado::FechaDemonstracao() {
     d = Demonstracao{};
 }
 
+// The final balance of an account (or of one of its cost centres) in a period; nothing
+// when the book states none.
+std::optional<long long> Regras::Estado::SaldoFinal(size_t periodo, const Conta& conta, std::string_view ccus) const {
+    uint32_t centro = 0;
+    if (!ccus.empty()) {
+        const uint32_t* cc = centros.Procura(ccus);
+        if (!cc) return std::nullopt;
+        centro = *cc;
+    }
+    uint64_t chave = Chave(static_cast<uint32_t>(periodo), conta.id, centro);
+    if (!centro && contasComCentro.contains(chave)) return saldoPorCentros.at(chave);
+    auto s = saldos.find(chave);
+    if (s == saldos.end()) return std::nullopt;
+    return s->second.fin;
+}
+
+// A detail line of the balance sheet against the accounts aggregated into it: their
+// natures belong to its group, and their final balances at the statements' date add up to
+// it. Both are avisos for layout 1, whose own text asks neither.
+void Regras::Estado::ContraOsSaldos(const No& no) {
+    const Demonstracao& d = demonstracao;
+    const uint32_t* cabeca = aglutinacoes.Procura(no.codigo);
+    if (!cabeca) return;
+    long long soma = 0;
+    bool completa = no.valido && d.periodo != Nenhum, grupoVisto = false;
+    for (uint32_t k = *cabeca; k; k = agregadas[k - 1].proxima) {
+        const Agregada& a = agregadas[k - 1];
+        if (!a.conta) {
+            completa = false;
+            continue;
+        }
+        std::string_view nat = a.conta->Natureza();
+        bool fora = (no.grupo == '1' && (nat == "02" || nat == "03" || nat == "04")) ||
+                    (no.grupo == '2' && (nat == "01" || nat == "04"));
+        if (fora && !grupoVisto) {
+            grupoVisto = true;
+            achados.Acha(r::GrupoDoBalanco, no.linha, "J100", "IND_GRP_BAL",
+                         "a conta da linha " + Num(a.conta->linha) + ", de natureza " + Txt(nat) +
+                             ", está aglutinada numa linha do " + (no.grupo == '1' ? "ativo" : "passivo e patrimônio líquido") +
+                             " (IND_GRP_BAL " + std::string(1, no.grupo) + ")");
+        }
+        if (!completa) continue;
+        auto s = SaldoFinal(d.periodo, *a.conta, a.ccus);
+        if (s) soma += *s; else completa = false;
+    }
+    if (completa && soma != no.valor)
+        achados.Acha(r::BalancoContraSaldos, no.linha, "J100", "VL_CTA_AGL",
+                     "a linha " + no.codigo + " vale " + Saldo(no.valor) + " e os saldos finais das contas aglutinadas nela (I052) somam " +
+                         Saldo(soma));
+}
+
 void Regras::Estado::LinhaDeDemonstracao(size_t n, size_t indice, std::span<const std::string_view> c) {
     const Registro& r = R(indice);
     auto campo = [&](std::string_view nome) { return c[r.campoNaLinha(r.posicao(nome))]; };
@@ -753,6 +865,8 @@ void Regras::Estado::LinhaDeDemonstracao(size_t n, size_t indice, std::span<cons
         FechaDemonstracao();
         d.indice = indice;
         d.linhaJ005 = linhaJ005;
+        for (size_t p = 0; p < periodos.size() && fimJ005; ++p)
+            if (periodos[p].fim.serial == fimJ005->serial) d.periodo = p;
     }
     std::string_view cod = campo("COD_AGL");
     if (!d.codigos.Insere(cod).second)
@@ -801,7 +915,9 @@ void Regras::Estado::LinhaDeDemonstracao(size_t n, size_t indice, std::span<cons
             d.temPassivo = true;
         }
     }
-    d.pilha.push_back(No{n, static_cast<long>(*nivel), v, valido, subtotal, Txt(cod)});
+    No no{n, static_cast<long>(*nivel), v, valido, subtotal, Txt(cod)};
+    if (indice == iJ100 && campo("IND_GRP_BAL").size() == 1) no.grupo = campo("IND_GRP_BAL")[0];
+    d.pilha.push_back(std::move(no));
 }
 
 // ---- Fields: required marks and value lists of the layout data ----------------------
@@ -884,7 +1000,7 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
     if (i == e.iI250) return e.Partida(n, c);
     if (i == e.iI155) return e.Saldos(n, c);
     if (i == e.iI200) {
-        e.lancamento = Estado::Lancamento{n, 0, 0, 0, true, Nenhum};
+        e.lancamento = Estado::Lancamento{n, 0, 0, 0, true, Nenhum, campo("IND_LCTO") == "E"};
         std::string_view num = campo("NUM_LCTO"), data = campo("DT_LCTO");
         if (!e.lancamentos.Insere(num).second)
             e.achados.Acha(r::LancamentoDuplicado, n, "I200", "NUM_LCTO", "número de lançamento " + Txt(num) + " repetido");
@@ -936,7 +1052,10 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
         if (std::string_view cc = campo("COD_CCUS"); !cc.empty()) e.centrosDoPlano.push_back({n, i, e.textosDoPlano.Guarda(cc)});
         if (i == e.iI052) {
             if (conta) conta->temI052 = true;
-            e.aglutinacoes.Insere(campo("COD_AGL"));
+            uint32_t* cabeca = e.aglutinacoes.Insere(campo("COD_AGL"), 0).first;
+            std::string_view cc = campo("COD_CCUS");
+            e.agregadas.push_back({conta, cc.empty() ? cc : e.textosDoPlano.Guarda(cc), *cabeca});
+            *cabeca = static_cast<uint32_t>(e.agregadas.size());
         }
     } else if (i == e.iI075) {
         if (!e.historicos.Insere(campo("COD_HIST")).second)
@@ -967,6 +1086,11 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
             }
         e.periodos.push_back({n, *ini, *fim});
         e.periodoCorrente = e.periodos.size() - 1;
+    } else if (i == e.iI350) {
+        e.periodoI350 = Nenhum;
+        if (auto d = LeData(campo("DT_RES")))
+            for (size_t p = 0; p < e.periodos.size(); ++p)
+                if (d->serial >= e.periodos[p].ini.serial && d->serial <= e.periodos[p].fim.serial) e.periodoI350 = p;
     } else if (i == e.iI310 || i == e.iI355) {
         const Estado::Conta* conta;
         uint32_t centro;
@@ -978,7 +1102,7 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
             e.Montante(n, i, "VAL_DEBD", campo("VAL_DEBD"));
             e.Montante(n, i, "VAL_CREDD", campo("VAL_CREDD"));
         } else {
-            e.Montante(n, i, "VL_CTA", campo("VL_CTA"));
+            e.AntesDoEncerramento(n, c, conta, centro);
         }
     } else if (i == e.iJ005) {
         e.linhaJ005 = n;
@@ -986,6 +1110,7 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
         e.j005TemJ100 = e.j005TemJ150 = false;
         e.DepoisDoFim(n, i, "DT_INI", campo("DT_INI"), r::DemonstracaoPosterior);
         e.DepoisDoFim(n, i, "DT_FIN", campo("DT_FIN"), r::DemonstracaoPosterior);
+        e.fimJ005 = LeData(campo("DT_FIN"));
     } else if (i == e.iJ900) {
         e.qtdLinJ900 = {n, Txt(campo("QTD_LIN"))};
         // The closing term repeats the company and period of 0000 and the book of I030.

@@ -416,6 +416,20 @@ INSTANTIATE_TEST_SUITE_P(
              [](const std::string& l) { auto c = Divide(l); c[8] = "11222333000181"; std::string s; for (size_t i = 0; i + 1 < c.size(); ++i) s += c[i] + "|"; return s; }},
         Dano{"StatementsAfterTheBook", false, "|J005|", "|J005|01122008|31012009|1|Demonstra\xE7\xF5" "es|",
              "linha {N} J005 DT_FIN: erro: DT_FIN 31012009 posterior ao fim do livro (31122008) [REGRA_DATA_INI_MAIOR]"},
+        Dano{"ArchivingAfterTheBook", false, "|I030|", "|I030|TERMO DE ABERTURA|1|Di\xE1rio Geral|271|" + N + "|35212345679|23456789000195|05012009||S\xE3o Paulo|",
+             "linha 13 I030 DT_ARQ: aviso: DT_ARQ 05012009 posterior ao fim do livro (31122008) [REGRA_DATA_INI_MAIOR_ADV]", 0},
+        Dano{"AccountChangedAfterTheBook", false, "|I050|01122008|01|A|2|1.01|", "|I050|05012009|01|A|2|1.01|1|Caixa|",
+             "linha 15 I050 DT_ALT: aviso: DT_ALT 05012009 posterior ao fim do livro (31122008) [REGRA_ANO_ALT_MAIOR_ANO_FIN]", 0},
+        Dano{"PostingsWithoutBalance", false, "|I155|1.01||", "",
+             "linha 94 I250 COD_CTA: erro: conta com partidas no período sem saldo periódico (I155) nele [REGRA_CONTA_MOVIMENTADA_SEM_SALDO]"},
+        Dano{"IncomeStatementWithoutBalanceSheet", false, "|J150|3.1|", "|J005|01122008|31122008|1|Outra|\r\n|J150|3.1|1|Receita Bruta de Vendas|42000,00|R|",
+             "linha {N} J005 -: erro: demonstrações com DRE (J150) e sem balanço (J100) [REGRA_OBRIGATORIA_DEMONSTRACAO]"},
+        Dano{"BalanceSheetLineAgainstTheLedger", false, "|J100|1.1.2|", "|J100|1.1.2|3|1|Clientes|10100,00|D|",
+             "linha 204 J100 VL_CTA_AGL: aviso: a linha 1.1.2 vale 10100,00 D e os saldos finais das contas aglutinadas nela (I052) somam 10000,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN]"},
+        Dano{"BalanceSheetLineInTheWrongGroup", false, "|J100|2.1.1|", "|J100|2.1.1|3|1|Fornecedores|20000,00|C|",
+             "linha 208 J100 IND_GRP_BAL: aviso: a conta da linha 28, de natureza 02, está aglutinada numa linha do ativo (IND_GRP_BAL 1) [REGRA_OBRIGATORIO_I052_MESMO_GRUPO]", 0},
+        Dano{"ResultBeforeClosingDiffers", false, "|I355|4.01|1|", "|I355|4.01|1|30001,00|C|",
+             "linha 181 I355 VL_CTA: aviso: saldo antes do encerramento 30001,00 C; o saldo final da conta no período (0,00 D) sem os lançamentos de encerramento (30000,00 D) é 30000,00 C [REGRA_VALIDACAO_SALDO_CONTA]", 0},
         Dano{"BareLineFeed", false, "|I075|", "", "re:linha [0-9]+ I075 -: erro: linha terminada por LF sem CR \\[REGRA_FIM_DE_LINHA_CRLF\\]", 1, 0,
              [](const std::string& l) { return l + "\n" + l.substr(0, 6) + "X99|Outro|"; }},
         Dano{"UndefinedByte", false, "|I075|", "", "re:linha [0-9]+ I075 DESCR_HIST: erro: byte 0x81, que o Windows-1252 não define \\[REGRA_CARACTERE_INDEFINIDO\\]", 1, 0,
@@ -540,8 +554,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // An analytic account without I052 in a book with statements.
         Omissao{"AccountWithoutAggregationCode", {"|I052||1.1.1|\n"}, false,
+                "linha 202 J100 VL_CTA_AGL: aviso: a linha 1.1.1 vale 129000,00 D e os saldos finais das contas aglutinadas "
+                "nela (I052) somam 112000,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN]\n"
                 "linha 15 I050 COD_CTA: aviso: conta analítica sem código de aglutinação (I052), num livro com demonstrações\n"
-                "verificar: 0 erro(s), 1 aviso(s), 270 linhas\n"},
+                "verificar: 0 erro(s), 2 aviso(s), 270 linhas\n"},
         // A journal (G) without its entries.
         Omissao{"JournalWithoutEntries", {"|I200|", "|I250|"}, true,
                 "linha - I200 -: aviso: livro diário (G) sem registro I200\n"
