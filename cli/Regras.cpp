@@ -122,6 +122,62 @@ using Conjunto = Tabela<>;
 // their state is kept (structure, chart, balances, entries, statements, signatories).
 namespace r {
 constexpr Severidade E = Severidade::Erro, A = Severidade::Aviso;
+constexpr Regra FilhoObrigatorio{"REGRA_REGISTRO_FILHO_OBRIGATORIO", "1", E, "*", "", "registro pai traz o registro filho que o leiaute exige dele"};
+constexpr Regra UmPorArquivo{"REGRA_OCORRENCIA_UNICA_ARQUIVO", "1", E, "*", "", "registro de ocorrência única aparece uma só vez no arquivo"};
+constexpr Regra AteDoze{"REGRA_OCORRENCIA_ATE_DOZE", "1", E, "*", "", "registro de até 12 ocorrências não aparece mais de 12 vezes"};
+constexpr Regra Primeiro0000{"REGRA_PRIMEIRO_REGISTRO_0000", "1", E, "0000", "", "o arquivo começa pelo registro 0000, e só a primeira linha é 0000"};
+constexpr Regra RegistroPai{"REGRA_REGISTRO_PAI", "1", E, "*", "", "registro dentro de um registro pai aberto, como o leiaute os encaixa"};
+constexpr Regra Ordem{"REGRA_ORDEM_DOS_REGISTROS", "1", E, "*", "", "registros filhos na ordem do leiaute"};
+constexpr Regra Ultimo9999{"REGRA_ULTIMO_REGISTRO_9999", "1", E, "9999", "", "o registro 9999 é a última linha do arquivo"};
+constexpr Regra Obrigatorio{"REGRA_REGISTRO_OBRIGATORIO", "1", E, "*", "", "registro obrigatório presente no arquivo"};
+constexpr Regra DiarioSemLancamentos{"REGRA_DIARIO_COM_LANCAMENTOS", "1", A, "I150,I200", "", "livro diário (G) traz saldos periódicos e lançamentos"};
+constexpr Regra QuantidadeLinhas{"REGRA_QUANTIDADE_LINHAS", "1", E, "0990,I990,J990,9990,9999", "QTD_LIN_0,QTD_LIN_I,QTD_LIN_J,QTD_LIN_9,QTD_LIN", "contagens de linhas dos encerramentos iguais às linhas do bloco ou do arquivo"};
+constexpr Regra QuantidadeLinhasTermos{"REGRA_QUANTIDADE_LINHAS", "1", E, "I030,J900", "QTD_LIN", "quantidade de linhas dos termos igual às linhas do arquivo"};
+constexpr Regra QuantidadeRegistros{"REGRA_QUANTIDADE_REGISTROS", "1", E, "9900", "QTD_REG_BLC", "contagem de cada tipo de registro igual às suas linhas no arquivo"};
+constexpr Regra RegistroSem9900{"REGRA_REGISTRO_SEM_9900", "1", E, "9900", "REG_BLC", "cada tipo de registro do arquivo tem sua linha 9900"};
+constexpr Regra Duplicado9900{"REGRA_REGISTRO_DUPLICADO", "1", E, "9900", "REG_BLC", "uma só linha 9900 por tipo de registro"};
+constexpr Regra PeriodoInvertido{"REGRA_DT_FIN_ANTERIOR_DT_INI", "1", E, "0000", "DT_FIN", "fim do livro não anterior ao seu início"};
+constexpr Regra PeriodoDeUmAno{"REGRA_PERIODO_NUM_SO_ANO", "1", E, "0000", "DT_FIN", "período do livro dentro de um só ano"};
+constexpr Regra PeriodoMinimo{"REGRA_PERIODO_MINIMO_ESCRITURACAO", "1", E, "0000", "DT_INI", "sem situação especial, o livro começa no primeiro dia de um mês"};
+constexpr Regra FimPeriodo{"REGRA_FIM_PERIODO", "1", E, "0000", "DT_FIN", "sem situação especial, o livro termina no último dia de um mês"};
+constexpr Regra SituacaoZero{"REGRA_SITUACAO_ESPECIAL_ATE_2012", "1", E, "0000", "IND_SIT_ESP", "situação especial 0 só em livros que terminam até 31/12/2012"};
+constexpr Regra Cnpj{"REGRA_CNPJ_DIGITOS_VERIFICADORES", "1", E, "0000", "CNPJ", "CNPJ com dígitos verificadores certos"};
+constexpr Regra Uf{"REGRA_UF_INVALIDA", "1", E, "0000", "UF", "UF conhecida"};
+constexpr Regra Municipio{"REGRA_MUNICIPIO_NA_TABELA", "1", E, "0000", "COD_MUN", "município da tabela de municípios da pasta de entrada"};
+constexpr Regra MunicipioDaUf{"REGRA_COD_MUN_INV_UF", "1", E, "0000", "COD_MUN", "município da UF informada"};
+constexpr Regra NivelDaConta{"REGRA_MAIOR_QUE_ZERO", "1", E, "I050", "NIVEL", "nível da conta 1 ou mais"};
+constexpr Regra ContaSuperior{"REGRA_COD_CTA_SUP_OBRIGATORIO", "1", E, "I050", "COD_CTA_SUP", "conta de nível acima de 1 sob uma conta sintética do nível logo acima, já no plano"};
+constexpr Regra ContaDuplicada{"REGRA_REGISTRO_DUPLICADO", "1", E, "I050", "COD_CTA", "código de conta único no plano"};
+constexpr Regra ParaContaAnalitica{"REGRA_REGISTRO_PARA_CONTA_ANALITICA", "1", E, "I051,I052", "", "I051 e I052 só sob contas analíticas"};
+constexpr Regra SemAglutinacao{"REGRA_CONTA_SEM_AGLUTINACAO", "1", A, "I050,I052", "COD_CTA", "num livro com demonstrações, cada conta analítica tem código de aglutinação (I052)"};
+constexpr Regra ContaParaLancamento{"REGRA_CONTA_PARA_LANCAMENTO", "1", E, "I155,I250,I310,I355", "COD_CTA", "conta do plano e analítica"};
+constexpr Regra CentroDeCustos{"REGRA_CCUS_NO_CENTRO_CUSTOS", "1", E, "I051,I052,I155,I250,I310,I355", "COD_CCUS", "centro de custos definido num I100"};
+constexpr Regra HistoricoPadronizado{"REGRA_HISTORICO_PADRONIZADO", "1", E, "I250", "COD_HIST_PAD", "histórico padronizado definido num I075"};
+constexpr Regra Participante{"REGRA_CODIGO_PARTICIPANTE", "1", E, "I250", "COD_PART", "participante definido num 0150"};
+constexpr Regra ContaResultado{"REGRA_CONTA_RESULTADO", "1", E, "I355", "COD_CTA", "a conta é de resultado (natureza 04)"};
+constexpr Regra FormatoValor{"REGRA_FORMATO_VALOR", "1", E, "I155,I200,I250,I310,I355,J100,J150", "*", "valor com algarismos e até duas casas decimais após a vírgula, sem sinal"};
+constexpr Regra SaldoFinal{"REGRA_VALIDACAO_SALDO_FINAL", "1", E, "I155", "VL_SLD_FIN", "saldo final igual ao inicial mais os débitos menos os créditos"};
+constexpr Regra SaldoDuplicado{"REGRA_DUPLICIDADE_CONTA_SALDO_PERIODICO", "1", E, "I155", "COD_CTA", "um saldo por conta e centro de custos em cada período"};
+constexpr Regra Continuidade{"REGRA_CONTINUIDADE_SALDOS_PERIODICOS", "1", E, "I155", "VL_SLD_INI", "saldo inicial igual ao saldo final do período anterior"};
+constexpr Regra ValorDeb{"REGRA_VALIDACAO_VALOR_DEB", "1", E, "I155,I250", "VL_DEB", "débitos do período iguais às partidas a débito da conta no período"};
+constexpr Regra ValorCred{"REGRA_VALIDACAO_VALOR_CRED", "1", E, "I155,I250", "VL_CRED", "créditos do período iguais às partidas a crédito da conta no período"};
+constexpr Regra DataMes{"REGRA_DATA_MES", "1", E, "I150", "DT_INI,DT_FIN", "período de saldos dentro do livro e de um só mês"};
+constexpr Regra PeriodoDuplicado{"REGRA_DUPLICIDADE_PERIODO_SALDO_PERIODICO", "1", E, "I150", "DT_INI", "períodos de saldos sem sobreposição"};
+constexpr Regra VlLctoDeb{"REGRA_VALIDACAO_VL_LCTO_DEB", "1", E, "I200,I250", "VL_LCTO", "fora do livro A, partidas a débito somam o valor do lançamento"};
+constexpr Regra VlLctoCred{"REGRA_VALIDACAO_VL_LCTO_CRED", "1", E, "I200,I250", "VL_LCTO", "fora do livro A, partidas a crédito somam o valor do lançamento"};
+constexpr Regra HistoricoObrigatorio{"REGRA_HISTORICO_OBRIGATORIO", "1", E, "I250", "HIST,COD_HIST_PAD", "partida com histórico ou histórico padronizado"};
+constexpr Regra DataDoLancamento{"REGRA_DATA_INTERVALO_DO_ARQUIVO", "1", E, "I200", "DT_LCTO", "data do lançamento dentro do livro"};
+constexpr Regra SomaBalanco{"REGRA_SOMA_DAS_PARCELAS_BALANCO", "1", E, "J100", "VL_CTA_AGL", "linha do balanço igual à soma das linhas abaixo dela"};
+constexpr Regra SomaDre{"REGRA_SOMA_DAS_PARCELAS_DRE", "1", E, "J150", "VL_CTA_AGL", "linha e subtotal da DRE iguais à soma das linhas que resumem"};
+constexpr Regra ExisteAglutinacao{"REGRA_EXISTE_AGLUTINACAO", "1", E, "J100,J150", "COD_AGL", "linha de detalhe com código de aglutinação de um I052"};
+constexpr Regra AtivoPassivo{"REGRA_VALIDA_ATIVO_PASSIVO", "1", E, "J100", "VL_CTA_AGL", "ativo igual a passivo mais patrimônio líquido"};
+constexpr Regra AglutinacaoDuplicada{"REGRA_COD_AGL_DUPLICIDADE", "1", E, "J100,J150", "COD_AGL", "código de aglutinação único na demonstração"};
+constexpr Regra NivelAglutinacao{"REGRA_MAIOR_QUE_ZERO", "1", E, "J100,J150", "NIVEL_AGL", "nível da linha 1 ou mais"};
+constexpr Regra SaltoDeNivel{"REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO", "1", A, "J100,J150", "NIVEL_AGL", "linha um nível abaixo da linha sob a qual está"};
+constexpr Regra TermoDeEncerramento{"REGRA_IGUAL_TERMO_ENCERRAMENTO", "1", E, "J900", "NOME,DT_INI_ESCR,DT_FIN_ESCR,NUM_ORD", "termo de encerramento com o nome e o período do 0000 e o número do I030"};
+constexpr Regra AssinContador{"REGRA_OBRIGATORIO_ASSIN_CONTADOR", "1", E, "J930", "COD_ASSIN,IND_CRC", "há um contabilista (900) com CRC e um signatário que não é contabilista"};
+constexpr Regra CaractereDeControle{"REGRA_CARACTERE_DE_CONTROLE", "1", E, "*", "*", "nenhum caractere de controle dentro da linha"};
+constexpr Regra TextoUtf8{"REGRA_TEXTO_EM_WINDOWS_1252", "1", A, "*", "*", "texto em Windows-1252, não em UTF-8"};
 constexpr Regra CampoObrigatorio{"REGRA_CAMPO_OBRIGATORIO", "1", E, "*", "*", "campo obrigatório preenchido"};
 constexpr Regra ValoresValidos{"REGRA_VALORES_VALIDOS_INVALIDO", "1", E, "*", "*",
                                "campo com lista de valores leva um valor da lista, exatamente como ela o escreve"};
@@ -155,6 +211,7 @@ constexpr Regra CaractereIndefinido{"REGRA_CARACTERE_INDEFINIDO", "1", E, "*", "
 }  // namespace r
 
 constexpr const Regra* Entradas[] = {
+    &r::FilhoObrigatorio, &r::UmPorArquivo, &r::AteDoze, &r::Primeiro0000, &r::RegistroPai, &r::Ordem, &r::Ultimo9999, &r::Obrigatorio, &r::DiarioSemLancamentos, &r::QuantidadeLinhas, &r::QuantidadeLinhasTermos, &r::QuantidadeRegistros, &r::RegistroSem9900, &r::Duplicado9900, &r::PeriodoInvertido, &r::PeriodoDeUmAno, &r::PeriodoMinimo, &r::FimPeriodo, &r::SituacaoZero, &r::Cnpj, &r::Uf, &r::Municipio, &r::MunicipioDaUf, &r::NivelDaConta, &r::ContaSuperior, &r::ContaDuplicada, &r::ParaContaAnalitica, &r::SemAglutinacao, &r::ContaParaLancamento, &r::CentroDeCustos, &r::HistoricoPadronizado, &r::Participante, &r::ContaResultado, &r::FormatoValor, &r::SaldoFinal, &r::SaldoDuplicado, &r::Continuidade, &r::ValorDeb, &r::ValorCred, &r::DataMes, &r::PeriodoDuplicado, &r::VlLctoDeb, &r::VlLctoCred, &r::HistoricoObrigatorio, &r::DataDoLancamento, &r::SomaBalanco, &r::SomaDre, &r::ExisteAglutinacao, &r::AtivoPassivo, &r::AglutinacaoDuplicada, &r::NivelAglutinacao, &r::SaltoDeNivel, &r::TermoDeEncerramento, &r::AssinContador, &r::CaractereDeControle, &r::TextoUtf8,
     &r::CampoObrigatorio, &r::ValoresValidos, &r::ParticipanteDuplicado, &r::HistoricoDuplicado, &r::LancamentoDuplicado,
     &r::CentroDuplicado, &r::NomeDoTermo, &r::CnpjDoTermo, &r::ArquivamentoPosterior, &r::AlteracaoPosterior,
     &r::DemonstracaoPosterior, &r::PeriodosIncompletos, &r::ContaSemSaldo, &r::DemonstracaoSemBalanco, &r::BalancoContraSaldos,
@@ -342,11 +399,12 @@ struct Regras::Estado {
     const Registro& R(size_t i) const { return Registros()[i]; }
     std::string_view Cod(size_t i) const { return R(i).codigo; }
 
-    void Erro(size_t linha, size_t indice, std::string_view campo, std::string_view regra, std::string texto) {
-        achados.Erro(linha, Cod(indice), campo, regra, std::move(texto));
+    // A finding of a line of the record at `indice`; Final: one known only at the end.
+    void Acha(const Regra& regra, size_t linha, size_t indice, std::string_view campo, std::string texto) {
+        achados.Acha(regra, linha, Cod(indice), campo, std::move(texto));
     }
-    void Aviso(size_t linha, size_t indice, std::string_view campo, std::string_view regra, std::string texto) {
-        achados.Aviso(linha, Cod(indice), campo, regra, std::move(texto));
+    void Final(const Regra& regra, size_t linha, std::string_view registro, std::string_view campo, std::string texto) {
+        achados.Acha(regra, linha, registro, campo, std::move(texto), true);
     }
 
     void Estrutura(size_t numero, size_t indice);
@@ -419,7 +477,7 @@ void Regras::Estado::Bytes(size_t numero, std::string_view texto, const Registro
         auto c = static_cast<unsigned char>(texto[i]);
         if (c >= 0x80) alto = true;
         if (c >= 0x20) continue;
-        achados.Erro(numero, r ? r->codigo : std::string_view(), CampoDaPosicao(r, texto, i), "",
+        achados.Acha(cli::r::CaractereDeControle, numero, r ? r->codigo : std::string_view(), CampoDaPosicao(r, texto, i),
                      "caractere de controle (código " + Num(c) + ") dentro da linha");
         break;
     }
@@ -437,7 +495,7 @@ void Regras::Estado::Bytes(size_t numero, std::string_view texto, const Registro
     }
     size_t p = 0;
     while (static_cast<unsigned char>(texto[p]) < 0x80) ++p;
-    achados.Aviso(numero, r ? r->codigo : std::string_view(), CampoDaPosicao(r, texto, p), "",
+    achados.Acha(cli::r::TextoUtf8, numero, r ? r->codigo : std::string_view(), CampoDaPosicao(r, texto, p),
                   "texto em UTF-8 (o arquivo deve estar em Windows-1252): o programa que o gerou "
                   "não converteu os caracteres acentuados");
 }
@@ -455,19 +513,19 @@ void Regras::Estado::Fecha(const Aberto& a) {
     if (!f || a.temFilhoObrigatorio) return;
     std::string falta = "registro " + Txt(f->filho);
     if (!f->outroFilho.empty()) falta = "registro " + Txt(f->filho) + " nem " + Txt(f->outroFilho);
-    Erro(a.linha, a.indice, "", "", Txt(Cod(a.indice)) + " sem nenhum " + falta);
+    Acha(r::FilhoObrigatorio, a.linha, a.indice, "", Txt(Cod(a.indice)) + " sem nenhum " + falta);
 }
 
 void Regras::Estado::Estrutura(size_t numero, size_t indice) {
     std::string_view codigo = Cod(indice);
     if (++vezes[indice] == 1) primeira[indice] = numero;
     if (Contem(UmaVez, codigo) && vezes[indice] > 1)
-        Erro(numero, indice, "", "", "registro " + Txt(codigo) + " repetido: só pode haver um no arquivo (o primeiro está na linha " +
+        Acha(r::UmPorArquivo, numero, indice, "", "registro " + Txt(codigo) + " repetido: só pode haver um no arquivo (o primeiro está na linha " +
                                          Num(primeira[indice]) + ")");
     if (Contem(AteDoze, codigo) && vezes[indice] == 13)
-        Erro(numero, indice, "", "", "mais de 12 registros " + Txt(codigo) + " no arquivo");
+        Acha(r::AteDoze, numero, indice, "", "mais de 12 registros " + Txt(codigo) + " no arquivo");
     if (numero == 1 && indice != i0000)
-        Erro(numero, indice, "", "", "o arquivo deve começar pelo registro 0000");
+        Acha(r::Primeiro0000, numero, indice, "", "o arquivo deve começar pelo registro 0000");
 
     if (indice == i0000 || indice == i9999) {
         while (!pilha.empty()) {
@@ -476,7 +534,7 @@ void Regras::Estado::Estrutura(size_t numero, size_t indice) {
             Fecha(a);
         }
         if (indice == i0000) {
-            if (numero != 1) Erro(numero, indice, "", "", "o registro 0000 deve ser a primeira linha do arquivo");
+            if (numero != 1) Acha(r::Primeiro0000, numero, indice, "", "o registro 0000 deve ser a primeira linha do arquivo");
             pilha.push_back({indice, numero});
         } else {
             ultimaLinha9999 = numero;
@@ -489,7 +547,7 @@ void Regras::Estado::Estrutura(size_t numero, size_t indice) {
     while (k > 0 && Cod(pilha[k - 1].indice) != pai) --k;
     if (k == 0) {
         if (!orfao[indice])
-            Erro(numero, indice, "", "", "registro " + Txt(codigo) + " fora de um registro " + Txt(pai) +
+            Acha(r::RegistroPai, numero, indice, "", "registro " + Txt(codigo) + " fora de um registro " + Txt(pai) +
                                              " aberto (o registro pai no leiaute)");
         orfao[indice] = true;
         // Goes on as if the parent were there, so that its own children are not all
@@ -513,7 +571,7 @@ void Regras::Estado::Estrutura(size_t numero, size_t indice) {
     }
     Aberto& p = pilha.back();
     if (p.ultimoFilho != Nenhum && indice < p.ultimoFilho)
-        Erro(numero, indice, "", "", "registro " + Txt(codigo) + " depois de " + Txt(Cod(p.ultimoFilho)) +
+        Acha(r::Ordem, numero, indice, "", "registro " + Txt(codigo) + " depois de " + Txt(Cod(p.ultimoFilho)) +
                                          " sob o mesmo " + Txt(pai) + " (linha " + Num(p.linha) +
                                          "): fora da ordem do leiaute");
     p.ultimoFilho = std::max(p.ultimoFilho == Nenhum ? indice : p.ultimoFilho, indice);
@@ -537,32 +595,32 @@ void Regras::Estado::Abertura(size_t n, std::span<const std::string_view> c) {
     std::string_view sitEsp = campo("IND_SIT_ESP");
     if (inicio && fim) {
         if (inicio->serial > fim->serial)
-            Erro(n, i0000, "DT_FIN", "", "DT_FIN (" + dtFin0000 + ") anterior a DT_INI (" + dtIni0000 + ")");
+            Acha(r::PeriodoInvertido, n, i0000, "DT_FIN", "DT_FIN (" + dtFin0000 + ") anterior a DT_INI (" + dtIni0000 + ")");
         else if (inicio->ano != fim->ano)
-            Erro(n, i0000, "DT_FIN", "", "o período do livro (" + dtIni0000 + " a " + dtFin0000 +
+            Acha(r::PeriodoDeUmAno, n, i0000, "DT_FIN", "o período do livro (" + dtIni0000 + " a " + dtFin0000 +
                                              ") passa de um ano para outro");
         if (sitEsp.empty()) {
             if (inicio->dia != 1)
-                Erro(n, i0000, "DT_INI", "REGRA_PERIODO_MINIMO_ESCRITURACAO",
+                Acha(r::PeriodoMinimo, n, i0000, "DT_INI",
                      "sem situação especial (IND_SIT_ESP), o período começa no primeiro dia de um mês; DT_INI é " + dtIni0000);
             if (!UltimoDoMes(*fim))
-                Erro(n, i0000, "DT_FIN", "REGRA_FIM_PERIODO",
+                Acha(r::FimPeriodo, n, i0000, "DT_FIN",
                      "sem situação especial (IND_SIT_ESP), o período termina no último dia de um mês; DT_FIN é " + dtFin0000);
         }
         if (sitEsp == "0" && fim->serial > LeData("31122012")->serial)
-            Erro(n, i0000, "IND_SIT_ESP", "", "a situação especial 0 só vale para livros que terminam até 31/12/2012; DT_FIN é " + dtFin0000);
+            Acha(r::SituacaoZero, n, i0000, "IND_SIT_ESP", "a situação especial 0 só vale para livros que terminam até 31/12/2012; DT_FIN é " + dtFin0000);
     }
     std::string cnpj(campo("CNPJ"));
-    if (!vCNPJ(cnpj.c_str())) Erro(n, i0000, "CNPJ", "", "CNPJ " + cnpj + " com dígitos verificadores errados");
+    if (!vCNPJ(cnpj.c_str())) Acha(r::Cnpj, n, i0000, "CNPJ", "CNPJ " + cnpj + " com dígitos verificadores errados");
     std::string uf(campo("UF"));
-    if (!vUF((uf + "|").c_str())) Erro(n, i0000, "UF", "", "UF desconhecida: " + uf);
+    if (!vUF((uf + "|").c_str())) Acha(r::Uf, n, i0000, "UF", "UF desconhecida: " + uf);
     std::string mun(campo("COD_MUN"));
     if (!vCod_Municipio((mun + "|").c_str())) {
-        Erro(n, i0000, "COD_MUN", "", "município " + mun + " fora da tabela de municípios da pasta de entrada");
+        Acha(r::Municipio, n, i0000, "COD_MUN", "município " + mun + " fora da tabela de municípios da pasta de entrada");
     } else {
         for (auto [sigla, codigo] : CodigosDosEstados)
             if (sigla == uf && !std::string_view(mun).starts_with(codigo))
-                Erro(n, i0000, "COD_MUN", "REGRA_COD_MUN_INV_UF",
+                Acha(r::MunicipioDaUf, n, i0000, "COD_MUN",
                      "o município " + mun + " não é da UF " + uf + " (os códigos de " + uf + " começam por " +
                          Txt(codigo) + ")");
     }
@@ -578,25 +636,25 @@ void Regras::Estado::Plano(size_t n, std::span<const std::string_view> c) {
     contaCorrente = nullptr;
     auto nivel = Numero(campo("NIVEL"));
     if (!nivel || *nivel < 1)
-        Erro(n, iI050, "NIVEL", "", "nível da conta deve ser 1 ou mais; é \"" + Txt(campo("NIVEL")) + "\"");
+        Acha(r::NivelDaConta, n, iI050, "NIVEL", "nível da conta deve ser 1 ou mais; é \"" + Txt(campo("NIVEL")) + "\"");
     if (nivel && *nivel > 1) {
         const Conta* s = contas.Procura(sup);
         if (sup.empty())
-            Erro(n, iI050, "COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
+            Acha(r::ContaSuperior, n, iI050, "COD_CTA_SUP",
                  "conta de nível " + Num(*nivel) + " sem conta superior (COD_CTA_SUP)");
         else if (!s)
-            Erro(n, iI050, "COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
+            Acha(r::ContaSuperior, n, iI050, "COD_CTA_SUP",
                  "a conta superior " + Txt(sup) + " não está no plano de contas antes desta linha");
         else if (s->tipo != 'S')
-            Erro(n, iI050, "COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
+            Acha(r::ContaSuperior, n, iI050, "COD_CTA_SUP",
                  "a conta superior " + Txt(sup) + " (linha " + Num(s->linha) + ") é analítica; deve ser sintética (S)");
         else if (s->nivel != *nivel - 1)
-            Erro(n, iI050, "COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
+            Acha(r::ContaSuperior, n, iI050, "COD_CTA_SUP",
                  "a conta superior " + Txt(sup) + " é de nível " + Num(s->nivel) + "; esta conta, de nível " +
                      Num(*nivel) + ", deve estar sob uma de nível " + Num(*nivel - 1));
     }
     if (const Conta* ja = contas.Procura(cod)) {
-        Erro(n, iI050, "COD_CTA", "", "conta " + Txt(cod) + " repetida no plano de contas (primeira na linha " +
+        Acha(r::ContaDuplicada, n, iI050, "COD_CTA", "conta " + Txt(cod) + " repetida no plano de contas (primeira na linha " +
                                          Num(ja->linha) + ")");
         return;
     }
@@ -617,16 +675,16 @@ void Regras::Estado::ContaDeLancamento(size_t n, size_t indice, std::string_view
     *centro = 0;
     const Conta* c = contas.Procura(cta);
     if (!c)
-        Erro(n, indice, "COD_CTA", "REGRA_CONTA_PARA_LANCAMENTO", "conta " + Txt(cta) + " fora do plano de contas (I050)");
+        Acha(r::ContaParaLancamento, n, indice, "COD_CTA", "conta " + Txt(cta) + " fora do plano de contas (I050)");
     else if (c->tipo != 'A')
-        Erro(n, indice, "COD_CTA", "REGRA_CONTA_PARA_LANCAMENTO",
+        Acha(r::ContaParaLancamento, n, indice, "COD_CTA",
              "conta " + Txt(cta) + " é sintética (linha " + Num(c->linha) + "); só contas analíticas recebem valores");
     else
         *conta = c;
     if (ccus.empty()) return;
     const uint32_t* cc = centros.Procura(ccus);
     if (!cc)
-        Erro(n, indice, "COD_CCUS", "", "centro de custos " + Txt(ccus) + " fora dos centros de custos (I100)");
+        Acha(r::CentroDeCustos, n, indice, "COD_CCUS", "centro de custos " + Txt(ccus) + " fora dos centros de custos (I100)");
     else
         *centro = *cc;
 }
@@ -634,7 +692,7 @@ void Regras::Estado::ContaDeLancamento(size_t n, size_t indice, std::string_view
 std::optional<long long> Regras::Estado::Montante(size_t n, size_t indice, std::string_view campo, std::string_view v) {
     auto valor = Valor(v);
     if (!valor)
-        Erro(n, indice, campo, "", "valor \"" + Txt(v) + "\" fora do formato: algarismos e até duas casas decimais após a vírgula, sem sinal");
+        Acha(r::FormatoValor, n, indice, campo, "valor \"" + Txt(v) + "\" fora do formato: algarismos e até duas casas decimais após a vírgula, sem sinal");
     return valor;
 }
 
@@ -656,13 +714,13 @@ void Regras::Estado::Saldos(size_t n, std::span<const std::string_view> c) {
     if (!ini || !deb || !cred || !fin || !indicadores) return;
     long long sIni = dcIni == "C" ? -*ini : *ini, sFin = dcFin == "C" ? -*fin : *fin;
     if (sIni + *deb - *cred != sFin)
-        Erro(n, iI155, "VL_SLD_FIN", "REGRA_VALIDACAO_SALDO_FINAL",
+        Acha(r::SaldoFinal, n, iI155, "VL_SLD_FIN",
              "saldo final " + Saldo(sFin) + " não é o saldo inicial " + Saldo(sIni) + " mais os débitos " + Reais(*deb) +
                  " menos os créditos " + Reais(*cred) + " (" + Saldo(sIni + *deb - *cred) + ")");
     if (!conta || periodoCorrente == Nenhum || (!campo("COD_CCUS").empty() && centro == 0)) return;
     uint64_t chave = Chave(static_cast<uint32_t>(periodoCorrente), conta->id, centro);
     if (auto ja = saldos.find(chave); ja != saldos.end()) {
-        Erro(n, iI155, "COD_CTA", "REGRA_DUPLICIDADE_CONTA_SALDO_PERIODICO",
+        Acha(r::SaldoDuplicado, n, iI155, "COD_CTA",
              "segundo saldo da conta " + Txt(campo("COD_CTA")) +
                  (centro ? " no centro de custos " + Txt(campo("COD_CCUS")) : std::string()) + " no mesmo período (o primeiro na linha " +
                  Num(ja->second.linha) + ")");
@@ -676,7 +734,7 @@ void Regras::Estado::Saldos(size_t n, std::span<const std::string_view> c) {
     if (periodoCorrente == 0) return;
     auto antes = saldos.find(Chave(static_cast<uint32_t>(periodoCorrente - 1), conta->id, centro));
     if (antes != saldos.end() && antes->second.fin != sIni)
-        Erro(n, iI155, "VL_SLD_INI", "REGRA_CONTINUIDADE_SALDOS_PERIODICOS",
+        Acha(r::Continuidade, n, iI155, "VL_SLD_INI",
              "saldo inicial " + Saldo(sIni) + " difere do saldo final " + Saldo(antes->second.fin) +
                  " do período anterior (linha " + Num(antes->second.linha) + ")");
 }
@@ -688,10 +746,10 @@ void Regras::Estado::FechaLancamento() {
     lancamento = Lancamento{};
     if (!l.legivel || indEsc == "A") return;
     if (l.deb != l.valor)
-        Erro(l.linha, iI200, "VL_LCTO", "REGRA_VALIDACAO_VL_LCTO_DEB",
+        Acha(r::VlLctoDeb, l.linha, iI200, "VL_LCTO",
              "os débitos das partidas (I250) somam " + Reais(l.deb) + "; o valor do lançamento é " + Reais(l.valor));
     if (l.cred != l.valor)
-        Erro(l.linha, iI200, "VL_LCTO", "REGRA_VALIDACAO_VL_LCTO_CRED",
+        Acha(r::VlLctoCred, l.linha, iI200, "VL_LCTO",
              "os créditos das partidas (I250) somam " + Reais(l.cred) + "; o valor do lançamento é " + Reais(l.valor));
 }
 
@@ -704,11 +762,11 @@ void Regras::Estado::Partida(size_t n, std::span<const std::string_view> c) {
     ContaDeLancamento(n, iI250, campo("COD_CTA"), campo("COD_CCUS"), &conta, &centro);
     std::string_view histPad = campo("COD_HIST_PAD"), hist = campo("HIST"), part = campo("COD_PART");
     if (histPad.empty() && hist.empty())
-        Erro(n, iI250, "HIST", "REGRA_HISTORICO_OBRIGATORIO", "partida sem histórico (HIST) nem histórico padronizado (COD_HIST_PAD)");
+        Acha(r::HistoricoObrigatorio, n, iI250, "HIST", "partida sem histórico (HIST) nem histórico padronizado (COD_HIST_PAD)");
     if (!histPad.empty() && !historicos.Contem(histPad))
-        Erro(n, iI250, "COD_HIST_PAD", "", "histórico padronizado " + Txt(histPad) + " fora dos históricos (I075)");
+        Acha(r::HistoricoPadronizado, n, iI250, "COD_HIST_PAD", "histórico padronizado " + Txt(histPad) + " fora dos históricos (I075)");
     if (!part.empty() && !participantes.Contem(part))
-        Erro(n, iI250, "COD_PART", "REGRA_CODIGO_PARTICIPANTE", "participante " + Txt(part) + " fora dos participantes (0150)");
+        Acha(r::Participante, n, iI250, "COD_PART", "participante " + Txt(part) + " fora dos participantes (0150)");
     auto valor = Montante(n, iI250, "VL_DC", campo("VL_DC"));
     std::string_view dc = campo("IND_DC");
     if (!valor || (dc != "D" && dc != "C")) {
@@ -760,19 +818,19 @@ void Regras::Estado::AntesDoEncerramento(size_t n, std::span<const std::string_v
 // above it.
 void Regras::Estado::FechaNo(No& no, No& pai) {
     Demonstracao& d = demonstracao;
-    std::string_view regra = d.indice == iJ100 ? "REGRA_SOMA_DAS_PARCELAS_BALANCO" : "REGRA_SOMA_DAS_PARCELAS_DRE";
+    const Regra& regra = d.indice == iJ100 ? r::SomaBalanco : r::SomaDre;
     if (no.temFilhos) {
         if (no.valido && no.filhosValidos && no.somaFilhos != no.valor)
-            Erro(no.linha, d.indice, "VL_CTA_AGL", regra,
+            Acha(regra, no.linha, d.indice, "VL_CTA_AGL",
                  "a linha " + no.codigo + " vale " + ValorDe(d, no.valor) + " e as linhas abaixo dela somam " +
                      ValorDe(d, no.somaFilhos));
     } else if (no.subtotal) {
         if (no.valido && pai.filhosValidos && no.valor != pai.corrente)
-            Erro(no.linha, d.indice, "VL_CTA_AGL", regra,
+            Acha(regra, no.linha, d.indice, "VL_CTA_AGL",
                  "o subtotal " + no.codigo + " vale " + ValorDe(d, no.valor) +
                      " e as linhas do seu nível desde o subtotal anterior somam " + ValorDe(d, pai.corrente));
     } else if (!aglutinacoes.Contem(no.codigo)) {
-        Erro(no.linha, d.indice, "COD_AGL", "REGRA_EXISTE_AGLUTINACAO",
+        Acha(r::ExisteAglutinacao, no.linha, d.indice, "COD_AGL",
              "código de aglutinação " + no.codigo + " sem conta do plano que o indique (I052)");
     } else if (d.indice == iJ100) {
         ContraOsSaldos(no);
@@ -801,7 +859,7 @@ void Regras::Estado::FechaDemonstracao() {
         FechaNo(no, d.pilha.empty() ? d.raiz : d.pilha.back());
     }
     if (d.indice == iJ100 && d.valida && d.temAtivo && d.ativo != -d.passivo)
-        Erro(d.linhaAtivo, iJ100, "VL_CTA_AGL", "REGRA_VALIDA_ATIVO_PASSIVO",
+        Acha(r::AtivoPassivo, d.linhaAtivo, iJ100, "VL_CTA_AGL",
              "o ativo (" + Saldo(d.ativo) + ") difere do passivo e patrimônio líquido (" + Saldo(d.passivo) + ")");
     d = Demonstracao{};
 }
@@ -870,7 +928,7 @@ void Regras::Estado::LinhaDeDemonstracao(size_t n, size_t indice, std::span<cons
     }
     std::string_view cod = campo("COD_AGL");
     if (!d.codigos.Insere(cod).second)
-        Erro(n, indice, "COD_AGL", "REGRA_COD_AGL_DUPLICIDADE", "código de aglutinação " + Txt(cod) + " repetido na mesma demonstração");
+        Acha(r::AglutinacaoDuplicada, n, indice, "COD_AGL", "código de aglutinação " + Txt(cod) + " repetido na mesma demonstração");
     auto nivel = Numero(campo("NIVEL_AGL"));
     auto valor = Montante(n, indice, "VL_CTA_AGL", campo("VL_CTA_AGL"));
     long long sinal = 0;
@@ -884,7 +942,7 @@ void Regras::Estado::LinhaDeDemonstracao(size_t n, size_t indice, std::span<cons
         subtotal = ind == "P" || ind == "N";
     }
     if (!nivel || *nivel < 1) {
-        Erro(n, indice, "NIVEL_AGL", "", "nível \"" + Txt(campo("NIVEL_AGL")) + "\" deve ser 1 ou mais");
+        Acha(r::NivelAglutinacao, n, indice, "NIVEL_AGL", "nível \"" + Txt(campo("NIVEL_AGL")) + "\" deve ser 1 ou mais");
         d.valida = false;
         return;
     }
@@ -897,7 +955,7 @@ void Regras::Estado::LinhaDeDemonstracao(size_t n, size_t indice, std::span<cons
     }
     long esperado = d.pilha.empty() ? 1 : d.pilha.back().nivel + 1;
     if (*nivel != esperado) {
-        Aviso(n, indice, "NIVEL_AGL", "", "linha de nível " + Num(*nivel) + " logo abaixo de uma de nível " + Num(esperado - 1) +
+        Acha(r::SaltoDeNivel, n, indice, "NIVEL_AGL", "linha de nível " + Num(*nivel) + " logo abaixo de uma de nível " + Num(esperado - 1) +
                                               ": as somas desta demonstração não foram conferidas");
         d.valida = false;
         valido = false;
@@ -1008,7 +1066,7 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
         if (valor) e.lancamento.valor = *valor; else e.lancamento.legivel = false;
         auto d = LeData(data);
         if (d && e.inicio && e.fim && (d->serial < e.inicio->serial || d->serial > e.fim->serial))
-            e.Erro(n, i, "DT_LCTO", "REGRA_DATA_INTERVALO_DO_ARQUIVO",
+            e.Acha(r::DataDoLancamento, n, i, "DT_LCTO",
                    "data do lançamento " + Txt(data) + " fora do período do livro (" + e.dtIni0000 + " a " + e.dtFin0000 + ")");
         if (d)
             for (size_t p = 0; p < e.periodos.size(); ++p)
@@ -1047,7 +1105,7 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
     } else if (i == e.iI051 || i == e.iI052) {
         Estado::Conta* conta = e.contaCorrente;
         if (conta && conta->tipo != 'A')
-            e.Erro(n, i, "", "REGRA_REGISTRO_PARA_CONTA_ANALITICA",
+            e.Acha(r::ParaContaAnalitica, n, i, "",
                    "registro " + Txt(r.codigo) + " sob a conta sintética da linha " + Num(conta->linha) + "; só contas analíticas o levam");
         if (std::string_view cc = campo("COD_CCUS"); !cc.empty()) e.centrosDoPlano.push_back({n, i, e.textosDoPlano.Guarda(cc)});
         if (i == e.iI052) {
@@ -1074,13 +1132,13 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
         auto ini = LeData(di), fim = LeData(df);
         if (!ini || !fim) return;
         if (e.inicio && e.fim && (ini->serial < e.inicio->serial || fim->serial > e.fim->serial))
-            e.Erro(n, i, "DT_INI", "REGRA_DATA_MES", "período " + Txt(di) + " a " + Txt(df) + " fora do período do livro (" +
+            e.Acha(r::DataMes, n, i, "DT_INI", "período " + Txt(di) + " a " + Txt(df) + " fora do período do livro (" +
                                                        e.dtIni0000 + " a " + e.dtFin0000 + ")");
         if (ini->serial > fim->serial || ini->mes != fim->mes || ini->ano != fim->ano)
-            e.Erro(n, i, "DT_FIN", "REGRA_DATA_MES", "período " + Txt(di) + " a " + Txt(df) + " não está dentro de um só mês");
+            e.Acha(r::DataMes, n, i, "DT_FIN", "período " + Txt(di) + " a " + Txt(df) + " não está dentro de um só mês");
         for (const auto& p : e.periodos)
             if (ini->serial <= p.fim.serial && fim->serial >= p.ini.serial) {
-                e.Erro(n, i, "DT_INI", "REGRA_DUPLICIDADE_PERIODO_SALDO_PERIODICO",
+                e.Acha(r::PeriodoDuplicado, n, i, "DT_INI",
                        "período " + Txt(di) + " a " + Txt(df) + " sobrepõe-se ao da linha " + Num(p.linha));
                 return;
             }
@@ -1096,7 +1154,7 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
         uint32_t centro;
         e.ContaDeLancamento(n, i, campo("COD_CTA"), campo("COD_CCUS"), &conta, &centro);
         if (i == e.iI355 && conta && conta->Natureza() != "04")
-            e.Erro(n, i, "COD_CTA", "REGRA_CONTA_RESULTADO",
+            e.Acha(r::ContaResultado, n, i, "COD_CTA",
                    "conta " + Txt(campo("COD_CTA")) + " de natureza " + Txt(conta->Natureza()) + "; o I355 leva contas de resultado (04)");
         if (i == e.iI310) {
             e.Montante(n, i, "VAL_DEBD", campo("VAL_DEBD"));
@@ -1125,14 +1183,14 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
                       Par{"NUM_ORD", "NUM_ORD", "I030", &e.numOrdI030, e.linhaI030}}) {
             std::string_view v = campo(p.campo);
             if (p.linha && v != *p.valor)
-                e.Erro(n, i, p.campo, "", Txt(p.campo) + " do J900 (" + Txt(v) + ") difere de " + Txt(p.outro) + " do " +
+                e.Acha(r::TermoDeEncerramento, n, i, p.campo, Txt(p.campo) + " do J900 (" + Txt(v) + ") difere de " + Txt(p.outro) + " do " +
                                              Txt(p.deOnde) + " (" + *p.valor + ", linha " + Num(p.linha) + ")");
         }
     } else if (i == e.iJ930) {
         e.temJ930 = true;
         if (campo("COD_ASSIN") == "900") {
             if (campo("IND_CRC").empty())
-                e.Erro(n, i, "IND_CRC", "REGRA_OBRIGATORIO_ASSIN_CONTADOR", "contabilista (COD_ASSIN 900) sem número de CRC");
+                e.Acha(r::AssinContador, n, i, "IND_CRC", "contabilista (COD_ASSIN 900) sem número de CRC");
             else
                 e.temContabilista = true;
         } else {
@@ -1142,7 +1200,7 @@ void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_vie
         std::string_view tipo = c.size() > 0 ? c[0] : std::string_view();
         std::string_view qtd = c.size() > 1 ? c[1] : std::string_view();
         if (const Estado::Contagem* ja = e.contagens9900.Procura(tipo))
-            e.Erro(n, i, "REG_BLC", "", "segunda linha 9900 do registro " + Txt(tipo) + " (a primeira na linha " +
+            e.Acha(r::Duplicado9900, n, i, "REG_BLC", "segunda linha 9900 do registro " + Txt(tipo) + " (a primeira na linha " +
                                             Num(ja->linha) + ")");
         else
             e.contagens9900.Insere(tipo, {n, e.contagens9900.Guarda(qtd)});
@@ -1182,14 +1240,14 @@ void Regras::Estado::Fim() {
 
     // Rule 1: the last line, the mandatory records.
     if (ultimaLinha9999 && ultimaLinha9999 != linhas)
-        achados.ErroFinal(ultimaLinha9999, "9999", "", "", "o registro 9999 deve ser a última linha do arquivo");
+        Final(r::Ultimo9999, ultimaLinha9999, "9999", "", "o registro 9999 deve ser a última linha do arquivo");
     for (std::string_view codigo : Obrigatorios)
         if (vezes[Indice(codigo)] == 0)
-            achados.ErroFinal(0, codigo, "", "", "falta o registro " + Txt(codigo) + ", obrigatório");
+            Final(r::Obrigatorio, 0, codigo, "", "falta o registro " + Txt(codigo) + ", obrigatório");
     if (indEsc == "G")
         for (std::string_view codigo : {"I150", "I200"})
             if (vezes[Indice(codigo)] == 0)
-                achados.AvisoFinal(0, codigo, "", "", "livro diário (G) sem registro " + Txt(codigo));
+                Final(r::DiarioSemLancamentos, 0, codigo, "", "livro diário (G) sem registro " + Txt(codigo));
 
     // Rule 2: the counts the book states against the lines it holds.
     struct Total {
@@ -1204,26 +1262,26 @@ void Regras::Estado::Fim() {
         size_t tem = t.bloco ? porBloco[t.bloco] : linhas;
         auto n = Numero(t.informado->valor);
         if (!n || static_cast<size_t>(*n) != tem)
-            achados.ErroFinal(t.informado->linha, t.codigo, t.campo, "",
+            Final(r::QuantidadeLinhas, t.informado->linha, t.codigo, t.campo,
                               Txt(t.codigo) + " informa " + Mostra(t.informado->valor) + " linhas; " +
                                   (t.bloco ? "o bloco " + std::string(1, t.bloco) : std::string("o arquivo")) + " tem " + Num(tem));
     }
     for (auto [termo, q] : {std::pair{"I030", &qtdLinI030}, std::pair{"J900", &qtdLinJ900}})
         if (q->linha && q->valor != Num(linhas))
-            achados.ErroFinal(q->linha, termo, "QTD_LIN", "",
+            Final(r::QuantidadeLinhasTermos, q->linha, termo, "QTD_LIN",
                               "QTD_LIN do " + Txt(termo) + " é " + Mostra(q->valor) + "; o arquivo tem " + Num(linhas) + " linhas");
     contagens9900.ParaCada([&](std::string_view tipo, const Contagem& q) {
         size_t i = Indice(tipo);
         size_t tem = i != Nenhum ? vezes[i] : desconhecidos.contains(tipo) ? desconhecidos.find(tipo)->second : 0;
         auto n = Numero(q.valor);
         if (!n || static_cast<size_t>(*n) != tem)
-            achados.ErroFinal(q.linha, "9900", "QTD_REG_BLC", "",
+            Final(r::QuantidadeRegistros, q.linha, "9900", "QTD_REG_BLC",
                               "9900 informa " + Mostra(q.valor) + " linhas " + Txt(tipo) + "; o arquivo tem " + Num(tem));
     });
     if (vezes[i9900])
         for (size_t i = 0; i < vezes.size(); ++i)
             if (vezes[i] && !contagens9900.Contem(Cod(i)))
-                achados.ErroFinal(0, "9900", "REG_BLC", "",
+                Final(r::RegistroSem9900, 0, "9900", "REG_BLC",
                                   "nenhuma linha 9900 conta o registro " + Txt(Cod(i)) + " (" + Num(vezes[i]) + " linhas)");
 
     // Rule 4: an analytic account without aggregation code cannot reach the statements.
@@ -1232,7 +1290,7 @@ void Regras::Estado::Fim() {
         // The chart is kept in line order.
         contas.ParaCada([&](std::string_view, const Conta& conta) {
             if (conta.tipo == 'A' && !conta.temI052)
-                achados.AvisoFinal(conta.linha, "I050", "COD_CTA", "",
+                Final(r::SemAglutinacao, conta.linha, "I050", "COD_CTA",
                                    "conta analítica sem código de aglutinação (I052), num livro com demonstrações");
         });
     }
@@ -1240,7 +1298,7 @@ void Regras::Estado::Fim() {
     for (size_t k = 0; k < centrosDoPlano.size(); ++k) {
         const Referencia& ref = centrosDoPlano[k];
         if (!centros.Contem(ref.ccus))
-            achados.ErroFinal(ref.linha, Cod(ref.indice), "COD_CCUS", "",
+            Final(r::CentroDeCustos, ref.linha, Cod(ref.indice), "COD_CCUS",
                               "centro de custos " + Txt(ref.ccus) + " fora dos centros de custos (I100)");
     }
 
@@ -1256,11 +1314,11 @@ void Regras::Estado::Fim() {
             auto m = origem.find(porCentro ? chave : daConta);
             Movimento mov = m == origem.end() ? Movimento{} : m->second;
             if (mov.deb != saldo->deb)
-                achados.ErroFinal(saldo->linha, "I155", "VL_DEB", "",
+                Final(r::ValorDeb, saldo->linha, "I155", "VL_DEB",
                                   "débitos de " + Reais(saldo->deb) + "; as partidas (I250) do período a esta conta somam " +
                                       Reais(mov.deb));
             if (mov.cred != saldo->cred)
-                achados.ErroFinal(saldo->linha, "I155", "VL_CRED", "",
+                Final(r::ValorCred, saldo->linha, "I155", "VL_CRED",
                                   "créditos de " + Reais(saldo->cred) + "; as partidas (I250) do período a esta conta somam " +
                                       Reais(mov.cred));
         }
@@ -1293,10 +1351,10 @@ void Regras::Estado::Fim() {
 
     // Rule 9: the signatories.
     if (!temContabilista && temJ930)
-        achados.ErroFinal(0, "J930", "COD_ASSIN", "REGRA_OBRIGATORIO_ASSIN_CONTADOR",
+        Final(r::AssinContador, 0, "J930", "COD_ASSIN",
                           "nenhum signatário contabilista (COD_ASSIN 900) com número de CRC");
     if (!temOutroSignatario && temJ930)
-        achados.ErroFinal(0, "J930", "COD_ASSIN", "REGRA_OBRIGATORIO_ASSIN_CONTADOR",
+        Final(r::AssinContador, 0, "J930", "COD_ASSIN",
                           "nenhum signatário além do contabilista (COD_ASSIN diferente de 900)");
 }
 
