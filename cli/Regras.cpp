@@ -234,6 +234,38 @@ struct Regras::Estado {
             if (i == Nenhum || R(i).posicao(f.campo) == R(i).aridade()) continue;
             fatos[i].push_back({R(i).posicao(f.campo), f.obrigatorio, f.valores});
         }
+        // Which function reads the fields of each record.
+        const std::pair<std::string_view, PorLinha> funcoes[] = {
+            {"0000", &Estado::Em0000},
+            {"I155", &Estado::EmI155},
+            {"I250", &Estado::EmI250},
+            {"I200", &Estado::EmI200},
+            {"J100", &Estado::EmDemonstracao},
+            {"J150", &Estado::EmDemonstracao},
+            {"I010", &Estado::EmI010},
+            {"I030", &Estado::EmI030},
+            {"I050", &Estado::EmI050},
+            {"I051", &Estado::EmI051I052},
+            {"I052", &Estado::EmI051I052},
+            {"I075", &Estado::EmI075},
+            {"I100", &Estado::EmI100},
+            {"0150", &Estado::Em0150},
+            {"I150", &Estado::EmI150},
+            {"I350", &Estado::EmI350},
+            {"I310", &Estado::EmI310I355},
+            {"I355", &Estado::EmI310I355},
+            {"J005", &Estado::EmJ005},
+            {"J900", &Estado::EmJ900},
+            {"J930", &Estado::EmJ930},
+            {"9900", &Estado::Em9900},
+            {"0990", &Estado::EmEncerramento},
+            {"I990", &Estado::EmEncerramento},
+            {"J990", &Estado::EmEncerramento},
+            {"9990", &Estado::EmEncerramento},
+            {"9999", &Estado::EmEncerramento},
+        };
+        porRegistro.assign(Registros().size(), nullptr);
+        for (auto [codigo, f] : funcoes) porRegistro[Indice(codigo)] = f;
     }
 
     Achados& achados;
@@ -431,6 +463,29 @@ struct Regras::Estado {
                            const Conta** conta, uint32_t* centro);
     std::optional<long long> Montante(size_t n, size_t indice, std::string_view campo, std::string_view v);
 
+    // The rules of each record's line (fields, codes, terms), one function per record.
+    using PorLinha = void (Estado::*)(size_t, size_t, const Registro&, std::span<const std::string_view>);
+    std::vector<PorLinha> porRegistro;
+    void Em0000(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmI155(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmI250(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmI200(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmDemonstracao(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmI010(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmI030(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmI050(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmI051I052(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmI075(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmI100(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void Em0150(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmI150(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmI350(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmI310I355(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmJ005(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmJ900(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmJ930(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void Em9900(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
+    void EmEncerramento(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c);
     void Fim();
 };
 
@@ -1047,168 +1102,238 @@ void Regras::Linha(size_t numero, std::string_view texto, std::string_view codig
     }
 }
 
+// ---- Per line: one function per record, from the table -------------------------------
+
+namespace {
+// The fields of a line by name; "" for a field its record does not have.
+struct PorNome {
+    const Registro& r;
+    std::span<const std::string_view> c;
+    std::string_view operator()(std::string_view nome) const {
+        size_t p = r.posicao(nome);
+        return p == r.aridade() ? std::string_view() : c[r.campoNaLinha(p)];
+    }
+};
+}  // namespace
+
+void Regras::Estado::EmI200(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    e.lancamento = Estado::Lancamento{n, 0, 0, 0, true, Nenhum, campo("IND_LCTO") == "E"};
+    std::string_view num = campo("NUM_LCTO"), data = campo("DT_LCTO");
+    if (!e.lancamentos.Insere(num).second)
+        e.achados.Acha(r::LancamentoDuplicado, n, "I200", "NUM_LCTO", "número de lançamento " + Txt(num) + " repetido");
+    auto valor = e.Montante(n, i, "VL_LCTO", campo("VL_LCTO"));
+    if (valor) e.lancamento.valor = *valor; else e.lancamento.legivel = false;
+    auto d = LeData(data);
+    if (d && e.inicio && e.fim && (d->serial < e.inicio->serial || d->serial > e.fim->serial))
+        e.Acha(r::DataDoLancamento, n, i, "DT_LCTO",
+               "data do lançamento " + Txt(data) + " fora do período do livro (" + e.dtIni0000 + " a " + e.dtFin0000 + ")");
+    if (d)
+        for (size_t p = 0; p < e.periodos.size(); ++p)
+            if (d->serial >= e.periodos[p].ini.serial && d->serial <= e.periodos[p].fim.serial) {
+                e.lancamento.periodo = p;
+                break;
+            }
+}
+
+void Regras::Estado::EmDemonstracao(size_t n, size_t i, const Registro&, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    e.temDemonstracoes = true;
+    (i == e.iJ100 ? e.j005TemJ100 : e.j005TemJ150) = true;
+    e.LinhaDeDemonstracao(n, i, c);
+}
+
+void Regras::Estado::EmI010(size_t, size_t, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    e.indEsc = campo("IND_ESC");
+}
+
+void Regras::Estado::EmI030(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    e.linhaI030 = n;
+    e.numOrdI030 = campo("NUM_ORD");
+    e.qtdLinI030 = {n, Txt(campo("QTD_LIN"))};
+    // The opening term names the company of 0000.
+    if (e.linha0000 && campo("NOME") != e.nome0000)
+        e.achados.Acha(r::NomeDoTermo, n, "I030", "NOME", "NOME do I030 (" + Txt(campo("NOME")) + ") difere do NOME do 0000 (" +
+                                                             e.nome0000 + ", linha " + Num(e.linha0000) + ")");
+    if (e.linha0000 && campo("CNPJ") != e.cnpj0000)
+        e.achados.Acha(r::CnpjDoTermo, n, "I030", "CNPJ", "CNPJ do I030 (" + Txt(campo("CNPJ")) + ") difere do CNPJ do 0000 (" +
+                                                             e.cnpj0000 + ", linha " + Num(e.linha0000) + ")");
+    e.DepoisDoFim(n, i, "DT_ARQ", campo("DT_ARQ"), r::ArquivamentoPosterior);
+}
+
+void Regras::Estado::EmI050(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    e.Plano(n, c);
+    e.DepoisDoFim(n, i, "DT_ALT", campo("DT_ALT"), r::AlteracaoPosterior);
+}
+
+void Regras::Estado::EmI051I052(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    Estado::Conta* conta = e.contaCorrente;
+    if (conta && conta->tipo != 'A')
+        e.Acha(r::ParaContaAnalitica, n, i, "",
+               "registro " + Txt(r.codigo) + " sob a conta sintética da linha " + Num(conta->linha) + "; só contas analíticas o levam");
+    if (std::string_view cc = campo("COD_CCUS"); !cc.empty()) e.centrosDoPlano.push_back({n, i, e.textosDoPlano.Guarda(cc)});
+    if (i == e.iI052) {
+        if (conta) conta->temI052 = true;
+        uint32_t* cabeca = e.aglutinacoes.Insere(campo("COD_AGL"), 0).first;
+        std::string_view cc = campo("COD_CCUS");
+        e.agregadas.push_back({conta, cc.empty() ? cc : e.textosDoPlano.Guarda(cc), *cabeca});
+        *cabeca = static_cast<uint32_t>(e.agregadas.size());
+    }
+}
+
+void Regras::Estado::EmI075(size_t n, size_t, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    if (!e.historicos.Insere(campo("COD_HIST")).second)
+        e.achados.Acha(r::HistoricoDuplicado, n, "I075", "COD_HIST", "histórico padronizado " + Txt(campo("COD_HIST")) + " repetido");
+}
+
+void Regras::Estado::EmI100(size_t n, size_t, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    e.centros.Insere(campo("COD_CCUS"), static_cast<uint32_t>(e.centros.size() + 1));
+    if (!e.centrosPorData.Insere(Txt(campo("COD_CCUS")) + '|' + Txt(campo("DT_ALT"))).second)
+        e.achados.Acha(r::CentroDuplicado, n, "I100", "COD_CCUS", "centro de custos " + Txt(campo("COD_CCUS")) +
+                                                                      " repetido na data " + Txt(campo("DT_ALT")));
+}
+
+void Regras::Estado::Em0150(size_t n, size_t, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    if (!e.participantes.Insere(campo("COD_PART")).second)
+        e.achados.Acha(r::ParticipanteDuplicado, n, "0150", "COD_PART", "participante " + Txt(campo("COD_PART")) + " repetido");
+}
+
+void Regras::Estado::EmI150(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    e.periodoCorrente = Nenhum;
+    std::string_view di = campo("DT_INI"), df = campo("DT_FIN");
+    auto ini = LeData(di), fim = LeData(df);
+    if (!ini || !fim) return;
+    if (e.inicio && e.fim && (ini->serial < e.inicio->serial || fim->serial > e.fim->serial))
+        e.Acha(r::DataMes, n, i, "DT_INI", "período " + Txt(di) + " a " + Txt(df) + " fora do período do livro (" +
+                                                   e.dtIni0000 + " a " + e.dtFin0000 + ")");
+    if (ini->serial > fim->serial || ini->mes != fim->mes || ini->ano != fim->ano)
+        e.Acha(r::DataMes, n, i, "DT_FIN", "período " + Txt(di) + " a " + Txt(df) + " não está dentro de um só mês");
+    for (const auto& p : e.periodos)
+        if (ini->serial <= p.fim.serial && fim->serial >= p.ini.serial) {
+            e.Acha(r::PeriodoDuplicado, n, i, "DT_INI",
+                   "período " + Txt(di) + " a " + Txt(df) + " sobrepõe-se ao da linha " + Num(p.linha));
+            return;
+        }
+    e.periodos.push_back({n, *ini, *fim});
+    e.periodoCorrente = e.periodos.size() - 1;
+}
+
+void Regras::Estado::EmI350(size_t, size_t, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    e.periodoI350 = Nenhum;
+    if (auto d = LeData(campo("DT_RES")))
+        for (size_t p = 0; p < e.periodos.size(); ++p)
+            if (d->serial >= e.periodos[p].ini.serial && d->serial <= e.periodos[p].fim.serial) e.periodoI350 = p;
+}
+
+void Regras::Estado::EmI310I355(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    const Estado::Conta* conta;
+    uint32_t centro;
+    e.ContaDeLancamento(n, i, campo("COD_CTA"), campo("COD_CCUS"), &conta, &centro);
+    if (i == e.iI355 && conta && conta->Natureza() != "04")
+        e.Acha(r::ContaResultado, n, i, "COD_CTA",
+               "conta " + Txt(campo("COD_CTA")) + " de natureza " + Txt(conta->Natureza()) + "; o I355 leva contas de resultado (04)");
+    if (i == e.iI310) {
+        e.Montante(n, i, "VAL_DEBD", campo("VAL_DEBD"));
+        e.Montante(n, i, "VAL_CREDD", campo("VAL_CREDD"));
+    } else {
+        e.AntesDoEncerramento(n, c, conta, centro);
+    }
+}
+
+void Regras::Estado::EmJ005(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    e.linhaJ005 = n;
+    e.j005 = n;
+    e.j005TemJ100 = e.j005TemJ150 = false;
+    e.DepoisDoFim(n, i, "DT_INI", campo("DT_INI"), r::DemonstracaoPosterior);
+    e.DepoisDoFim(n, i, "DT_FIN", campo("DT_FIN"), r::DemonstracaoPosterior);
+    e.fimJ005 = LeData(campo("DT_FIN"));
+}
+
+void Regras::Estado::EmJ900(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    e.qtdLinJ900 = {n, Txt(campo("QTD_LIN"))};
+    // The closing term repeats the company and period of 0000 and the book of I030.
+    struct Par {
+        std::string_view campo, outro, deOnde;
+        const std::string* valor;
+        size_t linha;
+    };
+    for (Par p : {Par{"NOME", "NOME", "0000", &e.nome0000, e.linha0000},
+                  Par{"DT_INI_ESCR", "DT_INI", "0000", &e.dtIni0000, e.linha0000},
+                  Par{"DT_FIN_ESCR", "DT_FIN", "0000", &e.dtFin0000, e.linha0000},
+                  Par{"NUM_ORD", "NUM_ORD", "I030", &e.numOrdI030, e.linhaI030}}) {
+        std::string_view v = campo(p.campo);
+        if (p.linha && v != *p.valor)
+            e.Acha(r::TermoDeEncerramento, n, i, p.campo, Txt(p.campo) + " do J900 (" + Txt(v) + ") difere de " + Txt(p.outro) + " do " +
+                                         Txt(p.deOnde) + " (" + *p.valor + ", linha " + Num(p.linha) + ")");
+    }
+}
+
+void Regras::Estado::EmJ930(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    const PorNome campo{r, c};
+    e.temJ930 = true;
+    if (campo("COD_ASSIN") == "900") {
+        if (campo("IND_CRC").empty())
+            e.Acha(r::AssinContador, n, i, "IND_CRC", "contabilista (COD_ASSIN 900) sem número de CRC");
+        else
+            e.temContabilista = true;
+    } else {
+        e.temOutroSignatario = true;
+    }
+}
+
+void Regras::Estado::Em9900(size_t n, size_t i, const Registro&, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    std::string_view tipo = c.size() > 0 ? c[0] : std::string_view();
+    std::string_view qtd = c.size() > 1 ? c[1] : std::string_view();
+    if (const Estado::Contagem* ja = e.contagens9900.Procura(tipo))
+        e.Acha(r::Duplicado9900, n, i, "REG_BLC", "segunda linha 9900 do registro " + Txt(tipo) + " (a primeira na linha " +
+                                        Num(ja->linha) + ")");
+    else
+        e.contagens9900.Insere(tipo, {n, e.contagens9900.Guarda(qtd)});
+}
+
+void Regras::Estado::EmEncerramento(size_t n, size_t i, const Registro&, std::span<const std::string_view> c) {
+    Estado& e = *this;
+    Estado::Informado& q = i == e.i0990 ? e.qtd0990 : i == e.iI990 ? e.qtdI990 : i == e.iJ990 ? e.qtdJ990
+                            : i == e.i9990 ? e.qtd9990 : e.qtd9999;
+    if (!q.linha) q = {n, c.size() == 1 ? Txt(c[0]) : std::string("?")};
+}
+
+void Regras::Estado::Em0000(size_t n, size_t, const Registro&, std::span<const std::string_view> c) { Abertura(n, c); }
+void Regras::Estado::EmI155(size_t n, size_t, const Registro&, std::span<const std::string_view> c) { Saldos(n, c); }
+void Regras::Estado::EmI250(size_t n, size_t, const Registro&, std::span<const std::string_view> c) { Partida(n, c); }
+
 void Regras::Campos(size_t n, const Registro& r, std::span<const std::string_view> c) {
     Estado& e = *e_;
     size_t i = static_cast<size_t>(&r - Registros().data());
-    auto campo = [&](std::string_view nome) {
-        size_t p = r.posicao(nome);
-        return p == r.aridade() ? std::string_view() : c[r.campoNaLinha(p)];
-    };
     e.Fatos(n, i, c);
-    if (i == e.iI250) return e.Partida(n, c);
-    if (i == e.iI155) return e.Saldos(n, c);
-    if (i == e.iI200) {
-        e.lancamento = Estado::Lancamento{n, 0, 0, 0, true, Nenhum, campo("IND_LCTO") == "E"};
-        std::string_view num = campo("NUM_LCTO"), data = campo("DT_LCTO");
-        if (!e.lancamentos.Insere(num).second)
-            e.achados.Acha(r::LancamentoDuplicado, n, "I200", "NUM_LCTO", "número de lançamento " + Txt(num) + " repetido");
-        auto valor = e.Montante(n, i, "VL_LCTO", campo("VL_LCTO"));
-        if (valor) e.lancamento.valor = *valor; else e.lancamento.legivel = false;
-        auto d = LeData(data);
-        if (d && e.inicio && e.fim && (d->serial < e.inicio->serial || d->serial > e.fim->serial))
-            e.Acha(r::DataDoLancamento, n, i, "DT_LCTO",
-                   "data do lançamento " + Txt(data) + " fora do período do livro (" + e.dtIni0000 + " a " + e.dtFin0000 + ")");
-        if (d)
-            for (size_t p = 0; p < e.periodos.size(); ++p)
-                if (d->serial >= e.periodos[p].ini.serial && d->serial <= e.periodos[p].fim.serial) {
-                    e.lancamento.periodo = p;
-                    break;
-                }
-        return;
-    }
-    if (i == e.iJ100 || i == e.iJ150) {
-        e.temDemonstracoes = true;
-        (i == e.iJ100 ? e.j005TemJ100 : e.j005TemJ150) = true;
-        return e.LinhaDeDemonstracao(n, i, c);
-    }
-    if (i == e.i0000) return e.Abertura(n, c);
-    if (i == e.iI010) {
-        e.indEsc = campo("IND_ESC");
-    } else if (i == e.iI020) {
-        // Fields declared in I020 are appended by other programs to the record they name;
-        // the reader counts them (see Verificar.cpp).
-    } else if (i == e.iI030) {
-        e.linhaI030 = n;
-        e.numOrdI030 = campo("NUM_ORD");
-        e.qtdLinI030 = {n, Txt(campo("QTD_LIN"))};
-        // The opening term names the company of 0000.
-        if (e.linha0000 && campo("NOME") != e.nome0000)
-            e.achados.Acha(r::NomeDoTermo, n, "I030", "NOME", "NOME do I030 (" + Txt(campo("NOME")) + ") difere do NOME do 0000 (" +
-                                                                 e.nome0000 + ", linha " + Num(e.linha0000) + ")");
-        if (e.linha0000 && campo("CNPJ") != e.cnpj0000)
-            e.achados.Acha(r::CnpjDoTermo, n, "I030", "CNPJ", "CNPJ do I030 (" + Txt(campo("CNPJ")) + ") difere do CNPJ do 0000 (" +
-                                                                 e.cnpj0000 + ", linha " + Num(e.linha0000) + ")");
-        e.DepoisDoFim(n, i, "DT_ARQ", campo("DT_ARQ"), r::ArquivamentoPosterior);
-    } else if (i == e.iI050) {
-        e.Plano(n, c);
-        e.DepoisDoFim(n, i, "DT_ALT", campo("DT_ALT"), r::AlteracaoPosterior);
-    } else if (i == e.iI051 || i == e.iI052) {
-        Estado::Conta* conta = e.contaCorrente;
-        if (conta && conta->tipo != 'A')
-            e.Acha(r::ParaContaAnalitica, n, i, "",
-                   "registro " + Txt(r.codigo) + " sob a conta sintética da linha " + Num(conta->linha) + "; só contas analíticas o levam");
-        if (std::string_view cc = campo("COD_CCUS"); !cc.empty()) e.centrosDoPlano.push_back({n, i, e.textosDoPlano.Guarda(cc)});
-        if (i == e.iI052) {
-            if (conta) conta->temI052 = true;
-            uint32_t* cabeca = e.aglutinacoes.Insere(campo("COD_AGL"), 0).first;
-            std::string_view cc = campo("COD_CCUS");
-            e.agregadas.push_back({conta, cc.empty() ? cc : e.textosDoPlano.Guarda(cc), *cabeca});
-            *cabeca = static_cast<uint32_t>(e.agregadas.size());
-        }
-    } else if (i == e.iI075) {
-        if (!e.historicos.Insere(campo("COD_HIST")).second)
-            e.achados.Acha(r::HistoricoDuplicado, n, "I075", "COD_HIST", "histórico padronizado " + Txt(campo("COD_HIST")) + " repetido");
-    } else if (i == e.iI100) {
-        e.centros.Insere(campo("COD_CCUS"), static_cast<uint32_t>(e.centros.size() + 1));
-        if (!e.centrosPorData.Insere(Txt(campo("COD_CCUS")) + '|' + Txt(campo("DT_ALT"))).second)
-            e.achados.Acha(r::CentroDuplicado, n, "I100", "COD_CCUS", "centro de custos " + Txt(campo("COD_CCUS")) +
-                                                                          " repetido na data " + Txt(campo("DT_ALT")));
-    } else if (i == e.i0150) {
-        if (!e.participantes.Insere(campo("COD_PART")).second)
-            e.achados.Acha(r::ParticipanteDuplicado, n, "0150", "COD_PART", "participante " + Txt(campo("COD_PART")) + " repetido");
-    } else if (i == e.iI150) {
-        e.periodoCorrente = Nenhum;
-        std::string_view di = campo("DT_INI"), df = campo("DT_FIN");
-        auto ini = LeData(di), fim = LeData(df);
-        if (!ini || !fim) return;
-        if (e.inicio && e.fim && (ini->serial < e.inicio->serial || fim->serial > e.fim->serial))
-            e.Acha(r::DataMes, n, i, "DT_INI", "período " + Txt(di) + " a " + Txt(df) + " fora do período do livro (" +
-                                                       e.dtIni0000 + " a " + e.dtFin0000 + ")");
-        if (ini->serial > fim->serial || ini->mes != fim->mes || ini->ano != fim->ano)
-            e.Acha(r::DataMes, n, i, "DT_FIN", "período " + Txt(di) + " a " + Txt(df) + " não está dentro de um só mês");
-        for (const auto& p : e.periodos)
-            if (ini->serial <= p.fim.serial && fim->serial >= p.ini.serial) {
-                e.Acha(r::PeriodoDuplicado, n, i, "DT_INI",
-                       "período " + Txt(di) + " a " + Txt(df) + " sobrepõe-se ao da linha " + Num(p.linha));
-                return;
-            }
-        e.periodos.push_back({n, *ini, *fim});
-        e.periodoCorrente = e.periodos.size() - 1;
-    } else if (i == e.iI350) {
-        e.periodoI350 = Nenhum;
-        if (auto d = LeData(campo("DT_RES")))
-            for (size_t p = 0; p < e.periodos.size(); ++p)
-                if (d->serial >= e.periodos[p].ini.serial && d->serial <= e.periodos[p].fim.serial) e.periodoI350 = p;
-    } else if (i == e.iI310 || i == e.iI355) {
-        const Estado::Conta* conta;
-        uint32_t centro;
-        e.ContaDeLancamento(n, i, campo("COD_CTA"), campo("COD_CCUS"), &conta, &centro);
-        if (i == e.iI355 && conta && conta->Natureza() != "04")
-            e.Acha(r::ContaResultado, n, i, "COD_CTA",
-                   "conta " + Txt(campo("COD_CTA")) + " de natureza " + Txt(conta->Natureza()) + "; o I355 leva contas de resultado (04)");
-        if (i == e.iI310) {
-            e.Montante(n, i, "VAL_DEBD", campo("VAL_DEBD"));
-            e.Montante(n, i, "VAL_CREDD", campo("VAL_CREDD"));
-        } else {
-            e.AntesDoEncerramento(n, c, conta, centro);
-        }
-    } else if (i == e.iJ005) {
-        e.linhaJ005 = n;
-        e.j005 = n;
-        e.j005TemJ100 = e.j005TemJ150 = false;
-        e.DepoisDoFim(n, i, "DT_INI", campo("DT_INI"), r::DemonstracaoPosterior);
-        e.DepoisDoFim(n, i, "DT_FIN", campo("DT_FIN"), r::DemonstracaoPosterior);
-        e.fimJ005 = LeData(campo("DT_FIN"));
-    } else if (i == e.iJ900) {
-        e.qtdLinJ900 = {n, Txt(campo("QTD_LIN"))};
-        // The closing term repeats the company and period of 0000 and the book of I030.
-        struct Par {
-            std::string_view campo, outro, deOnde;
-            const std::string* valor;
-            size_t linha;
-        };
-        for (Par p : {Par{"NOME", "NOME", "0000", &e.nome0000, e.linha0000},
-                      Par{"DT_INI_ESCR", "DT_INI", "0000", &e.dtIni0000, e.linha0000},
-                      Par{"DT_FIN_ESCR", "DT_FIN", "0000", &e.dtFin0000, e.linha0000},
-                      Par{"NUM_ORD", "NUM_ORD", "I030", &e.numOrdI030, e.linhaI030}}) {
-            std::string_view v = campo(p.campo);
-            if (p.linha && v != *p.valor)
-                e.Acha(r::TermoDeEncerramento, n, i, p.campo, Txt(p.campo) + " do J900 (" + Txt(v) + ") difere de " + Txt(p.outro) + " do " +
-                                             Txt(p.deOnde) + " (" + *p.valor + ", linha " + Num(p.linha) + ")");
-        }
-    } else if (i == e.iJ930) {
-        e.temJ930 = true;
-        if (campo("COD_ASSIN") == "900") {
-            if (campo("IND_CRC").empty())
-                e.Acha(r::AssinContador, n, i, "IND_CRC", "contabilista (COD_ASSIN 900) sem número de CRC");
-            else
-                e.temContabilista = true;
-        } else {
-            e.temOutroSignatario = true;
-        }
-    } else if (i == e.i9900) {
-        std::string_view tipo = c.size() > 0 ? c[0] : std::string_view();
-        std::string_view qtd = c.size() > 1 ? c[1] : std::string_view();
-        if (const Estado::Contagem* ja = e.contagens9900.Procura(tipo))
-            e.Acha(r::Duplicado9900, n, i, "REG_BLC", "segunda linha 9900 do registro " + Txt(tipo) + " (a primeira na linha " +
-                                            Num(ja->linha) + ")");
-        else
-            e.contagens9900.Insere(tipo, {n, e.contagens9900.Guarda(qtd)});
-    } else if (i == e.i0990 || i == e.iI990 || i == e.iJ990 || i == e.i9990 || i == e.i9999) {
-        Estado::Informado& q = i == e.i0990 ? e.qtd0990 : i == e.iI990 ? e.qtdI990 : i == e.iJ990 ? e.qtdJ990
-                                : i == e.i9990 ? e.qtd9990 : e.qtd9999;
-        if (!q.linha) q = {n, c.size() == 1 ? Txt(c[0]) : std::string("?")};
-    }
+    if (Estado::PorLinha f = e.porRegistro[i]) (e.*f)(n, i, r, c);
 }
 
 size_t Regras::Limite() const {
