@@ -117,9 +117,11 @@ using Conjunto = Tabela<>;
 
 // ---- The catalogue ------------------------------------------------------------------
 //
-// One entry per rule name and record. A rule of one line is an entry here and a function
-// in Verificacoes below; the rules that sum, balance or close the book are applied where
-// their state is kept (structure, chart, balances, entries, statements, signatories).
+// One entry per rule name and record; every finding names its entry. The fields of each
+// record go to one function of Regras::Estado (the table `funcoes` says which); the rules
+// that sum, balance or close the book are applied where their state is kept (structure,
+// opening, chart, references, balances, entries, statements, signatories), at the end
+// when they need the whole book.
 namespace r {
 constexpr Severidade E = Severidade::Erro, A = Severidade::Aviso;
 constexpr Regra FilhoObrigatorio{"REGRA_REGISTRO_FILHO_OBRIGATORIO", "1", E, "*", "", "registro pai traz o registro filho que o leiaute exige dele"};
@@ -223,7 +225,174 @@ constexpr const Regra* Entradas[] = {
 std::span<const Regra* const> Catalogo() { return Entradas; }
 std::span<const RegraFora> RegrasForaDeAlcance() { return RegrasFora; }
 
-struct Regras::Estado {
+// ---- The state of the rules, by concern ----------------------------------------------
+//
+// Each rule reads and keeps only the state of its own concern; Regras::Estado joins them.
+namespace {
+
+// Structure and counts: the open records, how often each type came, the counts the book states.
+struct EstadoDaEstrutura {
+    struct Aberto {
+        size_t indice, linha;
+        size_t ultimoFilho = Nenhum;  // layout index of its latest child
+        bool temFilhoObrigatorio = false;
+    };
+    std::vector<Aberto> pilha;
+    std::vector<size_t> vezes, primeira;
+    std::vector<bool> orfao;  // the last line of the type was already reported out of place
+    std::map<char, size_t> porBloco;
+    std::map<std::string, size_t, std::less<>> desconhecidos;  // counts of codes outside the layout
+    size_t linhas = 0, ultimaLinha9999 = 0;
+
+    struct Informado {
+        size_t linha = 0;
+        std::string valor;
+    };
+    Informado qtd0990, qtdI990, qtdJ990, qtd9990, qtd9999, qtdLinI030, qtdLinJ900;
+    struct Contagem {
+        size_t linha;
+        std::string_view valor;  // kept in the table
+    };
+    Tabela<Contagem> contagens9900;
+
+    // Per record of the table, the required marks and value lists of its fields.
+    struct Fato {
+        size_t posicao;
+        bool obrigatorio;
+        std::string_view valores;
+    };
+    std::vector<std::vector<Fato>> fatos;
+};
+
+// The opening (0000, I010, I030) that later lines and the terms must repeat.
+struct EstadoDaAbertura {
+    std::optional<Data> inicio, fim;  // the book's period, from 0000
+    std::string nome0000, dtIni0000, dtFin0000, numOrdI030;
+    size_t linha0000 = 0, linhaI030 = 0;
+    std::string indEsc;
+    std::string cnpj0000;
+};
+
+// The chart of accounts and what each I052 aggregates.
+struct EstadoDoPlano {
+    // 32 bytes: a chart may hold millions of accounts.
+    struct Conta {
+        size_t linha;
+        const char* natureza;  // kept in the chart's table
+        long nivel;
+        uint32_t id;
+        uint16_t tamanhoNatureza;
+        char tipo;  // S or A
+        bool temI052 = false;
+        std::string_view Natureza() const { return {natureza, tamanhoNatureza}; }
+    };
+    Tabela<Conta> contas;
+    Conta* contaCorrente = nullptr;  // the I050 of the I051/I052 lines that follow
+    // The accounts (and cost centres) each I052 aggregates into a statement line: per
+    // aggregation code, the latest of a chain of entries in `agregadas` (position plus one).
+    struct Agregada {
+        const Conta* conta;     // null: the I052 of a rejected or repeated account
+        std::string_view ccus;  // kept in textosDoPlano
+        uint32_t proxima;       // the code's previous entry, plus one; 0: none
+    };
+    Tabela<uint32_t> aglutinacoes;
+    Lista<Agregada> agregadas;
+};
+
+// The codes lines refer to: participants, histories, cost centres.
+struct EstadoDasReferencias {
+    Conjunto participantes, historicos;
+    Tabela<uint32_t> centros;  // I100 cost centres, numbered from 1 (0: none)
+    struct Referencia {
+        size_t linha;
+        size_t indice;
+        std::string_view ccus;  // kept in textosDoPlano
+    };
+    Lista<Referencia> centrosDoPlano;
+    Arena textosDoPlano;  // I051/I052 cost centres, checked at the end (I100 comes later)
+    Conjunto centrosPorData;  // COD_CCUS and DT_ALT of each I100
+};
+
+// The periods, the balances of each account per period and the posting sums they are compared with.
+struct EstadoDosSaldos {
+    struct Periodo {
+        size_t linha;
+        Data ini, fim;
+    };
+    std::vector<Periodo> periodos;
+    size_t periodoCorrente = Nenhum;  // index in periodos of the open I150
+    struct SaldoPeriodico {
+        size_t linha;
+        long long deb, cred, fin;
+    };
+    std::unordered_map<uint64_t, SaldoPeriodico> saldos;
+    std::unordered_set<uint64_t> contasComCentro;  // (period, account) with an I155 per cost centre
+    struct Movimento {
+        long long deb = 0, cred = 0;
+        size_t linha = 0;  // the first posting
+    };
+    std::unordered_map<uint64_t, Movimento> movimentoExato, movimentoConta;
+    // Per (period, account) kept by cost centre: the sum of its centres' final balances.
+    std::unordered_map<uint64_t, long long> saldoPorCentros;
+    // The postings of closing entries (IND_LCTO E), signed, like the movements.
+    std::unordered_map<uint64_t, long long> encerramentoExato, encerramentoConta;
+    size_t periodoI350 = Nenhum;  // the period of the open I350's date
+    size_t linhasI155 = 0, linhasI250 = 0;
+};
+
+// The entries: the numbers seen and the sums of the open one.
+struct EstadoDosLancamentos {
+    Conjunto lancamentos;  // entry numbers seen
+    struct Lancamento {
+        size_t linha = 0;
+        long long valor = 0, deb = 0, cred = 0;
+        bool legivel = false;
+        size_t periodo = Nenhum;
+        bool encerramento = false;  // IND_LCTO E: closes the result accounts
+    } lancamento;
+};
+
+// The statements: the open one, line by line, and its J005.
+struct EstadoDasDemonstracoes {
+    struct No {
+        size_t linha;
+        long nivel;
+        long long valor;
+        bool valido, subtotal;
+        std::string codigo;
+        char grupo = 0;  // J100's IND_GRP_BAL
+        bool temFilhos = false;
+        bool filhosValidos = true;
+        long long somaFilhos = 0, corrente = 0;  // sum of the lines below; signed sum since the last subtotal among them
+    };
+    struct Demonstracao {
+        size_t indice = Nenhum;  // J100 or J150; Nenhum when none is open
+        size_t linhaJ005 = 0;
+        std::vector<No> pilha;
+        No raiz{0, 0, 0, true, false, {}};
+        Conjunto codigos;
+        long long ativo = 0, passivo = 0;
+        size_t linhaAtivo = 0;
+        size_t periodo = Nenhum;  // the balances' period that ends with the statements
+        bool valida = true, temAtivo = false, temPassivo = false;
+    } demonstracao;
+    std::optional<Data> fimJ005;
+    size_t linhaJ005 = 0;
+    bool temDemonstracoes = false;
+    // The J005 open, and which statements it has.
+    size_t j005 = 0;
+    bool j005TemJ100 = false, j005TemJ150 = false;
+};
+
+// The signatories.
+struct EstadoDosSignatarios {
+    bool temContabilista = false, temOutroSignatario = false, temJ930 = false;
+};
+
+}  // namespace
+
+struct Regras::Estado : EstadoDaEstrutura, EstadoDaAbertura, EstadoDoPlano, EstadoDasReferencias, EstadoDosSaldos,
+                        EstadoDosLancamentos, EstadoDasDemonstracoes, EstadoDosSignatarios {
     explicit Estado(Achados& a) : achados(a) {
         vezes.assign(Registros().size(), 0);
         primeira.assign(Registros().size(), 0);
@@ -279,152 +448,6 @@ struct Regras::Estado {
                  iI310 = Indice("I310"), iI350 = Indice("I350"), iI355 = Indice("I355"), iI990 = Indice("I990"),
                  iJ005 = Indice("J005"), iJ100 = Indice("J100"), iJ150 = Indice("J150"),
                  iJ900 = Indice("J900"), iJ930 = Indice("J930"), iJ990 = Indice("J990");
-
-    // ---- Structure and counts -----------------------------------------------------
-
-    struct Aberto {
-        size_t indice, linha;
-        size_t ultimoFilho = Nenhum;  // layout index of its latest child
-        bool temFilhoObrigatorio = false;
-    };
-    std::vector<Aberto> pilha;
-    std::vector<size_t> vezes, primeira;
-    std::vector<bool> orfao;  // the last line of the type was already reported out of place
-    std::map<char, size_t> porBloco;
-    std::map<std::string, size_t, std::less<>> desconhecidos;  // counts of codes outside the layout
-    size_t linhas = 0, ultimaLinha9999 = 0;
-
-    struct Informado {
-        size_t linha = 0;
-        std::string valor;
-    };
-    Informado qtd0990, qtdI990, qtdJ990, qtd9990, qtd9999, qtdLinI030, qtdLinJ900;
-    struct Contagem {
-        size_t linha;
-        std::string_view valor;  // kept in the table
-    };
-    Tabela<Contagem> contagens9900;
-
-    // ---- Opening, chart and references -------------------------------------------
-
-    std::optional<Data> inicio, fim;  // the book's period, from 0000
-    std::string nome0000, dtIni0000, dtFin0000, numOrdI030;
-    size_t linha0000 = 0, linhaI030 = 0;
-    std::string indEsc;
-
-    // 32 bytes: a chart may hold millions of accounts.
-    struct Conta {
-        size_t linha;
-        const char* natureza;  // kept in the chart's table
-        long nivel;
-        uint32_t id;
-        uint16_t tamanhoNatureza;
-        char tipo;  // S or A
-        bool temI052 = false;
-        std::string_view Natureza() const { return {natureza, tamanhoNatureza}; }
-    };
-    Tabela<Conta> contas;
-    Conta* contaCorrente = nullptr;  // the I050 of the I051/I052 lines that follow
-    Conjunto participantes, historicos;
-    // The accounts (and cost centres) each I052 aggregates into a statement line: per
-    // aggregation code, the latest of a chain of entries in `agregadas` (position plus one).
-    struct Agregada {
-        const Conta* conta;     // null: the I052 of a rejected or repeated account
-        std::string_view ccus;  // kept in textosDoPlano
-        uint32_t proxima;       // the code's previous entry, plus one; 0: none
-    };
-    Tabela<uint32_t> aglutinacoes;
-    Lista<Agregada> agregadas;
-    Tabela<uint32_t> centros;  // I100 cost centres, numbered from 1 (0: none)
-    struct Referencia {
-        size_t linha;
-        size_t indice;
-        std::string_view ccus;  // kept in textosDoPlano
-    };
-    Lista<Referencia> centrosDoPlano;
-    Arena textosDoPlano;  // I051/I052 cost centres, checked at the end (I100 comes later)
-
-    // ---- Balances and entries ----------------------------------------------------
-
-    struct Periodo {
-        size_t linha;
-        Data ini, fim;
-    };
-    std::vector<Periodo> periodos;
-    size_t periodoCorrente = Nenhum;  // index in periodos of the open I150
-    struct SaldoPeriodico {
-        size_t linha;
-        long long deb, cred, fin;
-    };
-    std::unordered_map<uint64_t, SaldoPeriodico> saldos;
-    std::unordered_set<uint64_t> contasComCentro;  // (period, account) with an I155 per cost centre
-    struct Movimento {
-        long long deb = 0, cred = 0;
-        size_t linha = 0;  // the first posting
-    };
-    std::unordered_map<uint64_t, Movimento> movimentoExato, movimentoConta;
-    // Per (period, account) kept by cost centre: the sum of its centres' final balances.
-    std::unordered_map<uint64_t, long long> saldoPorCentros;
-    // The postings of closing entries (IND_LCTO E), signed, like the movements.
-    std::unordered_map<uint64_t, long long> encerramentoExato, encerramentoConta;
-    size_t periodoI350 = Nenhum;  // the period of the open I350's date
-    size_t linhasI155 = 0, linhasI250 = 0;
-
-    Conjunto lancamentos;  // entry numbers seen
-    struct Lancamento {
-        size_t linha = 0;
-        long long valor = 0, deb = 0, cred = 0;
-        bool legivel = false;
-        size_t periodo = Nenhum;
-        bool encerramento = false;  // IND_LCTO E: closes the result accounts
-    } lancamento;
-
-    // ---- Statements ---------------------------------------------------------------
-
-    struct No {
-        size_t linha;
-        long nivel;
-        long long valor;
-        bool valido, subtotal;
-        std::string codigo;
-        char grupo = 0;  // J100's IND_GRP_BAL
-        bool temFilhos = false;
-        bool filhosValidos = true;
-        long long somaFilhos = 0, corrente = 0;  // sum of the lines below; signed sum since the last subtotal among them
-    };
-    struct Demonstracao {
-        size_t indice = Nenhum;  // J100 or J150; Nenhum when none is open
-        size_t linhaJ005 = 0;
-        std::vector<No> pilha;
-        No raiz{0, 0, 0, true, false, {}};
-        Conjunto codigos;
-        long long ativo = 0, passivo = 0;
-        size_t linhaAtivo = 0;
-        size_t periodo = Nenhum;  // the balances' period that ends with the statements
-        bool valida = true, temAtivo = false, temPassivo = false;
-    } demonstracao;
-    std::optional<Data> fimJ005;
-    size_t linhaJ005 = 0;
-    bool temDemonstracoes = false;
-
-    // ---- Signatories --------------------------------------------------------------
-
-    bool temContabilista = false, temOutroSignatario = false, temJ930 = false;
-
-    // ---- Fields, codes and terms --------------------------------------------------
-
-    // Per record of the table, the required marks and value lists of its fields.
-    struct Fato {
-        size_t posicao;
-        bool obrigatorio;
-        std::string_view valores;
-    };
-    std::vector<std::vector<Fato>> fatos;
-    Conjunto centrosPorData;  // COD_CCUS and DT_ALT of each I100
-    std::string cnpj0000;
-    // The J005 open, and which statements it has.
-    size_t j005 = 0;
-    bool j005TemJ100 = false, j005TemJ150 = false;
 
     // -------------------------------------------------------------------------------
 
