@@ -222,8 +222,8 @@ TEST_F(Verificar, TermsWithoutTheirCountAreReportedAsTheyStand) {
     Escreve(pasta + "/SPED.txt", livro);
     Execucao e = Verifica(pasta + "/SPED.txt");
     EXPECT_EQ(e.codigo, 1);
-    EXPECT_EQ(e.saida, "linha 13 I030 QTD_LIN: erro: QTD_LIN do I030 é \"\"; o arquivo tem 271 linhas\n"
-                       "linha 221 J900 QTD_LIN: erro: QTD_LIN do J900 é \"\"; o arquivo tem 271 linhas\n"
+    EXPECT_EQ(e.saida, "linha 13 I030 QTD_LIN: erro: QTD_LIN do I030 é \"\"; o arquivo tem 271 linhas [REGRA_QUANTIDADE_LINHAS]\n"
+                       "linha 221 J900 QTD_LIN: erro: QTD_LIN do J900 é \"\"; o arquivo tem 271 linhas [REGRA_QUANTIDADE_LINHAS]\n"
                        "verificar: 2 erro(s), 0 aviso(s), 271 linhas\n");
 }
 
@@ -312,33 +312,33 @@ INSTANTIATE_TEST_SUITE_P(
     Regras, Danos,
     ::testing::Values(
         // 1. Structure
-        Dano{"OrphanRecord", false, "|I200|1|", "", "linha 88 I250 -: erro: registro I250 fora de um registro I200 aberto (o registro pai no leiaute)"},
+        Dano{"OrphanRecord", false, "|I200|1|", "", "linha 88 I250 -: erro: registro I250 fora de um registro I200 aberto (o registro pai no leiaute) [REGRA_REGISTRO_PAI]"},
         Dano{"OutOfOrder", false, "|I075|001|", "|I100|01122008|3|Loja Nova|",
-             "linha 63 I075 -: erro: registro I075 depois de I100 sob o mesmo I010 (linha 9): fora da ordem do leiaute"},
-        Dano{"OnceOnly", false, "|0007|", "|0001|0|", "linha 3 0001 -: erro: registro 0001 repetido: só pode haver um no arquivo (o primeiro está na linha 2)"},
-        Dano{"MandatoryMissing", false, "|I030|", "", "linha - I030 -: erro: falta o registro I030, obrigatório"},
+             "linha 63 I075 -: erro: registro I075 depois de I100 sob o mesmo I010 (linha 9): fora da ordem do leiaute [REGRA_ORDEM_DOS_REGISTROS]"},
+        Dano{"OnceOnly", false, "|0007|", "|0001|0|", "linha 3 0001 -: erro: registro 0001 repetido: só pode haver um no arquivo (o primeiro está na linha 2) [REGRA_OCORRENCIA_UNICA_ARQUIVO]"},
+        Dano{"MandatoryMissing", false, "|I030|", "", "linha - I030 -: erro: falta o registro I030, obrigatório [REGRA_REGISTRO_OBRIGATORIO]"},
         Dano{"ParentWithoutChild", false, "|J800|", "|J005|01122008|31122008|2|Outra|",
-             "linha 220 J005 -: erro: J005 sem nenhum registro J100 nem J150"},
+             "linha 220 J005 -: erro: J005 sem nenhum registro J100 nem J150 [REGRA_REGISTRO_FILHO_OBRIGATORIO]"},
         Dano{"ThirteenPeriods", false, "|I151|", "|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n"
              "|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n"
              "|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n|I150|01122008|31122008|\r\n"
-             "|I150|01122008|31122008|", "linha 82 I150 -: erro: mais de 12 registros I150 no arquivo"},
-        Dano{"NotTheLastLine", false, "|9999|", "|9999|271|\r\n|9990|47|", "linha 271 9999 -: erro: o registro 9999 deve ser a última linha do arquivo"},
+             "|I150|01122008|31122008|", "linha 82 I150 -: erro: mais de 12 registros I150 no arquivo [REGRA_OCORRENCIA_ATE_DOZE]"},
+        Dano{"NotTheLastLine", false, "|9999|", "|9999|271|\r\n|9990|47|", "linha 271 9999 -: erro: o registro 9999 deve ser a última linha do arquivo [REGRA_ULTIMO_REGISTRO_9999]"},
         // 2. Counts
-        Dano{"BlockCount", false, "|I990|", "|I990|190|", "linha 198 I990 QTD_LIN_I: erro: I990 informa 190 linhas; o bloco I tem 191"},
-        Dano{"RecordTypeCount", false, "|9900|I250|", "|9900|I250|34|", "linha 248 9900 QTD_REG_BLC: erro: 9900 informa 34 linhas I250; o arquivo tem 35"},
-        Dano{"CountLineMissing", false, "|9900|I250|", "", "linha - 9900 REG_BLC: erro: nenhuma linha 9900 conta o registro I250 (35 linhas)"},
-        Dano{"FileCount", false, "|9999|", "|9999|272|", "linha 271 9999 QTD_LIN: erro: 9999 informa 272 linhas; o arquivo tem 271"},
+        Dano{"BlockCount", false, "|I990|", "|I990|190|", "linha 198 I990 QTD_LIN_I: erro: I990 informa 190 linhas; o bloco I tem 191 [REGRA_QUANTIDADE_LINHAS]"},
+        Dano{"RecordTypeCount", false, "|9900|I250|", "|9900|I250|34|", "linha 248 9900 QTD_REG_BLC: erro: 9900 informa 34 linhas I250; o arquivo tem 35 [REGRA_QUANTIDADE_REGISTROS]"},
+        Dano{"CountLineMissing", false, "|9900|I250|", "", "linha - 9900 REG_BLC: erro: nenhuma linha 9900 conta o registro I250 (35 linhas) [REGRA_REGISTRO_SEM_9900]"},
+        Dano{"FileCount", false, "|9999|", "|9999|272|", "linha 271 9999 QTD_LIN: erro: 9999 informa 272 linhas; o arquivo tem 271 [REGRA_QUANTIDADE_LINHAS]"},
         Dano{"OpeningTermCount", false, "|I030|", "|I030|TERMO DE ABERTURA|1|Di\xE1rio Geral|270|" + N + "|35212345679|23456789000195|24112008||S\xE3o Paulo|",
-             "linha 13 I030 QTD_LIN: erro: QTD_LIN do I030 é 270; o arquivo tem 271 linhas"},
+             "linha 13 I030 QTD_LIN: erro: QTD_LIN do I030 é 270; o arquivo tem 271 linhas [REGRA_QUANTIDADE_LINHAS]"},
         Dano{"ClosingTermCountEmpty", false, "|J900|", "|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|" + N + "||01122008|31122008|",
-             "linha 221 J900 QTD_LIN: erro: QTD_LIN do J900 é \"\"; o arquivo tem 271 linhas"},
+             "linha 221 J900 QTD_LIN: erro: QTD_LIN do J900 é \"\"; o arquivo tem 271 linhas [REGRA_QUANTIDADE_LINHAS]"},
         Dano{"ClosingTermName", false, "|J900|", "|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|Ravel S.A.|271|01122008|31122008|",
-             "linha 221 J900 NOME: erro: NOME do J900 (Ravel S.A.) difere de NOME do 0000 (" + N + ", linha 1)"},
+             "linha 221 J900 NOME: erro: NOME do J900 (Ravel S.A.) difere de NOME do 0000 (" + N + ", linha 1) [REGRA_IGUAL_TERMO_ENCERRAMENTO]"},
         Dano{"ClosingTermBook", false, "|J900|", "|J900|TERMO DE ENCERRAMENTO|2|Di\xE1rio Geral|" + N + "|271|01122008|31122008|",
-             "linha 221 J900 NUM_ORD: erro: NUM_ORD do J900 (2) difere de NUM_ORD do I030 (1, linha 13)"},
+             "linha 221 J900 NUM_ORD: erro: NUM_ORD do J900 (2) difere de NUM_ORD do I030 (1, linha 13) [REGRA_IGUAL_TERMO_ENCERRAMENTO]"},
         Dano{"ClosingTermEnd", false, "|J900|", "|J900|TERMO DE ENCERRAMENTO|1|Di\xE1rio Geral|" + N + "|271|01122008|30122008|",
-             "linha 221 J900 DT_FIN_ESCR: erro: DT_FIN_ESCR do J900 (30122008) difere de DT_FIN do 0000 (31122008, linha 1)"},
+             "linha 221 J900 DT_FIN_ESCR: erro: DT_FIN_ESCR do J900 (30122008) difere de DT_FIN do 0000 (31122008, linha 1) [REGRA_IGUAL_TERMO_ENCERRAMENTO]"},
         // 3. The opening
         Dano{"MunicipalityOfAnotherState", false, "|0000|", "|0000|LECD|01122008|31122008|" + N + "|23456789000195|RJ|245678912103|3550308|34567890||",
              "linha 1 0000 COD_MUN: erro: o município 3550308 não é da UF RJ (os códigos de RJ começam por 33) [REGRA_COD_MUN_INV_UF]"},
@@ -347,18 +347,18 @@ INSTANTIATE_TEST_SUITE_P(
         Dano{"EndMidMonth", false, "|0000|", "|0000|LECD|01122008|30122008|" + N + "|23456789000195|SP|245678912103|3550308|34567890||",
              "linha 1 0000 DT_FIN: erro: sem situação especial (IND_SIT_ESP), o período termina no último dia de um mês; DT_FIN é 30122008 [REGRA_FIM_PERIODO]"},
         Dano{"TwoYears", false, "|0000|", "|0000|LECD|01122008|31012009|" + N + "|23456789000195|SP|245678912103|3550308|34567890||",
-             "linha 1 0000 DT_FIN: erro: o período do livro (01122008 a 31012009) passa de um ano para outro"},
+             "linha 1 0000 DT_FIN: erro: o período do livro (01122008 a 31012009) passa de um ano para outro [REGRA_PERIODO_NUM_SO_ANO]"},
         Dano{"SpecialSituationZeroAfter2012", false, "|0000|", "|0000|LECD|01122013|31122013|" + N + "|23456789000195|SP|245678912103|3550308|34567890|0|",
-             "linha 1 0000 IND_SIT_ESP: erro: a situação especial 0 só vale para livros que terminam até 31/12/2012; DT_FIN é 31122013"},
+             "linha 1 0000 IND_SIT_ESP: erro: a situação especial 0 só vale para livros que terminam até 31/12/2012; DT_FIN é 31122013 [REGRA_SITUACAO_ESPECIAL_ATE_2012]"},
         Dano{"CnpjCheckDigits", false, "|0000|", "|0000|LECD|01122008|31122008|" + N + "|23456789000100|SP|245678912103|3550308|34567890||",
-             "linha 1 0000 CNPJ: erro: CNPJ 23456789000100 com dígitos verificadores errados"},
+             "linha 1 0000 CNPJ: erro: CNPJ 23456789000100 com dígitos verificadores errados [REGRA_CNPJ_DIGITOS_VERIFICADORES]"},
         // 4. The chart
         Dano{"SuperiorAccountMissing", false, "|I050|01122008|01|A|2|1.01|", "|I050|01122008|01|A|2|1.01|9|Caixa|",
              "linha 15 I050 COD_CTA_SUP: erro: a conta superior 9 não está no plano de contas antes desta linha [REGRA_COD_CTA_SUP_OBRIGATORIO]"},
         Dano{"SuperiorAccountAnalytic", false, "|I050|01122008|01|A|2|1.02|", "|I050|01122008|01|A|2|1.02|1.01|Bancos Conta Movimento|",
              "linha 18 I050 COD_CTA_SUP: erro: a conta superior 1.01 (linha 15) é analítica; deve ser sintética (S) [REGRA_COD_CTA_SUP_OBRIGATORIO]"},
         Dano{"DuplicateAccount", false, "|I050|01122008|01|A|2|1.02|", "|I050|01122008|01|A|2|1.01|1|Bancos Conta Movimento|",
-             "linha 18 I050 COD_CTA: erro: conta 1.01 repetida no plano de contas (primeira na linha 15)"},
+             "linha 18 I050 COD_CTA: erro: conta 1.01 repetida no plano de contas (primeira na linha 15) [REGRA_REGISTRO_DUPLICADO]"},
         // Fields: required marks and value lists of the layout data; codes that repeat; the
         // terms against 0000; dates after the book's end; the text of the lines.
         Dano{"RequiredFieldEmpty", false, "|I200|3|", "|I200||03122008|5000,00|N|",
@@ -380,6 +380,20 @@ INSTANTIATE_TEST_SUITE_P(
              [](const std::string& l) { auto c = Divide(l); c[8] = "11222333000181"; std::string s; for (size_t i = 0; i + 1 < c.size(); ++i) s += c[i] + "|"; return s; }},
         Dano{"StatementsAfterTheBook", false, "|J005|", "|J005|01122008|31012009|1|Demonstra\xE7\xF5" "es|",
              "linha {N} J005 DT_FIN: erro: DT_FIN 31012009 posterior ao fim do livro (31122008) [REGRA_DATA_INI_MAIOR]"},
+        Dano{"ArchivingAfterTheBook", false, "|I030|", "|I030|TERMO DE ABERTURA|1|Di\xE1rio Geral|271|" + N + "|35212345679|23456789000195|05012009||S\xE3o Paulo|",
+             "linha 13 I030 DT_ARQ: aviso: DT_ARQ 05012009 posterior ao fim do livro (31122008) [REGRA_DATA_INI_MAIOR_ADV]", 0},
+        Dano{"AccountChangedAfterTheBook", false, "|I050|01122008|01|A|2|1.01|", "|I050|05012009|01|A|2|1.01|1|Caixa|",
+             "linha 15 I050 DT_ALT: aviso: DT_ALT 05012009 posterior ao fim do livro (31122008) [REGRA_ANO_ALT_MAIOR_ANO_FIN]", 0},
+        Dano{"PostingsWithoutBalance", false, "|I155|1.01||", "",
+             "linha 94 I250 COD_CTA: erro: conta com partidas no período sem saldo periódico (I155) nele [REGRA_CONTA_MOVIMENTADA_SEM_SALDO]"},
+        Dano{"IncomeStatementWithoutBalanceSheet", false, "|J150|3.1|", "|J005|01122008|31122008|1|Outra|\r\n|J150|3.1|1|Receita Bruta de Vendas|42000,00|R|",
+             "linha {N} J005 -: erro: demonstrações com DRE (J150) e sem balanço (J100) [REGRA_OBRIGATORIA_DEMONSTRACAO]"},
+        Dano{"BalanceSheetLineAgainstTheLedger", false, "|J100|1.1.2|", "|J100|1.1.2|3|1|Clientes|10100,00|D|",
+             "linha 204 J100 VL_CTA_AGL: aviso: a linha 1.1.2 vale 10100,00 D e os saldos finais das contas aglutinadas nela (I052) somam 10000,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN]"},
+        Dano{"BalanceSheetLineInTheWrongGroup", false, "|J100|2.1.1|", "|J100|2.1.1|3|1|Fornecedores|20000,00|C|",
+             "linha 208 J100 IND_GRP_BAL: aviso: a conta da linha 28, de natureza 02, está aglutinada numa linha do ativo (IND_GRP_BAL 1) [REGRA_OBRIGATORIO_I052_MESMO_GRUPO]", 0},
+        Dano{"ResultBeforeClosingDiffers", false, "|I355|4.01|1|", "|I355|4.01|1|30001,00|C|",
+             "linha 181 I355 VL_CTA: aviso: saldo antes do encerramento 30001,00 C; o saldo final da conta no período (0,00 D) sem os lançamentos de encerramento (30000,00 D) é 30000,00 C [REGRA_VALIDACAO_SALDO_CONTA]", 0},
         Dano{"BareLineFeed", false, "|I075|", "", "re:linha [0-9]+ I075 -: erro: linha terminada por LF sem CR \\[REGRA_FIM_DE_LINHA_CRLF\\]", 1, 0,
              [](const std::string& l) { return l + "\n" + l.substr(0, 6) + "X99|Outro|"; }},
         Dano{"UndefinedByte", false, "|I075|", "", "re:linha [0-9]+ I075 DESCR_HIST: erro: byte 0x81, que o Windows-1252 não define \\[REGRA_CARACTERE_INDEFINIDO\\]", 1, 0,
@@ -396,9 +410,9 @@ INSTANTIATE_TEST_SUITE_P(
         Dano{"PostingToSynthetic", false, "|I250|1.01||5000,00|", "|I250|1||5000,00|D|Cheque 000001||Saque para o caixa||",
              "linha 95 I250 COD_CTA: erro: conta 1 é sintética (linha 14); só contas analíticas recebem valores [REGRA_CONTA_PARA_LANCAMENTO]"},
         Dano{"UnknownCostCentre", false, "|I250|4.01|1|30000,00|C|", "|I250|4.01|7|30000,00|C|NF 1001|002|Venda a prazo||",
-             "linha 102 I250 COD_CCUS: erro: centro de custos 7 fora dos centros de custos (I100)"},
+             "linha 102 I250 COD_CCUS: erro: centro de custos 7 fora dos centros de custos (I100) [REGRA_CCUS_NO_CENTRO_CUSTOS]"},
         Dano{"UnknownHistory", false, "|I250|1.04||60000,00|", "|I250|1.04||60000,00|D|NF 4512|009|Compra de mercadorias a prazo||",
-             "linha 98 I250 COD_HIST_PAD: erro: histórico padronizado 009 fora dos históricos (I075)"},
+             "linha 98 I250 COD_HIST_PAD: erro: histórico padronizado 009 fora dos históricos (I075) [REGRA_HISTORICO_PADRONIZADO]"},
         Dano{"UnknownParticipant", false, "|I250|2.02||50000,00|", "|I250|2.02||50000,00|C|Contrato de m\xFAtuo 01/2008||Empr\xE9stimo recebido da controladora|P009|",
              "linha 93 I250 COD_PART: erro: participante P009 fora dos participantes (0150) [REGRA_CODIGO_PARTICIPANTE]"},
         Dano{"ResultRecordWithBalanceAccount", false, "|I355|4.01|1|", "|I355|1.01||30000,00|C|",
@@ -417,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
         Dano{"PostingWithoutHistory", false, "|I250|1.01||5000,00|", "|I250|1.01||5000,00|D|Cheque 000001||||",
              "linha 95 I250 HIST: erro: partida sem histórico (HIST) nem histórico padronizado (COD_HIST_PAD) [REGRA_HISTORICO_OBRIGATORIO]"},
         Dano{"AmountWithThousands", false, "|I250|1.01||5000,00|", "|I250|1.01||5.000,00|D|Cheque 000001||Saque para o caixa||",
-             "linha 95 I250 VL_DC: erro: valor \"5.000,00\" fora do formato: algarismos e até duas casas decimais após a vírgula, sem sinal"},
+             "linha 95 I250 VL_DC: erro: valor \"5.000,00\" fora do formato: algarismos e até duas casas decimais após a vírgula, sem sinal [REGRA_FORMATO_VALOR]"},
         // 7. Balances
         Dano{"FinalBalance", false, "|I155|1.01||", "|I155|1.01||0,00|D|17000,00|0,00|17001,00|D|",
              "linha 72 I155 VL_SLD_FIN: erro: saldo final 17001,00 D não é o saldo inicial 0,00 D mais os débitos 17000,00 menos os créditos 0,00 (17000,00 D) [REGRA_VALIDACAO_SALDO_FINAL]"},
@@ -426,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
         Dano{"PeriodOfTwoMonths", false, "|I150|", "|I150|01122008|31012009|",
              "linha 70 I150 DT_FIN: erro: período 01122008 a 31012009 não está dentro de um só mês [REGRA_DATA_MES]"},
         Dano{"PostingsDifferFromBalance", false, "|I155|1.01||", "|I155|1.01||0,00|D|17001,00|0,00|17001,00|D|",
-             "linha 72 I155 VL_DEB: erro: débitos de 17001,00; as partidas (I250) do período a esta conta somam 17000,00"},
+             "linha 72 I155 VL_DEB: erro: débitos de 17001,00; as partidas (I250) do período a esta conta somam 17000,00 [REGRA_VALIDACAO_VALOR_DEB]"},
         Dano{"PeriodsOverlap", true, "|I150|01022008|", "|I150|31012008|29022008|",
              "linha {N} I150 DT_INI: erro: período 31012008 a 29022008 sobrepõe-se ao da linha 183 [REGRA_DUPLICIDADE_PERIODO_SALDO_PERIODICO]"},
         Dano{"BalanceNotCarriedOver", true, "|I155|1.02||", "",
@@ -452,9 +466,9 @@ INSTANTIATE_TEST_SUITE_P(
              "linha - J930 COD_ASSIN: erro: nenhum signatário além do contabilista (COD_ASSIN diferente de 900) [REGRA_OBRIGATORIO_ASSIN_CONTADOR]"},
         // 10. Text
         Dano{"ControlCharacter", false, "|I250|1.01||5000,00|", "|I250|1.01||5000,00|D|Cheque 000001||Saque\tpara o caixa||",
-             "linha 95 I250 HIST: erro: caractere de controle (código 9) dentro da linha"},
+             "linha 95 I250 HIST: erro: caractere de controle (código 9) dentro da linha [REGRA_CARACTERE_DE_CONTROLE]"},
         Dano{"TextInUtf8", false, "|I250|1.01||5000,00|", "|I250|1.01||5000,00|D|Cheque 000001||Saque em esp\xC3\xA9" "cie||",
-             "linha 95 I250 HIST: aviso: texto em UTF-8 (o arquivo deve estar em Windows-1252): o programa que o gerou não converteu os caracteres acentuados", 0},
+             "linha 95 I250 HIST: aviso: texto em UTF-8 (o arquivo deve estar em Windows-1252): o programa que o gerou não converteu os caracteres acentuados [REGRA_TEXTO_EM_WINDOWS_1252]", 0},
         // The replay through the library
         Dano{"RejectedByTheLibrary", false, "|0020|", "|0020|0|23456789000200|RJ|87654320|3304557||33299876543|",
              "linha 4 0020 -: erro: a biblioteca rejeita a linha: -2   CNPJ ou CPF Inválido : 23456789000200|"},
@@ -504,11 +518,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // An analytic account without I052 in a book with statements.
         Omissao{"AccountWithoutAggregationCode", {"|I052||1.1.1|\n"}, false,
-                "linha 15 I050 COD_CTA: aviso: conta analítica sem código de aglutinação (I052), num livro com demonstrações\n"
-                "verificar: 0 erro(s), 1 aviso(s), 270 linhas\n"},
+                "linha 202 J100 VL_CTA_AGL: aviso: a linha 1.1.1 vale 129000,00 D e os saldos finais das contas aglutinadas "
+                "nela (I052) somam 112000,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN]\n"
+                "linha 15 I050 COD_CTA: aviso: conta analítica sem código de aglutinação (I052), num livro com demonstrações [REGRA_CONTA_SEM_AGLUTINACAO]\n"
+                "verificar: 0 erro(s), 2 aviso(s), 270 linhas\n"},
         // A journal (G) without its entries.
         Omissao{"JournalWithoutEntries", {"|I200|", "|I250|"}, true,
-                "linha - I200 -: aviso: livro diário (G) sem registro I200\n"
+                "linha - I200 -: aviso: livro diário (G) sem registro I200 [REGRA_DIARIO_COM_LANCAMENTOS]\n"
                 "verificar: 0 erro(s), 1 aviso(s), 223 linhas\n"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
@@ -525,7 +541,7 @@ TEST_F(Verificar, FindingsComeInLineOrderAndThoseOfTheWholeBookLast) {
     EXPECT_EQ(e.saida,
               "linha 88 I200 VL_LCTO: erro: os débitos das partidas (I250) somam 100001,00; o valor do lançamento é 100000,00 [REGRA_VALIDACAO_VL_LCTO_DEB]\n"
               "linha 94 I200 NUM_LCTO: erro: número de lançamento 2 repetido [REGRA_REGISTRO_DUPLICADO]\n"
-              "linha 73 I155 VL_DEB: erro: débitos de 170000,00; as partidas (I250) do período a esta conta somam 170001,00\n"
+              "linha 73 I155 VL_DEB: erro: débitos de 170000,00; as partidas (I250) do período a esta conta somam 170001,00 [REGRA_VALIDACAO_VALOR_DEB]\n"
               "linha - J930 COD_ASSIN: erro: nenhum signatário contabilista (COD_ASSIN 900) com número de CRC [REGRA_OBRIGATORIO_ASSIN_CONTADOR]\n"
               "verificar: 4 erro(s), 0 aviso(s), 271 linhas\n");
 }
@@ -541,7 +557,7 @@ TEST_F(Verificar, JsonHoldsTheSameFindings) {
     EXPECT_EQ(e.codigo, 1);
     EXPECT_EQ(e.saida,
               "{\"arquivo\": \"" + pasta + "/SPED.txt\", \"erros\": 1, \"avisos\": 1, \"linhas\": 271, \"achados\": [\n"
-              "    {\"linha\": 95, \"registro\": \"I250\", \"campo\": \"HIST\", \"severidade\": \"aviso\", \"regra\": null, "
+              "    {\"linha\": 95, \"registro\": \"I250\", \"campo\": \"HIST\", \"severidade\": \"aviso\", \"regra\": \"REGRA_TEXTO_EM_WINDOWS_1252\", "
               "\"texto\": \"texto em UTF-8 (o arquivo deve estar em Windows-1252): o programa que o gerou não converteu os caracteres acentuados\"},\n"
               "    {\"linha\": null, \"registro\": \"J930\", \"campo\": \"COD_ASSIN\", \"severidade\": \"erro\", \"regra\": \"REGRA_OBRIGATORIO_ASSIN_CONTADOR\", "
               "\"texto\": \"nenhum signatário contabilista (COD_ASSIN 900) com número de CRC\"}\n"
@@ -559,14 +575,14 @@ TEST_F(Verificar, BadBytesAndLongLinesGiveFindingsNotFailures) {
     Escreve(pasta + "/SPED.txt", conteudo);
     Execucao e = Verifica(pasta + "/SPED.txt");
     EXPECT_EQ(e.codigo, 1);
-    EXPECT_NE(e.saida.find("linha 1 0000 DT_INI: erro: caractere de controle (código 0) dentro da linha\n"), std::string::npos) << e.saida;
+    EXPECT_NE(e.saida.find("linha 1 0000 DT_INI: erro: caractere de controle (código 0) dentro da linha [REGRA_CARACTERE_DE_CONTROLE]\n"), std::string::npos) << e.saida;
     EXPECT_NE(e.saida.find("linha 2 - -: erro: linha fora do formato |REG|campo|...|\n"), std::string::npos);
     EXPECT_NE(e.saida.find("verificar: "), std::string::npos);
     EXPECT_TRUE(e.saida.ends_with(" linhas\n")) << e.saida.substr(e.saida.size() - 200);
     Escreve(pasta + "/vazio.txt", "");
     e = Verifica(pasta + "/vazio.txt");
     EXPECT_EQ(e.codigo, 1);
-    EXPECT_NE(e.saida.find("linha - 0000 -: erro: falta o registro 0000, obrigatório\n"), std::string::npos);
+    EXPECT_NE(e.saida.find("linha - 0000 -: erro: falta o registro 0000, obrigatório [REGRA_REGISTRO_OBRIGATORIO]\n"), std::string::npos);
 }
 
 // NUL, CR, ESC and DEL in a record code and in fields reach the findings escaped: \xNN in
@@ -626,7 +642,7 @@ TEST_F(Verificar, AfterAThousandFindingsOfARuleOnlyTheirCountIsPrinted) {
     // The closing findings, in the order their rules first gave a finding, last but the totals.
     const std::vector<std::string> fim(achados.end() - 5, achados.end());
     EXPECT_EQ(fim[0], "linha - - -: erro: mais 100 achado(s) desta regra");
-    EXPECT_EQ(fim[1], "linha - 0001 -: erro: mais " + std::to_string(repetidos - 1000) + " achado(s) desta regra");
+    EXPECT_EQ(fim[1], "linha - 0001 -: erro: mais " + std::to_string(repetidos - 1000) + " achado(s) desta regra [REGRA_OCORRENCIA_UNICA_ARQUIVO]");
     EXPECT_EQ(fim[2], "linha - 0001 -: erro: mais " + std::to_string(repetidos - 1000) +
                           " achado(s) desta regra (erro -1 da biblioteca)");
     EXPECT_EQ(fim[3], "linha - I250 -: erro: mais 3 achado(s) desta regra [REGRA_CONTA_PARA_LANCAMENTO]");
@@ -657,7 +673,7 @@ TEST_F(Verificar, ALineLongerThanItsRecordAllowsIsOneFinding) {
               "linha 95 I250 -: erro: linha de 100039 bytes, mais longa que os campos do registro I250 permitem (2054 bytes)\n"
               // The file's counts hold the two lines, whether the library wrote them or not.
               "linha 220 J800 -: erro: linha de 31457296 bytes, mais longa que 30 MB (31457280 bytes): a biblioteca não a reproduz\n"
-              "linha 72 I155 VL_DEB: erro: débitos de 17000,00; as partidas (I250) do período a esta conta somam 12000,00\n"
+              "linha 72 I155 VL_DEB: erro: débitos de 17000,00; as partidas (I250) do período a esta conta somam 12000,00 [REGRA_VALIDACAO_VALOR_DEB]\n"
               "verificar: 3 erro(s), 0 aviso(s), 271 linhas\n");
 }
 
@@ -673,7 +689,7 @@ TEST_F(Verificar, ARejectedEntryGivesItsFindingsAndNoCascade) {
     EXPECT_EQ(e.codigo, 1);
     EXPECT_EQ(e.saida,
               "linha 94 I200 VL_LCTO: erro: valor \"5000.00\" fora do formato: algarismos e até duas casas decimais após a "
-              "vírgula, sem sinal\n"
+              "vírgula, sem sinal [REGRA_FORMATO_VALOR]\n"
               "linha 94 I200 -: erro: a biblioteca rejeita a linha: -V   Valor com ponto decimal (use vírgula): 5000.00 (e com "
               "ela 2 linha(s) abaixo dela, recusada(s) por ter o pai rejeitado)\n"
               "verificar: 2 erro(s), 0 aviso(s), 271 linhas\n");
