@@ -763,7 +763,7 @@ TEST(TabelaDoPrograma, ParameterNamesAreThoseOfTheHeader) {
     }
 }
 
-// The hierarchy that verificar restates covers the 44 records in the table's order, and
+// The hierarchy that verificar restates covers every record of the table in its order, and
 // each parent stands before its children.
 TEST(TabelaDoPrograma, TheHierarchyCoversTheTableInItsOrder) {
     auto tabela = cli::Registros();
