@@ -229,7 +229,34 @@ def cabecalho_cli(lei: leiaute.Leiaute) -> str:
         "// Each record type in layout order with its parent type (none for 0000 and 9999)."]
     s += _macro("RAVELBOOK_LEIAUTE1_HIERARQUIA",
                 [", ".join(f"{{{_cadeia(r.codigo)}, {_cadeia(r.pai)}}}" for r in lei.registros)])
-    return "\n".join(s) + "\n"
+    return "\n".join(s + [""] + _cli_leiaute9(leiaute.carrega(9))) + "\n"
+
+
+def termos9(lei9: leiaute.Leiaute) -> list[tuple[str, int]]:
+    """The terms of layout 9 (I030, J900): the records whose QTD_LIN, the book's line count,
+    sits among other fields; with the index of that field after REG."""
+    return [(r.codigo, r.parametros.index("QTD_LIN")) for r in lei9.registros
+            if "QTD_LIN" in r.parametros and len(r.parametros) > 1]
+
+
+def _cli_leiaute9(lei9: leiaute.Leiaute) -> list[str]:
+    """What gerar knows of layout 9: a script whose 0000 line has layout 9's fields is a
+    layout-9 book, sent line by line; "*" in a term's QTD_LIN goes as the empty count."""
+    s = ["namespace cli::leiaute9 {",
+         "",
+         "// The fields of a layout-9 0000 line after REG (LECD first).",
+         f"inline constexpr size_t CamposDo0000 = {len(lei9.registro('0000').parametros)};",
+         "",
+         "// The terms whose QTD_LIN the library fills at 9999: the record, and the index of the",
+         "// field after REG.",
+         "struct Termo {",
+         "    std::string_view codigo;",
+         "    size_t qtdLin;",
+         "};",
+         "inline constexpr Termo Termos[] = {"]
+    s += [f"    {{{_cadeia(c)}, {i}}}," for c, i in termos9(lei9)]
+    s += ["};", "", "}  // namespace cli::leiaute9"]
+    return s
 
 
 # ---- The Pascal unit --------------------------------------------------------------------
