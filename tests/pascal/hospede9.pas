@@ -2,7 +2,8 @@
   lines (the bundled example's script) and writes each through the typed function of its
   record, its dates as TDateTime and its other fields as texts, so that the unit's functions
   must build every line exactly as the script has it. A "*" in a term's QTD_LIN is the empty
-  count, which the library fills in. Prints each rejected line; exit 1 when there was one.
+  count, which the library fills in. Prints FormataValor's texts for a few amounts first,
+  then each rejected line; exit 1 when there was one.
 
   Usage: hospede9 ROTEIRO SAIDA ENTRADA }
 program hospede9;
@@ -131,6 +132,8 @@ begin
     WriteLn('uso: hospede9 ROTEIRO SAIDA ENTRADA');
     Halt(2);
   end;
+  WriteLn('FormataValor ', FormataValor(1234.5), ' ', FormataValor(1234567.89), ' ', FormataValor(0), ' ',
+    FormataValor(0.125, 4), ' ', FormataValor(-12.5));
   if Inicia_SPED(PAnsiChar(AnsiString(ParamStr(2))), PAnsiChar(AnsiString(ParamStr(3)))) <> 0 then
     Halt(2);
   AssignFile(Roteiro, ParamStr(1));
