@@ -208,8 +208,9 @@ int Gerar(const OpcoesGerar& o) {
             PreparaLinha9(texto);
             if (RegistroLinha(texto.c_str()) != 0) {
                 std::string_view codigo = CodigoDaLinha(texto);
-                Aviso(Prefixo(numero) + (codigo.empty() ? std::string("linha") : "registro " + std::string(codigo)) +
-                      " rejeitado pela biblioteca (veja erro.txt)");
+                Aviso(Prefixo(numero) +
+                      (codigo.empty() ? std::string("linha rejeitada") : "registro " + std::string(codigo) + " rejeitado") +
+                      " pela biblioteca (veja erro.txt)");
                 ++rejeitadas;
             }
             continue;
