@@ -46,13 +46,13 @@ interface
 
 const
 {$IFDEF WINDOWS}
-  RavelbookBiblioteca9 = 'Ravelbook.dll';
+  RavelbookBiblioteca = 'Ravelbook.dll';
 {$ELSE}
-  RavelbookBiblioteca9 = 'ravelbook';  { libravelbook.so }
+  RavelbookBiblioteca = 'ravelbook';  { libravelbook.so }
 {$ENDIF}
 
 { One line of a layout-9 book in its own shape, without its line end. }
-function RegistroLinha(LINHA: PAnsiChar): LongInt; {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}; external RavelbookBiblioteca9;
+function RegistroLinha(LINHA: PAnsiChar): LongInt; {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}; external RavelbookBiblioteca;
 
 { An amount in the book's format: Valor with Decimais decimals after a comma, no thousands
   separator ('1234,50'). A negative amount keeps its sign, which the library rejects: the

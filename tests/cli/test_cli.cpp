@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "apoio/Livro9.h"
 #include "apoio/LivroGerado.h"
 #include "cli/Hierarquia.h"
 #include "cli/Registros.h"
@@ -279,12 +280,7 @@ TEST_F(Gerar, Layout9TheBookIsTheScriptWithItsCountsFilledIn) {
 
 TEST_F(Gerar, Layout9TheReadmeCHostWritesTheSameBook) {
     // A host sends its lines with the count left empty where the script has "*".
-    std::string linhas;
-    for (std::string l : LinhasCRLF(Le(Exemplo9 + "/roteiro.txt"))) {
-        if (l.rfind("|I030|", 0) == 0 || l.rfind("|J900|", 0) == 0) l.replace(l.find("|*|"), 3, "||");
-        linhas += l + "\r\n";
-    }
-    Escreve(pasta + "/linhas.txt", linhas);
+    Escreve(pasta + "/linhas.txt", JuntaCRLF(livro9::LinhasDoRoteiro(Le(Exemplo9 + "/roteiro.txt"))));
     fs::create_directory(pasta + "/saida");
     const std::string comando = std::string("'") + RAVELBOOK_EXEMPLO_C + "' '" + pasta + "/linhas.txt' '" + pasta +
                                 "/saida' '" + Exemplo9 + "/entrada' 2>'" + pasta + "/stderr'";
