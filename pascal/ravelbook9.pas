@@ -44,12 +44,8 @@ unit ravelbook9;
 
 interface
 
-const
-{$IFDEF WINDOWS}
-  RavelbookBiblioteca = 'Ravelbook.dll';
-{$ELSE}
-  RavelbookBiblioteca = 'ravelbook';  { libravelbook.so }
-{$ENDIF}
+uses
+  ravelbook;  { the library's name, RavelbookBiblioteca, and the run's functions }
 
 { One line of a layout-9 book in its own shape, without its line end. }
 function RegistroLinha(LINHA: PAnsiChar): LongInt; {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}; external RavelbookBiblioteca;
