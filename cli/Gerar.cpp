@@ -205,6 +205,12 @@ int Gerar(const OpcoesGerar& o) {
         }
         if (leiaute == 0) leiaute = Abre0000Leiaute9(texto) ? 9 : 1;
         if (leiaute == 9) {
+            // The library takes the line as a C text: a NUL would end it early, and what
+            // followed would be lost without a word.
+            if (texto.find('\0') != std::string::npos) {
+                recusa("a linha tem o byte 0x00, que o livro não admite");
+                continue;
+            }
             PreparaLinha9(texto);
             if (RegistroLinha(texto.c_str()) != 0) {
                 std::string_view codigo = CodigoDaLinha(texto);

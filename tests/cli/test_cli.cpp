@@ -296,12 +296,15 @@ TEST_F(Gerar, Layout9LinesGoToTheLibraryAsTheyStandAndRejectionsAreNamed) {
                          "0007|SP|\n"            // 4: not a line of the book
                          "|0007|SP|\n"           // 5: one field short
                          "|0007|SP|*|\n"        // 6: "*" outside QTD_LIN stays
+                         + std::string("|0007|SP|\0|\n", 12) +  // 7: a NUL would cut the line short
                          "|0990||\n");
     Execucao e = Roda("gerar '" + roteiro + "' --saida '" + saida + "' --entrada '" + Exemplo9 + "/entrada'");
     EXPECT_EQ(e.codigo, 1);
     for (const std::string& m : {std::string("ravelbook: linha 4: linha rejeitada pela biblioteca (veja erro.txt)\n"),
                                  std::string("ravelbook: linha 5: registro 0007 rejeitado pela biblioteca (veja erro.txt)\n"),
-                                 "; 2 registro(s) rejeitado(s), descritos em " + saida + "/erro.txt\n"})
+                                 std::string("ravelbook: linha 7: a linha tem o byte 0x00, que o livro não admite\n"),
+                                 "; 2 registro(s) rejeitado(s), descritos em " + saida +
+                                     "/erro.txt; 1 linha(s) do roteiro recusada(s)\n"})
         EXPECT_NE(e.erro.find(m), std::string::npos) << m << "\n" << e.erro;
     EXPECT_EQ(Le(saida + "/SPED.txt"), exemplo[0] + "\r\n" + exemplo[1] + "\r\n|0007|SP|*|\r\n|0990|4|\r\n");
     EXPECT_NE(Le(saida + "/erro.txt").find("[REGRA_ESTRUTURA_INVALIDA]"), std::string::npos);
