@@ -10,6 +10,13 @@
 // The opening and closing terms (I030, J900) carry the book's line count, which exists only
 // once the book is written: their QTD_LIN may be "*", passed to the library as the empty
 // text, which it fills in with the count when record 9999 closes the book.
+//
+// A layout-9 script (books of 2020 onwards) is the book itself: its lines in the book's own
+// shape, dates DDMMAAAA, amounts with a decimal comma, the counts left empty for the library
+// (|0990||, a bare |9900|, "*" in the terms' QTD_LIN). The script's first record line says
+// which: a 0000 line with layout 9's fields (LECD first, 22 after REG) makes the script a
+// layout-9 one, and each of its lines then goes to RegistroLinha as it stands, the library
+// judging its shape and fields; any other first line keeps the layout-1 calls.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +32,7 @@
 #include "cli/Comandos.h"
 #include "cli/Comum.h"
 #include "cli/Registros.h"
+#include "cli/leiaute1.h"
 #include "ravelbook.h"
 
 namespace cli {
@@ -88,6 +96,26 @@ const Registro* LeLinha(std::string& texto, std::vector<const char*>& argumentos
         argumentos.push_back(conta ? "" : v.data());
     }
     return r;
+}
+
+// Whether the line is a layout-9 0000: its code and layout 9's number of fields.
+bool Abre0000Leiaute9(std::string_view texto) {
+    if (CodigoDaLinha(texto) != "0000" || texto.back() != '|') return false;
+    return static_cast<size_t>(std::count(texto.begin(), texto.end(), '|')) == leiaute9::CamposDo0000 + 2;
+}
+
+// A layout-9 line as RegistroLinha takes it: a term's QTD_LIN "*" becomes the empty count,
+// in place; every other byte stays.
+void PreparaLinha9(std::string& texto) {
+    std::string_view codigo = CodigoDaLinha(texto);
+    for (const leiaute9::Termo& t : leiaute9::Termos) {
+        if (codigo != t.codigo) continue;
+        // From the "|" before REG to the one before field qtdLin.
+        size_t barra = texto.find('|');
+        for (size_t n = 0; n <= t.qtdLin && barra != std::string::npos; ++n) barra = texto.find('|', barra + 1);
+        if (barra != std::string::npos && texto.compare(barra + 1, 2, "*|") == 0) texto.erase(barra + 1, 1);
+        return;
+    }
 }
 
 // Whether the whole script is UTF-8, read once beforehand; false when it cannot be read
@@ -156,6 +184,7 @@ int Gerar(const OpcoesGerar& o) {
     std::string texto, motivo;
     std::vector<const char*> argumentos;
     size_t numero = 0, rejeitadas = 0, recusadas = 0;
+    int leiaute = 0;  // set by the first record line: 1, or 9 for a layout-9 0000
     auto recusa = [&](std::string_view porque) {
         Aviso(Prefixo(numero) + std::string(porque));
         ++recusadas;
@@ -173,6 +202,24 @@ int Gerar(const OpcoesGerar& o) {
                 continue;
             }
             texto = std::move(*convertida);
+        }
+        if (leiaute == 0) leiaute = Abre0000Leiaute9(texto) ? 9 : 1;
+        if (leiaute == 9) {
+            // The library takes the line as a C text: a NUL would end it early, and what
+            // followed would be lost without a word.
+            if (texto.find('\0') != std::string::npos) {
+                recusa("a linha tem o byte 0x00, que o livro não admite");
+                continue;
+            }
+            PreparaLinha9(texto);
+            if (RegistroLinha(texto.c_str()) != 0) {
+                std::string_view codigo = CodigoDaLinha(texto);
+                Aviso(Prefixo(numero) +
+                      (codigo.empty() ? std::string("linha rejeitada") : "registro " + std::string(codigo) + " rejeitado") +
+                      " pela biblioteca (veja erro.txt)");
+                ++rejeitadas;
+            }
+            continue;
         }
         const Registro* r = LeLinha(texto, argumentos, motivo);
         if (!r) {

@@ -11,7 +11,7 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 get_filename_component(RAVELBOOK_RAIZ_DERIVADOS ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 file(GLOB RAVELBOOK_DADOS_LEIAUTE1 CONFIGURE_DEPENDS ${RAVELBOOK_RAIZ_DERIVADOS}/leiautes/*.tsv
-  ${RAVELBOOK_RAIZ_DERIVADOS}/leiautes/1/*.tsv)
+  ${RAVELBOOK_RAIZ_DERIVADOS}/leiautes/1/*.tsv ${RAVELBOOK_RAIZ_DERIVADOS}/leiautes/9/*.tsv)
 
 function(ravelbook_derivado alvo tipo relativo)
   if(TARGET ${alvo})

@@ -14,7 +14,7 @@ install(TARGETS ravelbook EXPORT ravelbookAlvos
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/ravelbook.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/pascal/ravelbook.pas
+install(FILES ${PROJECT_SOURCE_DIR}/pascal/ravelbook.pas ${PROJECT_SOURCE_DIR}/pascal/ravelbook9.pas
   DESTINATION ${CMAKE_INSTALL_DATADIR}/ravelbook/pascal)
 # The complete reference tables: a host may point DIR_ENTRADA at this folder.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/referencia/

@@ -137,8 +137,9 @@ PASCAL_PARAMETRO = {"const char*": ("", "PAnsiChar"), "char*": ("", "PAnsiChar")
 CONVENCAO_PASCAL = "{$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF}"
 
 
-def confere_pascal(c, lista):
-    onde = "pascal/ravelbook.pas"
+def confere_pascal(c, lista, onde="pascal/ravelbook.pas", tratador=True):
+    """The unit's external declarations are the exports of the list, with the data's
+    parameters and the platform's convention (ravelbook9.pas declares RegistroLinha only)."""
     texto = re.sub(r"\{[^$][^}]*\}", " ", le(onde))  # comments, not directives
     interface = texto.split("implementation", 1)[0]
     declaracoes = {}
@@ -175,6 +176,8 @@ def confere_pascal(c, lista):
         for (modo, tipo_p, n), (tipo_c, _) in zip(parametros, e.parametros):
             if PASCAL_PARAMETRO.get(tipo_c) != (modo, tipo_p):
                 c.falha(onde, f"{e.nome}: {n} is '{(modo + ' ' + tipo_p).strip()}', the data's is {tipo_c}")
+    if not tratador:
+        return
     tratador = re.search(r"TRavelbookTratadorMensagem\s*=\s*procedure\s*\(texto:\s*PAnsiChar\)\s*;\s*([^;]*);",
                          interface)
     if not tratador or tratador.group(1).strip() != CONVENCAO_PASCAL:
@@ -259,6 +262,7 @@ def main():
     confere_cabecalho(c, lista)
     confere_com(c, todas_)
     confere_pascal(c, lista)
+    confere_pascal(c, [e for e in lista if e.nome == "RegistroLinha"], "pascal/ravelbook9.pas", tratador=False)
     confere_fuzz(c, lista, registros_)
     confere_python(c, lista, registros_)
     for f in c.falhas:

@@ -9,6 +9,8 @@ restates a record or an export by hand.
     gera_derivados.py cli SAIDA.h          the command-line program's record list, hierarchy and
                                            the per-record facts that verificar checks
     gera_derivados.py pascal [SAIDA]       pascal/ravelbook.pas from pascal/ravelbook.pas.in
+    gera_derivados.py pascal9 [SAIDA]      pascal/ravelbook9.pas (layout 9's typed functions) from
+                                           pascal/ravelbook9.pas.in and leiautes/9
     gera_derivados.py confere              the checked-in generated files (the Python package's
                                            tables, the Pascal unit, the fuzz corpus) against what
                                            their generators write now; exit 1 naming each stale
@@ -26,6 +28,7 @@ import importlib.util
 import pathlib
 import sys
 import tempfile
+import unicodedata
 
 RAIZ = pathlib.Path(__file__).resolve().parent.parent
 # The build and the tests run these from the source tree: no bytecode left there.
@@ -229,7 +232,34 @@ def cabecalho_cli(lei: leiaute.Leiaute) -> str:
         "// Each record type in layout order with its parent type (none for 0000 and 9999)."]
     s += _macro("RAVELBOOK_LEIAUTE1_HIERARQUIA",
                 [", ".join(f"{{{_cadeia(r.codigo)}, {_cadeia(r.pai)}}}" for r in lei.registros)])
-    return "\n".join(s) + "\n"
+    return "\n".join(s + [""] + _cli_leiaute9(leiaute.carrega(9))) + "\n"
+
+
+def termos9(lei9: leiaute.Leiaute) -> list[tuple[str, int]]:
+    """The terms of layout 9 (I030, J900): the records whose QTD_LIN, the book's line count,
+    sits among other fields; with the index of that field after REG."""
+    return [(r.codigo, r.parametros.index("QTD_LIN")) for r in lei9.registros
+            if "QTD_LIN" in r.parametros and len(r.parametros) > 1]
+
+
+def _cli_leiaute9(lei9: leiaute.Leiaute) -> list[str]:
+    """What gerar knows of layout 9: a script whose 0000 line has layout 9's fields is a
+    layout-9 book, sent line by line; "*" in a term's QTD_LIN goes as the empty count."""
+    s = ["namespace cli::leiaute9 {",
+         "",
+         "// The fields of a layout-9 0000 line after REG (LECD first).",
+         f"inline constexpr size_t CamposDo0000 = {len(lei9.registro('0000').parametros)};",
+         "",
+         "// The terms whose QTD_LIN the library fills at 9999: the record, and the index of the",
+         "// field after REG.",
+         "struct Termo {",
+         "    std::string_view codigo;",
+         "    size_t qtdLin;",
+         "};",
+         "inline constexpr Termo Termos[] = {"]
+    s += [f"    {{{_cadeia(c)}, {i}}}," for c, i in termos9(lei9)]
+    s += ["};", "", "}  // namespace cli::leiaute9"]
+    return s
 
 
 # ---- The Pascal unit --------------------------------------------------------------------
@@ -267,6 +297,109 @@ def pascal(lei: leiaute.Leiaute) -> str:
     return modelo.replace(MARCA_PASCAL + "\n", "\n".join(linhas) + "\n")
 
 
+# ---- The Pascal unit of layout 9 --------------------------------------------------------
+
+PASCAL9 = RAIZ / "pascal" / "ravelbook9.pas"
+MODELO_PASCAL9 = RAIZ / "pascal" / "ravelbook9.pas.in"
+MARCAS_PASCAL9 = ("@DECLARACOES@", "@IMPLEMENTACOES@")
+BLOCOS9 = {**BLOCOS, "K": "Block K"}
+LARGURA_PASCAL = 100
+
+
+def _identificador_pascal(nome: str) -> str:
+    """A field's name as a Pascal identifier: the layout writes I020's DESCRIÇÃO with its
+    accents, which an identifier cannot hold."""
+    ascii_ = unicodedata.normalize("NFKD", nome).encode("ascii", "ignore").decode("ascii")
+    if not ascii_.isidentifier():
+        raise ErroDeDados(f"{nome}: no Pascal identifier for this field name")
+    return ascii_
+
+
+def _literal_pascal(s: str) -> str:
+    return "'" + s.replace("'", "''") + "'"
+
+
+def _comentario_pascal(s: str) -> str:
+    return "{ " + s.replace("}", ")").replace("{", "(") + " }"
+
+
+def _quebra(inicio: str, partes: list[str], separador: str, fim: str, recuo: str) -> list[str]:
+    """inicio, the parts joined with the separator and fim, broken after a separator where a
+    line would pass the unit's width."""
+    linhas, atual = [], inicio
+    for i, parte in enumerate(partes):
+        pedaco = parte + (fim if i == len(partes) - 1 else separador.rstrip())
+        if atual != inicio and len(atual) + 1 + len(pedaco) > LARGURA_PASCAL:
+            linhas.append(atual)
+            atual = recuo + pedaco
+        else:
+            atual += ("" if atual == inicio else " ") + pedaco
+    return linhas + [atual]
+
+
+def _funcao9(r: leiaute.Registro) -> tuple[list[str], list[str]]:
+    """The typed function of one record: its heading's lines and its body's."""
+    campos = [c for c in r.campos if not c.fixo]
+    if not campos:
+        raise ErroDeDados(f"{r.codigo}: a record of fixed texts only has no Pascal function")
+    # Neighbouring parameters of one type share a declaration.
+    grupos: list[tuple[str, list[str]]] = []
+    for c in campos:
+        tipo = "TDateTime" if c.tipo == "data" else "AnsiString"
+        if not grupos or grupos[-1][0] != tipo:
+            grupos.append((tipo, []))
+        grupos[-1][1].append(_identificador_pascal(c.nome))
+    partes = []
+    for tipo, nomes in grupos:
+        nomes = [("const " if tipo == "AnsiString" else "") + nomes[0]] + nomes[1:]
+        partes += [n + "," for n in nomes[:-1]] + [f"{nomes[-1]}: {tipo};"]
+    partes[-1] = partes[-1][:-1]
+    cabeca = _quebra(f"function L9Registro{r.codigo}(", partes, "", "): LongInt;", "  ")
+    # The line as pieces: fixed texts join the "|" around them into one literal.
+    partes, literal = [], "|" + r.codigo + "|"
+    for c in r.campos:
+        if c.fixo:
+            literal += c.fixo + "|"
+            continue
+        nome = _identificador_pascal(c.nome)
+        partes += [_literal_pascal(literal), f"Data({nome})" if c.tipo == "data" else nome]
+        literal = "|"
+    partes.append(_literal_pascal(literal))
+    corpo = _quebra("  Result := Envia(", partes, " +", ");", "    ")
+    if r.codigo == "9900":
+        # 9900 with neither field: every 9900 line at once, which the library writes for the
+        # bare line.
+        nomes = [_identificador_pascal(c.nome) for c in campos]
+        condicao = " and ".join(f"({n} = '')" for n in nomes)
+        corpo = [f"  if {condicao} then", "    Result := Envia('|9900|')", "  else"] + \
+                ["  " + l for l in corpo]
+    return cabeca, corpo
+
+
+def pascal9(lei9: leiaute.Leiaute) -> str:
+    """The unit ravelbook9: the template with one typed function per record the host writes
+    (block C is the official program's), one section per block."""
+    declaracoes, implementacoes = [], []
+    registros = [r for r in lei9.registros if r.importado]
+    for i, r in enumerate(registros):
+        if i == 0 or r.bloco != registros[i - 1].bloco:
+            if r.bloco not in BLOCOS9:
+                raise ErroDeDados(f"{r.codigo}: block {r.bloco} has no title in the Pascal unit")
+            declaracoes += [_titulo_pascal(BLOCOS9[r.bloco]), ""]
+        cabeca, corpo = _funcao9(r)
+        nota = r.codigo + ": " + r.descricao if r.descricao else r.codigo
+        if any(c.definido_por for c in r.campos):
+            nota += " (the fields that the I510 lines define, joined with \"|\")"
+        declaracoes += [_comentario_pascal(nota)] + cabeca + [""]
+        implementacoes += cabeca + ["begin"] + corpo + ["end;", ""]
+    modelo = MODELO_PASCAL9.read_text(encoding="utf-8")
+    for marca in MARCAS_PASCAL9:
+        if modelo.count(marca + "\n") != 1:
+            raise ErroDeDados(f"{MODELO_PASCAL9}: one line {marca} marks where the generated text goes")
+    return (modelo.replace(MARCAS_PASCAL9[0] + "\n", "\n".join(declaracoes) + "\n")
+                  .replace(MARCAS_PASCAL9[1] + "\n", "\n".join(implementacoes)))
+
+
 # ---- The checked-in files ---------------------------------------------------------------
 
 def _modulo(caminho: pathlib.Path):
@@ -291,6 +424,9 @@ def escreve_gerados(destino: pathlib.Path) -> list[pathlib.Path]:
     pas.parent.mkdir(parents=True, exist_ok=True)
     pas.write_bytes(pascal(carrega()).encode("utf-8"))
     feitos.append(pas)
+    pas9 = destino / "pascal" / "ravelbook9.pas"
+    pas9.write_bytes(pascal9(leiaute.carrega(9)).encode("utf-8"))
+    feitos.append(pas9)
     corpus = destino / "fuzz" / "corpus"
     _modulo(RAIZ / "fuzz" / "sementes.py").escreve_corpus(str(corpus))
     feitos += sorted(corpus.iterdir())
@@ -336,6 +472,7 @@ def confere() -> list[str]:
 COMO = {"python/ravelbook/_registros.py": "python3 python/gera_registros.py",
         "python/ravelbook/_registros9.py": "python3 python/gera_registros.py",
         "pascal/ravelbook.pas": "python3 scripts/gera_derivados.py pascal",
+        "pascal/ravelbook9.pas": "python3 scripts/gera_derivados.py pascal9",
         "fuzz/corpus": "python3 fuzz/sementes.py"}
 
 
@@ -353,6 +490,10 @@ def main(argv: list[str]) -> int:
         if argv[:1] == ["pascal"] and len(argv) <= 2:
             destino = pathlib.Path(argv[1]) if len(argv) == 2 else PASCAL
             destino.write_bytes(pascal(carrega()).encode("utf-8"))
+            return 0
+        if argv[:1] == ["pascal9"] and len(argv) <= 2:
+            destino = pathlib.Path(argv[1]) if len(argv) == 2 else PASCAL9
+            destino.write_bytes(pascal9(leiaute.carrega(9)).encode("utf-8"))
             return 0
         geradores = {"exportacoes": cabecalho_exportacoes, "cli": cabecalho_cli}
         if len(argv) == 2 and argv[0] in geradores:

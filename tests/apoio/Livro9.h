@@ -182,4 +182,25 @@ inline std::vector<std::string> Preenchido(std::vector<std::string> livro) {
     return saida;
 }
 
+// The lines of a layout-9 call script of gerar (exemplos/leiaute9/roteiro.txt) as a host
+// sends them to RegistroLinha: "#" lines and blank lines left out, line ends removed, and
+// the "*" that such a script puts in QTD_LIN of I030 and J900 given as the empty count.
+inline std::vector<std::string> LinhasDoRoteiro(const std::string& texto) {
+    std::vector<std::string> linhas;
+    for (size_t inicio = 0; inicio < texto.size();) {
+        size_t fim = texto.find('\n', inicio);
+        if (fim == std::string::npos) fim = texto.size();
+        std::string l = texto.substr(inicio, fim - inicio);
+        inicio = fim + 1;
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (l.empty() || l[0] == '#') continue;
+        if (l.rfind("|I030|", 0) == 0 || l.rfind("|J900|", 0) == 0) {
+            const size_t estrela = l.find("|*|");
+            if (estrela != std::string::npos) l.erase(estrela + 1, 1);
+        }
+        linhas.push_back(l);
+    }
+    return linhas;
+}
+
 }  // namespace livro9

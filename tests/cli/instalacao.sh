@@ -26,7 +26,7 @@ cmake --install "$obra" --prefix "$prefixo" >/dev/null
 falha() { echo "instalação: $*"; exit 1; }
 libdir=$(dirname "$(find "$prefixo" -name libravelbook.so -print -quit)")
 [ -n "$libdir" ] && [ "$libdir" != . ] || falha "libravelbook.so não instalada"
-for f in include/ravelbook.h share/ravelbook/pascal/ravelbook.pas bin/ravelbook \
+for f in include/ravelbook.h share/ravelbook/pascal/ravelbook.pas share/ravelbook/pascal/ravelbook9.pas bin/ravelbook \
   share/ravelbook/entrada/{cfop,municipio,ncm,pais}.res share/ravelbook/entrada/FONTES.txt; do
   [ -e "$prefixo/$f" ] || falha "falta $f"
 done

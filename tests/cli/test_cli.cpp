@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "apoio/Arquivos.h"
+#include "apoio/Livro9.h"
 #include "apoio/LivroGerado.h"
 #include "cli/Hierarquia.h"
 #include "cli/Registros.h"
@@ -176,6 +177,132 @@ TEST_F(Gerar, MissingReferenceFileIsReportedByTheLibrary) {
     Execucao e = Roda("gerar '" + Exemplo + "/roteiro.txt' --saida '" + pasta + "/s' --entrada '" + pasta + "/entrada'");
     EXPECT_EQ(e.codigo, 2);
     EXPECT_EQ(e.erro, "Erro. O arquivo de entrada PAIS.RES não foi encontrado em " + pasta + "/entrada/pais.res\n");
+}
+
+// ---- gerar: layout 9 -----------------------------------------------------------------------
+
+const std::string Exemplo9 = Exemplo + "/leiaute9";
+const std::string Esperado9 = Raiz + "/tests/cli/esperado9";
+const std::string Resumo9 = "553 linhas em ";
+
+// The lines of a script that reach the library: neither blank nor a comment.
+std::vector<std::string> LinhasChamadas(const std::string& roteiro) {
+    std::vector<std::string> linhas;
+    for (const auto& l : LinhasCRLF(Le(roteiro)))
+        if (!l.empty() && l[0] != '#') linhas.push_back(l);
+    return linhas;
+}
+
+// The book and log of the layout-9 example, and no erro.txt: the example is clean.
+void ConfereExemplo9(const std::string& saida) {
+    for (const char* arquivo : {"SPED.txt", "log.txt"})
+        EXPECT_EQ(Le(saida + "/" + arquivo), Le(Esperado9 + "/" + arquivo)) << arquivo;
+    EXPECT_FALSE(fs::exists(saida + "/erro.txt"));
+}
+
+TEST_F(Gerar, Layout9TheReadmeCommandWritesTheCommittedExample) {
+    // The README's command line as written, from a folder where its relative paths hold.
+    std::string comando = Le(RAVELBOOK_EXEMPLO_GERAR);
+    ASSERT_EQ(comando.rfind("build/ravelbook gerar ", 0), 0u) << comando;
+    comando.replace(0, std::string("build/ravelbook").size(), "'" + Programa + "'");
+    comando.erase(comando.find_last_not_of("\n") + 1);
+    fs::create_directory(pasta + "/exemplos");
+    fs::create_directory_symlink(Exemplo9, pasta + "/exemplos/leiaute9");
+    int estado = std::system(("cd '" + pasta + "' && " + comando + " >stdout 2>stderr").c_str());
+    EXPECT_EQ(WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, 0) << Le(pasta + "/stderr");
+    ConfereExemplo9(pasta + "/saida-9");
+    EXPECT_EQ(Le(pasta + "/stdout"), "");
+    EXPECT_EQ(Le(pasta + "/stderr"), "ravelbook: " + Resumo9 + "saida-9/SPED.txt; nenhum registro rejeitado\n");
+}
+
+TEST_F(Gerar, Layout9TheBookIsTheScriptWithItsCountsFilledIn) {
+    const auto roteiro = LinhasChamadas(Exemplo9 + "/roteiro.txt");
+    const auto livro = LinhasCRLF(Le(Esperado9 + "/SPED.txt"));
+    const std::string total = std::to_string(livro.size());
+    const std::regex contagem(R"(\|(0990|I990|J990|K990|9990|9999)\|[0-9]+\|)");
+    size_t i = 0;
+    for (const std::string& linha : roteiro) {
+        ASSERT_LT(i, livro.size()) << linha;
+        if (linha == "|9900|") {  // every count line at once
+            while (i < livro.size() && livro[i].rfind("|9900|", 0) == 0) ++i;
+            continue;
+        }
+        if (std::regex_match(linha, std::regex(R"(\|(0990|I990|J990|K990|9990|9999)\|\|)"))) {
+            EXPECT_TRUE(std::regex_match(livro[i], contagem)) << livro[i];
+            EXPECT_EQ(livro[i].substr(0, 6), linha.substr(0, 6));
+        } else {
+            // Every other line as it stands: the terms' "*" is the book's line count.
+            std::string esperada = linha;
+            if (linha.rfind("|I030|", 0) == 0 || linha.rfind("|J900|", 0) == 0)
+                esperada.replace(esperada.find("|*|"), 3, "|" + total + "|");
+            EXPECT_EQ(livro[i], esperada);
+        }
+        ++i;
+    }
+    EXPECT_EQ(i, livro.size());
+    EXPECT_EQ(livro.back(), "|9999|" + total + "|");
+}
+
+TEST_F(Gerar, Layout9TheReadmeCHostWritesTheSameBook) {
+    // A host sends its lines with the count left empty where the script has "*".
+    Escreve(pasta + "/linhas.txt", JuntaCRLF(livro9::LinhasDoRoteiro(Le(Exemplo9 + "/roteiro.txt"))));
+    fs::create_directory(pasta + "/saida");
+    const std::string comando = std::string("'") + RAVELBOOK_EXEMPLO_C + "' '" + pasta + "/linhas.txt' '" + pasta +
+                                "/saida' '" + Exemplo9 + "/entrada' 2>'" + pasta + "/stderr'";
+    int estado = std::system(comando.c_str());
+    EXPECT_EQ(WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, 0) << Le(pasta + "/stderr");
+    ConfereExemplo9(pasta + "/saida");
+}
+
+TEST_F(Gerar, Layout9LinesGoToTheLibraryAsTheyStandAndRejectionsAreNamed) {
+    const auto exemplo = LinhasChamadas(Exemplo9 + "/roteiro.txt");
+    const std::string roteiro = pasta + "/roteiro.txt", saida = pasta + "/saida";
+    Escreve(roteiro, "# a layout-9 book\n" + exemplo[0] + "\n" + exemplo[1] + "\n" +
+                         "0007|SP|\n"            // 4: not a line of the book
+                         "|0007|SP|\n"           // 5: one field short
+                         "|0007|SP|*|\n"        // 6: "*" outside QTD_LIN stays
+                         + std::string("|0007|SP|\0|\n", 12) +  // 7: a NUL would cut the line short
+                         "|0990||\n");
+    Execucao e = Roda("gerar '" + roteiro + "' --saida '" + saida + "' --entrada '" + Exemplo9 + "/entrada'");
+    EXPECT_EQ(e.codigo, 1);
+    for (const std::string& m : {std::string("ravelbook: linha 4: linha rejeitada pela biblioteca (veja erro.txt)\n"),
+                                 std::string("ravelbook: linha 5: registro 0007 rejeitado pela biblioteca (veja erro.txt)\n"),
+                                 std::string("ravelbook: linha 7: a linha tem o byte 0x00, que o livro não admite\n"),
+                                 "; 2 registro(s) rejeitado(s), descritos em " + saida +
+                                     "/erro.txt; 1 linha(s) do roteiro recusada(s)\n"})
+        EXPECT_NE(e.erro.find(m), std::string::npos) << m << "\n" << e.erro;
+    EXPECT_EQ(Le(saida + "/SPED.txt"), exemplo[0] + "\r\n" + exemplo[1] + "\r\n|0007|SP|*|\r\n|0990|4|\r\n");
+    EXPECT_NE(Le(saida + "/erro.txt").find("[REGRA_ESTRUTURA_INVALIDA]"), std::string::npos);
+}
+
+TEST_F(Gerar, Layout9OnlyA0000WithLayout9sFieldsOpensALayout9Script) {
+    // One field short of layout 9's 0000: the script is read as a layout-1 one.
+    std::string abertura = LinhasChamadas(Exemplo9 + "/roteiro.txt")[0];
+    abertura.erase(abertura.size() - 2, 2);  // the last field, COD_PLAN_REF, with its "|"
+    Escreve(pasta + "/roteiro.txt", abertura + "\n");
+    Execucao e = Roda("gerar '" + pasta + "/roteiro.txt' --saida '" + pasta + "/saida' --entrada '" + Exemplo9 +
+                      "/entrada'");
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_NE(e.erro.find("ravelbook: linha 1: o registro 0000 leva 9 campo(s) (DT_INI, "), std::string::npos) << e.erro;
+    EXPECT_NE(e.erro.find(") e a linha tem 21\n"), std::string::npos) << e.erro;
+}
+
+TEST_F(Gerar, Layout9ScriptInUtf8WritesWhatItsWindows1252FormWrites) {
+    std::string utf8;
+    for (unsigned char c : Le(Exemplo9 + "/roteiro.txt")) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {  // the example's accents are all Latin-1 letters
+            ASSERT_GE(c, 0xA0);
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    Escreve(pasta + "/roteiro.txt", utf8);
+    Execucao e = Roda("gerar '" + pasta + "/roteiro.txt' --saida '" + pasta + "/saida' --entrada '" + Exemplo9 +
+                      "/entrada'");
+    EXPECT_EQ(e.codigo, 0) << e.erro;
+    ConfereExemplo9(pasta + "/saida");
 }
 
 // ---- verificar -----------------------------------------------------------------------------

@@ -13,6 +13,7 @@ RAIZ = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 LIDOS = ["leiautes/leiaute.py", "leiautes/exportacoes.tsv", "leiautes/versao",
          "leiautes/1/registros.tsv", "leiautes/1/campos.tsv",
          "include/ravelbook.h", "plataforma/windows/dllmain.cpp", "pascal/ravelbook.pas",
+         "pascal/ravelbook9.pas",
          "fuzz/alvo.cpp", "fuzz/sementes.py", "scripts/gera_derivados.py",
          "scripts/exportacoes.py", "python/ravelbook/_registros.py", "python/ravelbook/_biblioteca.py"]
 
@@ -82,6 +83,10 @@ FALHAS = [
      "TRavelbookTratadorMensagem = procedure(texto: PAnsiChar); {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF};",
      "TRavelbookTratadorMensagem = procedure(texto: PAnsiChar);",
      ["pascal/ravelbook.pas: TRavelbookTratadorMensagem"]),
+    ("layout 9's Pascal unit with the other convention", "pascal/ravelbook9.pas",
+     "function RegistroLinha(LINHA: PAnsiChar): LongInt; {$IFDEF WINDOWS}stdcall{$ELSE}cdecl{$ENDIF};",
+     "function RegistroLinha(LINHA: PAnsiChar): LongInt; cdecl;",
+     ["pascal/ravelbook9.pas: RegistroLinha: convention"]),
     ("Python prototype with a parameter too few", "python/ravelbook/_biblioteca.py",
      '"vInscEst": (ctypes.c_bool, (ctypes.c_char_p, ctypes.c_char_p)),',
      '"vInscEst": (ctypes.c_bool, (ctypes.c_char_p,)),',

@@ -147,7 +147,7 @@ public:
     bool Executa() {
         namespace fs = std::filesystem;
         std::error_code ec;
-        for (const char* d : {"saida", "entrada", "resultado"}) fs::remove_all(d, ec);
+        for (const char* d : {"saida", "entrada", "resultado", "saida-exemplo9"}) fs::remove_all(d, ec);
         fs::create_directories("saida");
         fs::create_directories("resultado");
         PreparaEntrada("entrada");
@@ -201,11 +201,33 @@ public:
                                        std::filesystem::path("resultado") / (std::string("C-") + nome),
                                        std::filesystem::copy_options::overwrite_existing);
 
+        // Fourth book: the bundled layout-9 example (exemplos/leiaute9, which the caller
+        // copies to exemplo9/), every line of its script through RegistroLinha; the book
+        // must be the one gerar writes on Linux, without erro.txt.
+        std::filesystem::create_directories("saida-exemplo9");
+        Inteiro("Inicia_SPED exemplo 9", a.Inicia_SPED(T("saida-exemplo9"), T("exemplo9/entrada")));
+        const auto roteiro = livro9::LinhasDoRoteiro(Le("exemplo9/roteiro.txt"));
+        int rejeitadas = 0;
+        for (const std::string& linha : roteiro)
+            if (a.RegistroLinha(T(linha)) != 0) {
+                ++rejeitadas;
+                Motivos("exemplo 9 " + linha.substr(0, 6));
+            }
+        Finaliza("Finaliza_SPED exemplo 9");
+        t += "D: " + std::to_string(roteiro.size()) + " linhas enviadas, " + std::to_string(rejeitadas) +
+             " rejeitada(s)\r\n";
+        const bool exemplo9 = !roteiro.empty() && rejeitadas == 0 && !std::filesystem::exists("saida-exemplo9/erro.txt");
+        if (!exemplo9) t += "D: exemplo do leiaute 9 ausente, com rejeições ou com erro.txt\r\n";
+        for (const char* nome : {"SPED.txt", "log.txt"})
+            std::filesystem::copy_file(std::filesystem::path("saida-exemplo9") / nome,
+                                       std::filesystem::path("resultado") / (std::string("D-") + nome),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+
         a.DefineTratadorMensagem(nullptr);
         destinoMensagens = nullptr;
         if (!textos.Intactos()) t += "ARGUMENTOS ALTERADOS\r\n";
         Escreve("resultado/transcricao.txt", t);
-        return abriu && livro9;
+        return abriu && livro9 && exemplo9;
     }
 
 private:

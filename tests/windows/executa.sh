@@ -2,7 +2,8 @@
 # Cross-builds Ravelbook.dll for 32-bit and 64-bit Windows and tests both under Wine:
 # the export table and the imports (objdump), then the test host (hospedeiro.exe) with a
 # stand-in borlndmm.dll, and the whole-book scenario, whose files must equal byte for byte
-# those that the Linux library writes for the same calls.
+# those that the Linux library writes for the same calls (its last book, the bundled
+# layout-9 example through RegistroLinha, must also be the book gerar writes).
 #
 #   tests/windows/executa.sh [DIR]
 #
@@ -104,9 +105,17 @@ fi
 TRABALHO=$BASE/teste-wine
 rm -rf "$TRABALHO"
 mkdir -p "$TRABALHO/linux"
+# The scenario's last book is the bundled layout-9 example, read from exemplo9/.
+copia_exemplo9() { cp -r "$RAIZ/exemplos/leiaute9" "$1/exemplo9"; }
+copia_exemplo9 "$TRABALHO/linux"
 echo "== Reference book, Linux"
 "$BASE/linux/teste/referencia_linux" "$BASE/linux/libravelbook.so" "$TRABALHO/linux" ||
     falha "referencia Linux"
+# Through RegistroLinha the example is the book gerar writes (tests/cli/esperado9).
+for f in SPED.txt log.txt; do
+    cmp -s "$RAIZ/tests/cli/esperado9/$f" "$TRABALHO/linux/resultado/D-$f" ||
+        falha "exemplo do leiaute 9: $f difere de tests/cli/esperado9/$f"
+done
 
 for bits in 32 64; do
     dir=$BASE/build-win$bits
@@ -129,6 +138,7 @@ for bits in 32 64; do
     aqui=$TRABALHO/win$bits
     mkdir -p "$aqui"
     cp "$dll" "$dir/teste/borlndmm.dll" "$dir/teste/hospedeiro.exe" "$aqui/"
+    copia_exemplo9 "$aqui"
     (cd "$aqui" && vinho hospedeiro.exe) || falha "$bits bits: hospedeiro"
 
     echo "== $bits bits: the book against Linux"
