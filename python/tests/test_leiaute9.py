@@ -87,8 +87,8 @@ def escreve_pela_biblioteca(pasta: Path) -> None:
 
 
 class ExemploComoRegistroLinha(ComPasta):
-    """`ravelbook gerar` reads layout-1 scripts only for now; the reference is the book that
-    RegistroLinha writes for the script's lines."""
+    """The package writes the example company as RegistroLinha writes the script's lines, and
+    as `ravelbook gerar` writes the script (the files tests/cli pins in esperado9)."""
 
     def test_mesmos_bytes_que_as_linhas_do_roteiro(self) -> None:
         referencia = self.pasta / "referencia"
@@ -119,6 +119,10 @@ class ExemploComoRegistroLinha(ComPasta):
                                      esperado.read_bytes().replace(bytes(referencia), b"<>"))
         sped = (pacote / "SPED.txt").read_bytes().split(b"\r\n")[:-1]
         self.assertEqual(sped[-1], b"|9999|%d|" % len(sped))
+        for nome in ("SPED.txt", "log.txt"):
+            with self.subTest("gerar", arquivo=nome):
+                self.assertEqual((pacote / nome).read_bytes(),
+                                 (RAIZ / "tests" / "cli" / "esperado9" / nome).read_bytes())
 
 
 class Valores(unittest.TestCase):
