@@ -62,11 +62,58 @@ void Ambiente::Rejeita(Chamada chamada, const std::vector<std::string>& erros) {
     EXPECT_EQ(bloco.substr(bloco.size() - parte.size()), parte) << bloco;
 }
 
-std::string NomeDoCaso(std::string_view rotulo, size_t i) {
-    std::string nome;
-    for (char c : rotulo)
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) nome += c;
-    return nome + "_" + std::to_string(i);
+void Ambiente::ConfereCaso(const CasoRegistro& c) {
+    using Forma = CasoRegistro::Forma;
+    if (c.antes) {
+        ASSERT_EQ(c.antes(), 0) << c.nome;
+    }
+    switch (c.forma) {
+    case Forma::Escrito: {
+        const std::string antes = Sped();
+        const std::string erro = ErroDe(c.chamada, 0);
+        EXPECT_EQ(Sped(), antes + Linhas(c.esperado)) << c.nome;
+        if (c.observacao.empty()) {
+            EXPECT_EQ(erro, "") << c.nome;
+        } else {
+            EXPECT_NE(erro.find(c.observacao), std::string::npos) << c.nome << "\n" << erro;
+        }
+        break;
+    }
+    case Forma::ComErros:
+        if (c.esperado.empty()) {
+            EXPECT_EQ(ErrosDoUltimoBloco(ErroDe(c.chamada, 0)), c.esperado) << c.nome;
+        } else {
+            Rejeita(c.chamada, c.esperado);
+        }
+        break;
+    case Forma::ComObservacoes: {
+        // The observations are this call's own: the call before it left none.
+        ASSERT_EQ(Erro(), "") << c.nome;
+        const std::string erro = ErroDe(c.chamada, c.resultado);
+        if (c.esperado.empty()) {
+            EXPECT_EQ(erro, "") << c.nome;
+        } else {
+            // After the echo lines, the first blank line starts the observations.
+            const size_t fimDoEco = erro.find("\r\n\r\n");
+            ASSERT_NE(fimDoEco, std::string::npos) << c.nome << "\n" << erro;
+            EXPECT_EQ(erro.substr(fimDoEco + 2), Parte("\tObservação do Registro:", c.esperado)) << c.nome;
+        }
+        break;
+    }
+    case Forma::ComTrecho: {
+        ASSERT_EQ(c.esperado.size(), 1u) << c.nome;
+        EXPECT_EQ(c.chamada(), c.resultado) << c.nome;
+        const std::string onde = c.resultado == 0 ? Sped() : Erro();
+        EXPECT_NE(onde.find(c.esperado[0]), std::string::npos) << c.nome << "\n" << onde;
+        break;
+    }
+    case Forma::ComEco: {
+        EXPECT_EQ(c.chamada(), c.resultado) << c.nome;
+        const std::string esperado = Linhas(c.esperado);
+        EXPECT_EQ(Erro().substr(0, esperado.size()), esperado) << c.nome;
+        break;
+    }
+    }
 }
 
 int32_t Contagem(const char* p) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apoio/Arquivos.h"
+#include "apoio/CasoRegistro.h"
 #include "ravelbook.h"
 
 namespace teste {
@@ -38,9 +39,6 @@ std::string Eco(std::string rotulo, size_t largura, std::string_view recebido,
 // The tail that erro.txt gets for a record whose last part is this list: an empty line,
 // the heading and each item after a tab and two blanks.
 std::string Parte(const std::string& titulo, const std::vector<std::string>& itens);
-
-// A record call of a test: captureless, so that tables of cases can hold it.
-using Chamada = int32_t (*)();
 
 // A name for case i of a table of cases: the letters and digits of the label, "_" and i.
 std::string NomeDoCaso(std::string_view rotulo, size_t i);
@@ -73,6 +71,8 @@ protected:
     // The call is rejected with exactly these errors, last in its block, and SPED.txt
     // stays as it was.
     void Rejeita(Chamada chamada, const std::vector<std::string>& erros);
+    // The record test of a case of any block (apoio/CasoRegistro.h).
+    void ConfereCaso(const CasoRegistro& caso);
 
     std::string raiz, saida, entrada;
 

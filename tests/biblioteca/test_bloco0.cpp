@@ -6,20 +6,21 @@
 
 namespace {
 
+using teste::CasoRegistro;
+using teste::ComErros;
+using teste::ComTrecho;
 using teste::Linhas;
 
 constexpr const char* CNPJValido = "11.222.333/0001-81";
 constexpr const char* CPFValido = "111.444.777-35";
 
-class Bloco0 : public teste::AmbienteAberto {
-protected:
-    int32_t Abertura(const char* dtIni = "01/01/2008", const char* dtFin = "31/12/2008",
-                     const char* nome = "Empresa Exemplo Ltda", const char* cnpj = CNPJValido,
-                     const char* uf = "SP", const char* mun = teste::MunicipioSP,
-                     const char* sit = "") {
-        return Registro0000(dtIni, dtFin, nome, cnpj, uf, "110.042.490.114", mun, "12345", sit);
-    }
-};
+int32_t Abertura(const char* dtIni = "01/01/2008", const char* dtFin = "31/12/2008",
+                 const char* nome = "Empresa Exemplo Ltda", const char* cnpj = CNPJValido,
+                 const char* uf = "SP", const char* mun = teste::MunicipioSP, const char* sit = "") {
+    return Registro0000(dtIni, dtFin, nome, cnpj, uf, "110.042.490.114", mun, "12345", sit);
+}
+
+class Bloco0 : public teste::AmbienteAberto {};
 
 TEST_F(Bloco0, OpeningRecordWritesLecdAndTheCompany) {
     EXPECT_EQ(Abertura(), 0);
@@ -42,38 +43,28 @@ TEST_F(Bloco0, OpeningRecordErrorsComeInTheirOrder) {
     }));
 }
 
-struct CasoAbertura {
-    const char* nome;
-    const char* cnpj;
-    const char* uf;
-    const char* sit;
-    int32_t resultado;
-    const char* trecho;  // of the line written or of erro.txt
-};
-// gtest prints a case by this, not by its bytes (padding included).
-void PrintTo(const CasoAbertura& c, std::ostream* os) { *os << c.nome; }
-const CasoAbertura CasosAbertura[] = {
-    {"Sem CNPJ", "", "SP", "", 0, "|Sem CNPJ||SP|"},
-    {"Minúsculas", CNPJValido, "sp", "", 0, "|sp|"},
-    {"Transformação", CNPJValido, "SP", "5", 0, "|12345|5|"},
-    {"Abertura", CNPJValido, "SP", "0", 0, "|12345|0|"},
-    {"Situação 6", CNPJValido, "SP", "6", -1, "-9   Indicador de Situação Especial Inválido : 6|"},
-    {"CPF no CNPJ", CPFValido, "SP", "", -1, "-2   CNPJ ou CPF Inválido : 11144477735|"},
-    {"UF errada", CNPJValido, "XX", "", -1, "-3   Unidade da Federação Inválida : XX|"},
-};
-
-class Bloco0Abertura : public Bloco0, public ::testing::WithParamInterface<CasoAbertura> {};
-
-TEST_P(Bloco0Abertura, FieldRule) {
-    const CasoAbertura& c = GetParam();
-    EXPECT_EQ(Abertura("01/01/2008", "31/12/2008", c.nome, c.cnpj, c.uf, teste::MunicipioSP, c.sit),
-              c.resultado) << c.nome;
-    std::string onde = c.resultado == 0 ? Sped() : Erro();
-    EXPECT_NE(onde.find(c.trecho), std::string::npos) << c.nome << "\n" << onde;
+// Each case a piece of the line written or of erro.txt.
+int32_t AberturaDe(const char* nome, const char* cnpj, const char* uf, const char* sit) {
+    return Abertura("01/01/2008", "31/12/2008", nome, cnpj, uf, teste::MunicipioSP, sit);
 }
+const CasoRegistro CasosAbertura[] = {
+    ComTrecho("Sem CNPJ", [] { return AberturaDe("Sem CNPJ", "", "SP", ""); }, 0, "|Sem CNPJ||SP|"),
+    ComTrecho("Minúsculas", [] { return AberturaDe("Minúsculas", CNPJValido, "sp", ""); }, 0, "|sp|"),
+    ComTrecho("Transformação", [] { return AberturaDe("Transformação", CNPJValido, "SP", "5"); }, 0, "|12345|5|"),
+    ComTrecho("Abertura", [] { return AberturaDe("Abertura", CNPJValido, "SP", "0"); }, 0, "|12345|0|"),
+    ComTrecho("Situação 6", [] { return AberturaDe("Situação 6", CNPJValido, "SP", "6"); }, -1,
+              "-9   Indicador de Situação Especial Inválido : 6|"),
+    ComTrecho("CPF no CNPJ", [] { return AberturaDe("CPF no CNPJ", CPFValido, "SP", ""); }, -1,
+              "-2   CNPJ ou CPF Inválido : 11144477735|"),
+    ComTrecho("UF errada", [] { return AberturaDe("UF errada", CNPJValido, "XX", ""); }, -1,
+              "-3   Unidade da Federação Inválida : XX|"),
+};
 
-INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Abertura, ::testing::ValuesIn(CasosAbertura),
-                         [](const auto& info) { return teste::NomeDoCaso(info.param.nome, info.index); });
+class Bloco0Abertura : public Bloco0, public ::testing::WithParamInterface<CasoRegistro> {};
+
+TEST_P(Bloco0Abertura, FieldRule) { ConfereCaso(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Abertura, ::testing::ValuesIn(CasosAbertura), teste::NomesDe(CasosAbertura));
 
 TEST_F(Bloco0, FinalDateBeforeInitialIsWrittenAndLongNameIsCut) {
     std::string nome(300, 'N');
@@ -83,48 +74,36 @@ TEST_F(Bloco0, FinalDateBeforeInitialIsWrittenAndLongNameIsCut) {
               std::string::npos);
 }
 
-struct CasoIdentificacao {
-    const char* codigo;
-    std::string (*chamada)();
-    int32_t resultado;
-    std::string linhaOuErro;
-};
-void PrintTo(const CasoIdentificacao& c, std::ostream* os) { *os << c.codigo; }
-const CasoIdentificacao CasosIdentificacao[] = {
-    {"0001", [] { return std::to_string(Registro0001("0")); }, 0, "|0001|0|"},
-    {"0007", [] { return std::to_string(Registro0007("SP", "123")); }, 0, "|0007|SP|123|"},
-    {"0007", [] { return std::to_string(Registro0007("AC,AL", "")); }, 0, "|0007|AC,AL||"},
-    {"0007", [] { return std::to_string(Registro0007("0", "")); }, 0, "|0007|0||"},
-    {"0007", [] { return std::to_string(Registro0007("XX", "1")); }, -1,
-     "-2   Código da Instituição Responsável pela Administração do Cadastro Inválido : XX|"},
-    {"0020", [] { return std::to_string(Registro0020("0", CNPJValido, "RJ", "IE", teste::MunicipioRJ, "IM", "12345678901")); }, 0,
-     "|0020|0|11222333000181|RJ|IE|3304557|IM|12345678901|"},
-    {"0020", [] { return std::to_string(Registro0020("1", CPFValido, "RJ", "", teste::MunicipioRJ, "", "")); }, 0,
-     "|0020|1|11144477735|RJ||3304557|||"},
-    {"0020", [] { return std::to_string(Registro0020("1", "11144477735000", "RJ", "", teste::MunicipioRJ, "", "")); }, 0,
-     "|0020|1|11144477735000|"},
-    {"0020", [] { return std::to_string(Registro0020("1", "", "RJ", "", teste::MunicipioRJ, "", "")); }, 0, "|0020|1||RJ|"},
-    {"0020", [] { return std::to_string(Registro0020("2", "123", "RJ", "", "1", "", "")); }, -1,
-     "-2   CNPJ ou CPF Inválido : 123|"},
-    {"0020", [] { return std::to_string(Registro0020("2", "", "RJ", "", teste::MunicipioRJ, "", "")); }, -1,
-     "-6   Indicador de Descentralização Inválido : 2|"},
-    {"0180", [] { return std::to_string(Registro0180("01", "01/01/2008", "31/12/2007")); }, 0, "|0180|01|01012008|31122007|"},
-    {"0180", [] { return std::to_string(Registro0180("01", "01/01/2008", "")); }, 0, "|0180|01|01012008||"},
-    {"0180", [] { return std::to_string(Registro0180("01", "01/01/2008", "31/12")); }, -1,
-     "-3   Data Final Inválida (DDMMAAAA) : |"},
+const CasoRegistro CasosIdentificacao[] = {
+    ComTrecho("0001", [] { return Registro0001("0"); }, 0, "|0001|0|"),
+    ComTrecho("0007", [] { return Registro0007("SP", "123"); }, 0, "|0007|SP|123|"),
+    ComTrecho("0007", [] { return Registro0007("AC,AL", ""); }, 0, "|0007|AC,AL||"),
+    ComTrecho("0007", [] { return Registro0007("0", ""); }, 0, "|0007|0||"),
+    ComTrecho("0007", [] { return Registro0007("XX", "1"); }, -1,
+     "-2   Código da Instituição Responsável pela Administração do Cadastro Inválido : XX|"),
+    ComTrecho("0020", [] { return Registro0020("0", CNPJValido, "RJ", "IE", teste::MunicipioRJ, "IM", "12345678901"); }, 0,
+     "|0020|0|11222333000181|RJ|IE|3304557|IM|12345678901|"),
+    ComTrecho("0020", [] { return Registro0020("1", CPFValido, "RJ", "", teste::MunicipioRJ, "", ""); }, 0,
+     "|0020|1|11144477735|RJ||3304557|||"),
+    ComTrecho("0020", [] { return Registro0020("1", "11144477735000", "RJ", "", teste::MunicipioRJ, "", ""); }, 0,
+     "|0020|1|11144477735000|"),
+    ComTrecho("0020", [] { return Registro0020("1", "", "RJ", "", teste::MunicipioRJ, "", ""); }, 0, "|0020|1||RJ|"),
+    ComTrecho("0020", [] { return Registro0020("2", "123", "RJ", "", "1", "", ""); }, -1,
+     "-2   CNPJ ou CPF Inválido : 123|"),
+    ComTrecho("0020", [] { return Registro0020("2", "", "RJ", "", teste::MunicipioRJ, "", ""); }, -1,
+     "-6   Indicador de Descentralização Inválido : 2|"),
+    ComTrecho("0180", [] { return Registro0180("01", "01/01/2008", "31/12/2007"); }, 0, "|0180|01|01012008|31122007|"),
+    ComTrecho("0180", [] { return Registro0180("01", "01/01/2008", ""); }, 0, "|0180|01|01012008||"),
+    ComTrecho("0180", [] { return Registro0180("01", "01/01/2008", "31/12"); }, -1,
+     "-3   Data Final Inválida (DDMMAAAA) : |"),
 };
 
-class Bloco0Identificacao : public Bloco0, public ::testing::WithParamInterface<CasoIdentificacao> {};
+class Bloco0Identificacao : public Bloco0, public ::testing::WithParamInterface<CasoRegistro> {};
 
-TEST_P(Bloco0Identificacao, WritesOrRejects) {
-    const CasoIdentificacao& c = GetParam();
-    EXPECT_EQ(c.chamada(), std::to_string(c.resultado)) << c.linhaOuErro;
-    std::string onde = c.resultado == 0 ? Sped() : Erro();
-    EXPECT_NE(onde.find(c.linhaOuErro), std::string::npos) << c.linhaOuErro << "\n" << onde;
-}
+TEST_P(Bloco0Identificacao, WritesOrRejects) { ConfereCaso(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Identificacao, ::testing::ValuesIn(CasosIdentificacao),
-                         [](const auto& info) { return teste::NomeDoCaso(info.param.codigo, info.index); });
+                         teste::NomesDe(CasosIdentificacao));
 
 TEST_F(Bloco0, BlockOpeningIsWrittenOnce) {
     EXPECT_EQ(Registro0001("0"), 0);
@@ -137,41 +116,31 @@ TEST_F(Bloco0, BlockOpeningIsWrittenOnce) {
 
 // A participant is a company, a person or neither (a foreign one); whichever identifier
 // holds digits must pass its own check.
-struct CasoParticipante {
-    const char* cnpj;
-    const char* cpf;
-    const char* pais;
-    std::vector<std::string> erros;
-};
-void PrintTo(const CasoParticipante& c, std::ostream* os) { *os << c.pais; }
-const CasoParticipante CasosParticipante[] = {
-    {"", "", "01058", {}},
-    {CNPJValido, "", "1058", {}},
-    {"", CPFValido, "01058", {}},
-    {CNPJValido, CPFValido, "01058", {}},
-    {"", "", "02496", {}},
-    {"11222333000182", "", "01058", {"-2   CNPJ ou CPF Inválido : 11222333000182|"}},
-    {"", "11144477736", "01058", {"-2   CNPJ ou CPF Inválido : |"}},
-    {CNPJValido, "123", "01058", {"-2   CNPJ ou CPF Inválido : 11222333000181|"}},
-    {"", "", "99999", {"-7   Código do país do participante, conforme a tabela do Banco Central do Brasil, inválido : 99999|"}},
-};
-
-class Bloco0Participante : public Bloco0, public ::testing::WithParamInterface<CasoParticipante> {};
-
-TEST_P(Bloco0Participante, IdentifierRule) {
-    const CasoParticipante& c = GetParam();
-    int32_t r = Registro0150("P1", "Participante", c.pais, c.cnpj, c.cpf, "", "SP", "", "",
-                             teste::MunicipioSP, "", "");
-    EXPECT_EQ(r, c.erros.empty() ? 0 : -1) << c.cnpj << "/" << c.cpf;
-    EXPECT_EQ(UltimosErros(), c.erros);
+int32_t Participante(const char* cnpj, const char* cpf, const char* pais) {
+    return Registro0150("P1", "Participante", pais, cnpj, cpf, "", "SP", "", "", teste::MunicipioSP, "", "");
 }
+const CasoRegistro CasosParticipante[] = {
+    ComErros("Pais01058", [] { return Participante("", "", "01058"); }, {}),
+    ComErros("CnpjPais1058", [] { return Participante(CNPJValido, "", "1058"); }, {}),
+    ComErros("CpfPais01058", [] { return Participante("", CPFValido, "01058"); }, {}),
+    ComErros("CnpjCpfPais01058", [] { return Participante(CNPJValido, CPFValido, "01058"); }, {}),
+    ComErros("Pais02496", [] { return Participante("", "", "02496"); }, {}),
+    ComErros("CnpjPais01058", [] { return Participante("11222333000182", "", "01058"); },
+             {"-2   CNPJ ou CPF Inválido : 11222333000182|"}),
+    ComErros("CpfPais01058", [] { return Participante("", "11144477736", "01058"); },
+             {"-2   CNPJ ou CPF Inválido : |"}),
+    ComErros("CnpjCpfPais01058", [] { return Participante(CNPJValido, "123", "01058"); },
+             {"-2   CNPJ ou CPF Inválido : 11222333000181|"}),
+    ComErros("Pais99999", [] { return Participante("", "", "99999"); },
+             {"-7   Código do país do participante, conforme a tabela do Banco Central do Brasil, inválido : 99999|"}),
+};
+
+class Bloco0Participante : public Bloco0, public ::testing::WithParamInterface<CasoRegistro> {};
+
+TEST_P(Bloco0Participante, IdentifierRule) { ConfereCaso(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Participante, ::testing::ValuesIn(CasosParticipante),
-                         [](const auto& info) {
-                             const CasoParticipante& c = info.param;
-                             return teste::NomeDoCaso(std::string(*c.cnpj ? "Cnpj" : "") + (*c.cpf ? "Cpf" : "") +
-                                                          "Pais" + c.pais, info.index);
-                         });
+                         teste::NomesDe(CasosParticipante));
 
 TEST_F(Bloco0, ParticipantErrorsComeInTheirOrder) {
     EXPECT_EQ(Registro0150("P1", " ", "99999", "123", "", "12", "XX", "", "", "1", "", "123456789012"), -1);
@@ -187,40 +156,32 @@ TEST_F(Bloco0, ParticipantErrorsComeInTheirOrder) {
 // A participant abroad (a country of the table other than Brazil) may leave its state and
 // municipality empty; one that is given is still tested, and so is everything of a
 // participant in Brazil or of an unknown or empty country. Its relationship follows it.
-struct CasoExterior {
-    const char* pais;
-    const char* uf;
-    const char* mun;
-    std::vector<std::string> erros;
-};
-void PrintTo(const CasoExterior& c, std::ostream* os) {
-    *os << c.pais << "/" << (c.uf ? c.uf : "null") << "/" << (c.mun ? c.mun : "null");
+int32_t Fornecedor(const char* pais, const char* uf, const char* mun) {
+    return Registro0150("F1", "Fornecedor", pais, "", "", "", uf, "", "", mun, "", "");
 }
 const std::string ErroUF = "-3   Unidade da Federação Inválida : ";
 const std::string ErroMun = "-5   Código do município do domicílio fiscal Inválido : ";
 const std::string ErroPais =
     "-7   Código do país do participante, conforme a tabela do Banco Central do Brasil, inválido : ";
-const CasoExterior CasosExterior[] = {
-    {"02496", "", "", {}},
-    {"2496", nullptr, nullptr, {}},
-    {"0639", " ", "\t", {}},
-    {"02496", "SP", teste::MunicipioSP, {}},
-    {"02496", "XX", "", {ErroUF + "XX|"}},
-    {"02496", "", "1", {ErroMun + "1|"}},
-    {"02496", "!", "abc", {ErroUF + "|", ErroMun + "|"}},
-    {"01058", "", "", {ErroUF + "|", ErroMun + "|"}},
-    {"1058", "", "", {ErroUF + "|", ErroMun + "|"}},
-    {"", "", "", {ErroUF + "|", ErroMun + "|", ErroPais + "|"}},
-    {"99999", "", "", {ErroUF + "|", ErroMun + "|", ErroPais + "99999|"}},
+const CasoRegistro CasosExterior[] = {
+    ComErros("02496", [] { return Fornecedor("02496", "", ""); }, {}),
+    ComErros("2496", [] { return Fornecedor("2496", nullptr, nullptr); }, {}),
+    ComErros("0639", [] { return Fornecedor("0639", " ", "\t"); }, {}),
+    ComErros("02496", [] { return Fornecedor("02496", "SP", teste::MunicipioSP); }, {}),
+    ComErros("02496", [] { return Fornecedor("02496", "XX", ""); }, {ErroUF + "XX|"}),
+    ComErros("02496", [] { return Fornecedor("02496", "", "1"); }, {ErroMun + "1|"}),
+    ComErros("02496", [] { return Fornecedor("02496", "!", "abc"); }, {ErroUF + "|", ErroMun + "|"}),
+    ComErros("01058", [] { return Fornecedor("01058", "", ""); }, {ErroUF + "|", ErroMun + "|"}),
+    ComErros("1058", [] { return Fornecedor("1058", "", ""); }, {ErroUF + "|", ErroMun + "|"}),
+    ComErros("", [] { return Fornecedor("", "", ""); }, {ErroUF + "|", ErroMun + "|", ErroPais + "|"}),
+    ComErros("99999", [] { return Fornecedor("99999", "", ""); }, {ErroUF + "|", ErroMun + "|", ErroPais + "99999|"}),
 };
 
-class Bloco0Exterior : public Bloco0, public ::testing::WithParamInterface<CasoExterior> {};
+class Bloco0Exterior : public Bloco0, public ::testing::WithParamInterface<CasoRegistro> {};
 
 TEST_P(Bloco0Exterior, StateAndMunicipalityOfAParticipantAbroad) {
-    const CasoExterior& c = GetParam();
-    const int32_t esperado = c.erros.empty() ? 0 : -1;
-    EXPECT_EQ(Registro0150("F1", "Fornecedor", c.pais, "", "", "", c.uf, "", "", c.mun, "", ""), esperado);
-    EXPECT_EQ(UltimosErros(), c.erros);
+    ConfereCaso(GetParam());
+    const int32_t esperado = GetParam().resultado;
     EXPECT_EQ(Registro0180("01", "01/01/2008", ""), esperado);
     if (esperado == 0) {
         EXPECT_FALSE(teste::Existe(saida + "/erro.txt"));
@@ -230,8 +191,7 @@ TEST_P(Bloco0Exterior, StateAndMunicipalityOfAParticipantAbroad) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Exterior, ::testing::ValuesIn(CasosExterior),
-                         [](const auto& info) { return teste::NomeDoCaso(info.param.pais, info.index); });
+INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Exterior, ::testing::ValuesIn(CasosExterior), teste::NomesDe(CasosExterior));
 
 TEST_F(Bloco0, ParticipantAbroadIsWrittenWithoutStateAndMunicipality) {
     EXPECT_EQ(Registro0150("F1", "Fornecedor", "02496", "", "", "", "", "", "", "", "", ""), 0);

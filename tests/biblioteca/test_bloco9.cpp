@@ -134,6 +134,23 @@ TEST_F(Bloco9, NineNineHundredIsOneUnitAndCanBeRepeated) {
     EXPECT_NE(sped.find("|9900|9001|1|\r\n|9900|9900|21|\r\n"), std::string::npos) << sped;
 }
 
+// The opening of block 9, the one record of the block that the host fills in.
+constexpr teste::Chamada Abertura9 = [] { return Registro9001("0"); };
+const teste::CasoRegistro Casos9001[] = {
+    teste::Escrito("9001", Abertura9, "|9001|0|"),
+    teste::Escrito("9001SemDados", [] { return Registro9001("1"); }, "|9001|1|"),
+    teste::ComErros("9001Indicador", [] { return Registro9001("2"); }, {"-2   Indicador de Movimento Inválido : 2|"}),
+    teste::ComErros("9001DuasVezes", Abertura9,
+                    {"-1   Só deve haver 1(um) Registro9001 no arquivo do SPED :: Função Registro9001 chamada mais de 1(uma) vez"})
+        .Apos(Abertura9),
+};
+
+class Bloco9Abertura : public teste::AmbienteAberto, public ::testing::WithParamInterface<teste::CasoRegistro> {};
+
+TEST_P(Bloco9Abertura, WritesOrRejects) { ConfereCaso(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Bloco9, Bloco9Abertura, ::testing::ValuesIn(Casos9001), teste::NomesDe(Casos9001));
+
 TEST_F(Bloco9, NoRunNoLinesNoChecks) {
     for (auto f : {Registro9900, Registro9990, Registro9999}) EXPECT_EQ(f(), -1);
     EXPECT_EQ(Registro9001("0"), -1);
