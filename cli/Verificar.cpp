@@ -567,7 +567,11 @@ std::vector<Item> Itens(const char* lista) {
         if (l.empty()) continue;
         Item i{{}, {}, std::string(l)};
         if (size_t dp = l.find(": "); dp != std::string_view::npos && dp < 40) i.campo = l.substr(0, dp);
-        if (size_t a = l.rfind(" [REGRA_"); a != std::string_view::npos && l.back() == ']') i.regra = l.substr(a + 2, l.size() - a - 3);
+        // The rule's name goes to the finding's own place for it.
+        if (size_t a = l.rfind(" [REGRA_"); a != std::string_view::npos && l.back() == ']') {
+            i.regra = l.substr(a + 2, l.size() - a - 3);
+            i.texto.resize(a);
+        }
         itens.push_back(std::move(i));
     }
     return itens;
