@@ -6,6 +6,7 @@
 #include "cli/Comum.h"
 #include "cli/Leiaute.h"
 #include "cli/Registros.h"
+#include "cli/Regras9.h"
 
 namespace cli {
 
@@ -14,8 +15,8 @@ void Achados::Acha(const cli::Regra& regra, size_t linha, std::string_view regis
     Acrescenta(final, Novo(linha, registro, campo, regra.severidade, regra.nome, std::move(texto)));
 }
 
-void Achados::Rejeicao(size_t linha, std::string_view registro, std::string_view erro) {
-    Achado a{linha, std::string(registro), {}, Severidade::Erro, {}, "a biblioteca rejeita a linha", {}};
+void Achados::Rejeicao(size_t linha, std::string_view registro, std::string_view erro, std::string_view regra) {
+    Achado a{linha, std::string(registro), {}, Severidade::Erro, regra, "a biblioteca rejeita a linha", {}};
     if (!erro.empty()) {
         a.texto += ": ";
         a.texto += erro;
@@ -30,7 +31,7 @@ void Achados::Rejeicao(size_t linha, std::string_view registro, std::string_view
 void Achados::Acrescenta(bool final, Achado a) {
     ++(a.severidade == Severidade::Erro ? erros : avisos);
     // A code outside the layout may be any text: all of them count as one.
-    std::string_view registro = ProcuraRegistro(a.registro) ? std::string_view(a.registro) : std::string_view();
+    std::string_view registro = ProcuraRegistro(a.registro) || Regras9::Conhece(a.registro) ? std::string_view(a.registro) : std::string_view();
     std::string chave;
     chave.append(registro).append(1, '\x1f').append(a.regra.empty() ? std::string_view(a.erroDaBiblioteca) : a.regra);
     chave += a.regra.empty() ? '\x1e' : '\x1d';

@@ -58,7 +58,8 @@ public:
               bool final = false);
     // A line the library rejects, with one of the errors it gives (`erro`, as it lists it,
     // "-2   CNPJ ou CPF Inválido : ..."), or none.
-    void Rejeicao(size_t linha, std::string_view registro, std::string_view erro);
+    // `regra`: the rule the library names in the error (layout 9), kept as long as the findings.
+    void Rejeicao(size_t linha, std::string_view registro, std::string_view erro, std::string_view regra = {});
 
     // The kept findings of the lines, by line and, within a line, in the order found.
     std::multimap<size_t, Achado> correntes;

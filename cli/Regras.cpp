@@ -3,6 +3,7 @@
 // Amounts are held in cents (a book's values have two decimals at most) and balances as
 // signed cents, debit positive: a D/C indicator is the sign of its amount.
 #include "cli/Regras.h"
+#include "cli/RegrasComuns.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "cli/Leiaute.h"
 #include "cli/CamposLeiaute1.h"
 #include "cli/Tabela.h"
+#include "cli/Valores.h"
 #include "cli/leiaute1.h"
 #include "ravelbook.h"
 
@@ -38,66 +40,6 @@ size_t Indice(std::string_view codigo) {
     for (size_t i = 0; i < tabela.size(); ++i)
         if (tabela[i].codigo == codigo) return i;
     return Nenhum;
-}
-
-// ---- Values -------------------------------------------------------------------------
-
-// An amount as the layout writes it: digits, and at most two decimals after a comma; no
-// sign, no thousands separator. In cents; nothing when the text is not so shaped.
-std::optional<long long> Valor(std::string_view v) {
-    size_t virgula = v.find(',');
-    std::string_view inteira = v.substr(0, virgula);
-    std::string_view decimais = virgula == std::string_view::npos ? std::string_view() : v.substr(virgula + 1);
-    auto digitos = [](std::string_view s) {
-        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (inteira.empty() || inteira.size() > 15 || !digitos(inteira)) return std::nullopt;
-    if (virgula != std::string_view::npos && (decimais.empty() || decimais.size() > 2 || !digitos(decimais)))
-        return std::nullopt;
-    long long n = 0;
-    for (char c : inteira) n = n * 10 + (c - '0');
-    long long c = 0;
-    for (size_t i = 0; i < 2; ++i) c = c * 10 + (i < decimais.size() ? decimais[i] - '0' : 0);
-    return n * 100 + c;
-}
-
-std::string Reais(long long centavos) {
-    bool negativo = centavos < 0;
-    unsigned long long v = negativo ? 0ULL - static_cast<unsigned long long>(centavos) : centavos;
-    std::string s = std::to_string(v / 100) + ",";
-    unsigned long long c = v % 100;
-    s += static_cast<char>('0' + c / 10);
-    s += static_cast<char>('0' + c % 10);
-    return negativo ? "-" + s : s;
-}
-
-// A signed balance as the layout states it: the amount and its D/C indicator.
-std::string Saldo(long long s) { return Reais(s < 0 ? -s : s) + (s < 0 ? " C" : " D"); }
-
-struct Data {
-    int dia, mes, ano;
-    long serial;  // days, for comparisons
-};
-
-// DDMMAAAA; nothing for any other text or an impossible date. The library's date exports
-// decide which dates are real and count the days.
-std::optional<Data> LeData(std::string_view v) {
-    if (v.size() != 8 || v.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    std::string texto(v);
-    if (!IsSPEDDate(texto.c_str())) return std::nullopt;
-    auto n = [&](size_t p, size_t k) {
-        int r = 0;
-        for (size_t i = p; i < p + k; ++i) r = r * 10 + (v[i] - '0');
-        return r;
-    };
-    return Data{n(0, 2), n(2, 2), n(4, 4), static_cast<long>(SPEDDateToDateTime((texto + "|").c_str()))};
-}
-
-// Whether the date is the last day of its month: the day after it is no date of the month.
-bool UltimoDoMes(const Data& d) {
-    char seguinte[40];
-    std::snprintf(seguinte, sizeof seguinte, "%02d%02d%04d", d.dia + 1, d.mes, d.ano);
-    return !IsSPEDDate(seguinte);
 }
 
 // The IBGE code of each state: the first two digits of its municipalities' codes.
@@ -161,12 +103,8 @@ constexpr Regra FormatoValor{"REGRA_FORMATO_VALOR", "1", E, "I155,I200,I250,I310
 constexpr Regra SaldoFinal{"REGRA_VALIDACAO_SALDO_FINAL", "1", E, "I155", "VL_SLD_FIN", "saldo final igual ao inicial mais os débitos menos os créditos"};
 constexpr Regra SaldoDuplicado{"REGRA_DUPLICIDADE_CONTA_SALDO_PERIODICO", "1", E, "I155", "COD_CTA", "um saldo por conta e centro de custos em cada período"};
 constexpr Regra Continuidade{"REGRA_CONTINUIDADE_SALDOS_PERIODICOS", "1", E, "I155", "VL_SLD_INI", "saldo inicial igual ao saldo final do período anterior"};
-constexpr Regra ValorDeb{"REGRA_VALIDACAO_VALOR_DEB", "1", E, "I155,I250", "VL_DEB", "débitos do período iguais às partidas a débito da conta no período"};
-constexpr Regra ValorCred{"REGRA_VALIDACAO_VALOR_CRED", "1", E, "I155,I250", "VL_CRED", "créditos do período iguais às partidas a crédito da conta no período"};
 constexpr Regra DataMes{"REGRA_DATA_MES", "1", E, "I150", "DT_INI,DT_FIN", "período de saldos dentro do livro e de um só mês"};
 constexpr Regra PeriodoDuplicado{"REGRA_DUPLICIDADE_PERIODO_SALDO_PERIODICO", "1", E, "I150", "DT_INI", "períodos de saldos sem sobreposição"};
-constexpr Regra VlLctoDeb{"REGRA_VALIDACAO_VL_LCTO_DEB", "1", E, "I200,I250", "VL_LCTO", "fora do livro A, partidas a débito somam o valor do lançamento"};
-constexpr Regra VlLctoCred{"REGRA_VALIDACAO_VL_LCTO_CRED", "1", E, "I200,I250", "VL_LCTO", "fora do livro A, partidas a crédito somam o valor do lançamento"};
 constexpr Regra HistoricoObrigatorio{"REGRA_HISTORICO_OBRIGATORIO", "1", E, "I250", "HIST,COD_HIST_PAD", "partida com histórico ou histórico padronizado"};
 constexpr Regra DataDoLancamento{"REGRA_DATA_INTERVALO_DO_ARQUIVO", "1", E, "I200", "DT_LCTO", "data do lançamento dentro do livro"};
 constexpr Regra SomaBalanco{"REGRA_SOMA_DAS_PARCELAS_BALANCO", "1", E, "J100", "VL_CTA_AGL", "linha do balanço igual à soma das linhas abaixo dela"};
@@ -177,7 +115,6 @@ constexpr Regra AglutinacaoDuplicada{"REGRA_COD_AGL_DUPLICIDADE", "1", E, "J100,
 constexpr Regra NivelAglutinacao{"REGRA_MAIOR_QUE_ZERO", "1", E, "J100,J150", "NIVEL_AGL", "nível da linha 1 ou mais"};
 constexpr Regra SaltoDeNivel{"REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO", "1", A, "J100,J150", "NIVEL_AGL", "linha um nível abaixo da linha sob a qual está"};
 constexpr Regra TermoDeEncerramento{"REGRA_IGUAL_TERMO_ENCERRAMENTO", "1", E, "J900", "NOME,DT_INI_ESCR,DT_FIN_ESCR,NUM_ORD", "termo de encerramento com o nome e o período do 0000 e o número do I030"};
-constexpr Regra AssinContador{"REGRA_OBRIGATORIO_ASSIN_CONTADOR", "1", E, "J930", "COD_ASSIN,IND_CRC", "há um contabilista (900) com CRC e um signatário que não é contabilista"};
 constexpr Regra CaractereDeControle{"REGRA_CARACTERE_DE_CONTROLE", "1", E, "*", "*", "nenhum caractere de controle dentro da linha"};
 constexpr Regra TextoUtf8{"REGRA_TEXTO_EM_WINDOWS_1252", "1", A, "*", "*", "texto em Windows-1252, não em UTF-8"};
 constexpr Regra CampoObrigatorio{"REGRA_CAMPO_OBRIGATORIO", "1", E, "*", "*", "campo obrigatório preenchido"};
@@ -198,8 +135,6 @@ constexpr Regra DemonstracaoPosterior{"REGRA_DATA_INI_MAIOR", "1", E, "J005", "D
                                       "período das demonstrações dentro do livro"};
 constexpr Regra PeriodosIncompletos{"REGRA_PERIODOS_COBREM_O_LIVRO", "1", E, "I150", "DT_INI,DT_FIN",
                                     "os períodos dos saldos periódicos cobrem cada dia do livro"};
-constexpr Regra ContaSemSaldo{"REGRA_CONTA_MOVIMENTADA_SEM_SALDO", "1", E, "I155,I250", "COD_CTA",
-                              "conta com partidas num período tem saldo periódico (I155) nesse período"};
 constexpr Regra DemonstracaoSemBalanco{"REGRA_OBRIGATORIA_DEMONSTRACAO", "1", E, "J005,J100,J150", "",
                                        "demonstrações com DRE (J150) trazem o balanço (J100)"};
 constexpr Regra BalancoContraSaldos{"REGRA_VALIDA_BALANCO_SALDO_FIN", "1", A, "J100", "VL_CTA_AGL,IND_DC_BAL",
@@ -213,10 +148,10 @@ constexpr Regra CaractereIndefinido{"REGRA_CARACTERE_INDEFINIDO", "1", E, "*", "
 }  // namespace r
 
 constexpr const Regra* Entradas[] = {
-    &r::FilhoObrigatorio, &r::UmPorArquivo, &r::AteDoze, &r::Primeiro0000, &r::RegistroPai, &r::Ordem, &r::Ultimo9999, &r::Obrigatorio, &r::DiarioSemLancamentos, &r::QuantidadeLinhas, &r::QuantidadeLinhasTermos, &r::QuantidadeRegistros, &r::RegistroSem9900, &r::Duplicado9900, &r::PeriodoInvertido, &r::PeriodoDeUmAno, &r::PeriodoMinimo, &r::FimPeriodo, &r::SituacaoZero, &r::Cnpj, &r::Uf, &r::Municipio, &r::MunicipioDaUf, &r::NivelDaConta, &r::ContaSuperior, &r::ContaDuplicada, &r::ParaContaAnalitica, &r::SemAglutinacao, &r::ContaParaLancamento, &r::CentroDeCustos, &r::HistoricoPadronizado, &r::Participante, &r::ContaResultado, &r::FormatoValor, &r::SaldoFinal, &r::SaldoDuplicado, &r::Continuidade, &r::ValorDeb, &r::ValorCred, &r::DataMes, &r::PeriodoDuplicado, &r::VlLctoDeb, &r::VlLctoCred, &r::HistoricoObrigatorio, &r::DataDoLancamento, &r::SomaBalanco, &r::SomaDre, &r::ExisteAglutinacao, &r::AtivoPassivo, &r::AglutinacaoDuplicada, &r::NivelAglutinacao, &r::SaltoDeNivel, &r::TermoDeEncerramento, &r::AssinContador, &r::CaractereDeControle, &r::TextoUtf8,
+    &r::FilhoObrigatorio, &r::UmPorArquivo, &r::AteDoze, &r::Primeiro0000, &r::RegistroPai, &r::Ordem, &r::Ultimo9999, &r::Obrigatorio, &r::DiarioSemLancamentos, &r::QuantidadeLinhas, &r::QuantidadeLinhasTermos, &r::QuantidadeRegistros, &r::RegistroSem9900, &r::Duplicado9900, &r::PeriodoInvertido, &r::PeriodoDeUmAno, &r::PeriodoMinimo, &r::FimPeriodo, &r::SituacaoZero, &r::Cnpj, &r::Uf, &r::Municipio, &r::MunicipioDaUf, &r::NivelDaConta, &r::ContaSuperior, &r::ContaDuplicada, &r::ParaContaAnalitica, &r::SemAglutinacao, &r::ContaParaLancamento, &r::CentroDeCustos, &r::HistoricoPadronizado, &r::Participante, &r::ContaResultado, &r::FormatoValor, &r::SaldoFinal, &r::SaldoDuplicado, &r::Continuidade, &ambos::ValorDeb, &ambos::ValorCred, &r::DataMes, &r::PeriodoDuplicado, &ambos::VlLctoDeb, &ambos::VlLctoCred, &r::HistoricoObrigatorio, &r::DataDoLancamento, &r::SomaBalanco, &r::SomaDre, &r::ExisteAglutinacao, &r::AtivoPassivo, &r::AglutinacaoDuplicada, &r::NivelAglutinacao, &r::SaltoDeNivel, &r::TermoDeEncerramento, &ambos::AssinContador, &r::CaractereDeControle, &r::TextoUtf8,
     &r::CampoObrigatorio, &r::ValoresValidos, &r::ParticipanteDuplicado, &r::HistoricoDuplicado, &r::LancamentoDuplicado,
     &r::CentroDuplicado, &r::NomeDoTermo, &r::CnpjDoTermo, &r::ArquivamentoPosterior, &r::AlteracaoPosterior,
-    &r::DemonstracaoPosterior, &r::PeriodosIncompletos, &r::ContaSemSaldo, &r::DemonstracaoSemBalanco, &r::BalancoContraSaldos,
+    &r::DemonstracaoPosterior, &r::PeriodosIncompletos, &ambos::ContaSemSaldo, &r::DemonstracaoSemBalanco, &r::BalancoContraSaldos,
     &r::GrupoDoBalanco, &r::SaldoAntesDoEncerramento, &FimDeLinhaCrLf, &r::CaractereIndefinido,
 };
 
@@ -824,10 +759,10 @@ void Regras::Estado::FechaLancamento() {
     lancamento = Lancamento{};
     if (!l.legivel || indEsc == "A") return;
     if (l.deb != l.valor)
-        Acha(r::VlLctoDeb, l.linha, iI200, "VL_LCTO",
+        Acha(ambos::VlLctoDeb, l.linha, iI200, "VL_LCTO",
              "os débitos das partidas (I250) somam " + Reais(l.deb) + "; o valor do lançamento é " + Reais(l.valor));
     if (l.cred != l.valor)
-        Acha(r::VlLctoCred, l.linha, iI200, "VL_LCTO",
+        Acha(ambos::VlLctoCred, l.linha, iI200, "VL_LCTO",
              "os créditos das partidas (I250) somam " + Reais(l.cred) + "; o valor do lançamento é " + Reais(l.valor));
 }
 
@@ -1322,7 +1257,7 @@ void Regras::Estado::EmJ930(size_t n, size_t i, const Registro& r, std::span<con
     e.temJ930 = true;
     if (campo("COD_ASSIN") == "900") {
         if (campo("IND_CRC").empty())
-            e.Acha(r::AssinContador, n, i, "IND_CRC", "contabilista (COD_ASSIN 900) sem número de CRC");
+            e.Acha(ambos::AssinContador, n, i, "IND_CRC", "contabilista (COD_ASSIN 900) sem número de CRC");
         else
             e.temContabilista = true;
     } else {
@@ -1462,11 +1397,11 @@ void Regras::Estado::Fim() {
             auto m = origem.find(porCentro ? chave : daConta);
             Movimento mov = m == origem.end() ? Movimento{} : m->second;
             if (mov.deb != saldo->deb)
-                Final(r::ValorDeb, saldo->linha, "I155", "VL_DEB",
+                Final(ambos::ValorDeb, saldo->linha, "I155", "VL_DEB",
                                   "débitos de " + Reais(saldo->deb) + "; as partidas (I250) do período a esta conta somam " +
                                       Reais(mov.deb));
             if (mov.cred != saldo->cred)
-                Final(r::ValorCred, saldo->linha, "I155", "VL_CRED",
+                Final(ambos::ValorCred, saldo->linha, "I155", "VL_CRED",
                                   "créditos de " + Reais(saldo->cred) + "; as partidas (I250) do período a esta conta somam " +
                                       Reais(mov.cred));
         }
@@ -1494,15 +1429,15 @@ void Regras::Estado::Fim() {
     if (linhasI155)
         for (const auto& [chave, mov] : movimentoConta)
             if (!saldos.contains(chave) && !contasComCentro.contains(chave))
-                achados.Acha(r::ContaSemSaldo, mov.linha, "I250", "COD_CTA",
+                achados.Acha(ambos::ContaSemSaldo, mov.linha, "I250", "COD_CTA",
                              "conta com partidas no período sem saldo periódico (I155) nele", true);
 
     // Rule 9: the signatories.
     if (!temContabilista && temJ930)
-        Final(r::AssinContador, 0, "J930", "COD_ASSIN",
+        Final(ambos::AssinContador, 0, "J930", "COD_ASSIN",
                           "nenhum signatário contabilista (COD_ASSIN 900) com número de CRC");
     if (!temOutroSignatario && temJ930)
-        Final(r::AssinContador, 0, "J930", "COD_ASSIN",
+        Final(ambos::AssinContador, 0, "J930", "COD_ASSIN",
                           "nenhum signatário além do contabilista (COD_ASSIN diferente de 900)");
 }
 

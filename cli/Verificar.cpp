@@ -24,16 +24,20 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/Achados.h"
+#include "cli/CamposLeiaute1.h"
 #include "cli/Comandos.h"
 #include "cli/Comum.h"
 #include "cli/Leiaute.h"
 #include "cli/Regras.h"
+#include "cli/Regras9.h"
 #include "cli/Registros.h"
 #include "ravelbook.h"
 
@@ -230,6 +234,11 @@ private:
 
     size_t Maximo(std::string_view codigo) const;
     void Processa(std::string_view texto, size_t longa);
+    void Longa(size_t numero, std::string_view codigo, size_t longa);
+    void Processa9(std::string_view texto, size_t longa);
+    void Rejeitada9(size_t numero, std::string_view codigo, std::string_view texto);
+    void Observacoes9(size_t numero, std::string_view codigo, std::string_view texto);
+    std::string_view Nome(std::string_view regra);
     void Reproduz(std::string_view texto, std::string_view codigo, const Registro& r);
     void Rejeitada(size_t numero, const Registro& r);
     void Sincroniza();
@@ -242,6 +251,15 @@ private:
     Saida& saida_;
     Achados achados_;
     Regras regras_;
+    Regras9 regras9_{achados_};
+    int leiaute_ = 0;  // the book's, known from its first line
+    bool reproduz9_ = true;  // false once the book cannot be replayed (0000 of another layout's period)
+    std::set<std::string, std::less<>> nomes_;  // the rule names the library gave, for the findings
+    std::unordered_set<std::string> vistos_;  // the layout-9 record codes of the file
+    std::string chamada_;  // a layout-9 line as the replay sends it
+    // The codes that rejected lines (or lines taken with them) would have defined, by the
+    // record that defines them.
+    std::map<std::string_view, std::unordered_set<std::string>> recusados_;
     std::unordered_map<std::string_view, const Registro*> porCodigo_;
     size_t maiorLinha_ = 0;  // the longest line of a record with a maximum
     std::map<std::string_view, size_t> declaradosEmI020_;  // extra fields per record code of the layout
@@ -263,6 +281,8 @@ private:
 };
 
 size_t Verificacao::Maximo(std::string_view codigo) const {
+    // Layout 9 bounds the fields itself; the replay holds any line up to 30 MB.
+    if (leiaute_ == 9) return SemMaximo;
     auto achou = codigo.empty() ? porCodigo_.end() : porCodigo_.find(codigo);
     if (achou == porCodigo_.end()) return maiorLinha_;
     // Fields declared in I020 have no maximum in layout 1.
@@ -273,6 +293,8 @@ size_t Verificacao::Maximo(std::string_view codigo) const {
 // A line: its bytes (without its line end), or, for a line longer than its record's
 // maximum, the first bytes of it and its length in `longa`.
 void Verificacao::Processa(std::string_view texto, size_t longa) {
+    if (!leiaute_) leiaute_ = LeiauteDoLivro(texto);
+    if (leiaute_ == 9) return Processa9(texto, longa);
     const size_t numero = ++numero_;
     std::string_view codigo = CodigoDaLinha(texto);
     if (codigo != "9900") grupo9900_ = false;
@@ -282,11 +304,10 @@ void Verificacao::Processa(std::string_view texto, size_t longa) {
     if (longa && r) {
         regras_.Linha(numero, {}, codigo, r, false);
         if (MaximoDaLinha(*r) < SemMaximo && !declaradosEmI020_.contains(codigo))
-            achados_.Erro(numero, codigo, "", "", "linha de " + Num(longa) + " bytes, mais longa que os campos do registro " +
+            achados_.Acha(LinhaLonga, numero, codigo, "", "linha de " + Num(longa) + " bytes, mais longa que os campos do registro " +
                                                       std::string(codigo) + " permitem (" + Num(MaximoDaLinha(*r)) + " bytes)");
         else
-            achados_.Erro(numero, codigo, "", "", "linha de " + Num(longa) + " bytes, mais longa que 30 MB (" + Num(SemMaximo) +
-                                                      " bytes): a biblioteca não a reproduz");
+            Longa(numero, codigo, longa);
         return;
     }
 
@@ -318,11 +339,11 @@ void Verificacao::Processa(std::string_view texto, size_t longa) {
     }
 
     if (codigo.empty()) {
-        achados_.Erro(numero, "", "", "", "linha fora do formato |REG|campo|...|");
+        achados_.Acha(ForaDoFormato, numero, "", "", "linha fora do formato |REG|campo|...|");
         return;
     }
     if (!r) {
-        achados_.Erro(numero, codigo, "", "", "registro desconhecido no leiaute");
+        achados_.Acha(RegistroDesconhecido, numero, codigo, "", "registro desconhecido no leiaute");
         return;
     }
     if (r->codigo == "9900") {
@@ -331,7 +352,7 @@ void Verificacao::Processa(std::string_view texto, size_t longa) {
         return;
     }
     if (r->forma == Forma::Campos && !legivel) {
-        achados_.Erro(numero, codigo, "", "", "o registro " + std::string(codigo) + " tem " + Num(padrao) +
+        achados_.Acha(QuantidadeDeCampos, numero, codigo, "", "o registro " + std::string(codigo) + " tem " + Num(padrao) +
                                                   " campo(s) e a linha tem " + Num(inteira ? campos_.size() : 0) +
                                                   (inteira ? "" : " (falta o \"|\" no fim)"));
         return;
@@ -443,7 +464,7 @@ void Verificacao::Sincroniza() {
         if (k < gravadas.size())
             Compara(p.numero, *p.registro, p.esperado, gravadas[k]);
         else
-            achados_.Erro(p.numero, p.registro->codigo, "", "", "a biblioteca não grava esta linha");
+            achados_.Acha(GravacaoIgual, p.numero, p.registro->codigo, "", "a biblioteca não grava esta linha");
     }
     pendentes_.clear();
     esperados_.clear();
@@ -459,13 +480,13 @@ void Verificacao::Compara(size_t numero, const Registro& r, std::string_view esp
             size_t desvio = r.literal.empty() ? 0 : 1;
             std::string_view campo = k >= desvio && k - desvio < r.aridade() ? r.parametros[k - desvio] : std::string_view();
             if (r.forma == Forma::Calculado) campo = {};
-            achados_.Erro(numero, r.codigo, campo, "",
+            achados_.Acha(GravacaoIgual, numero, r.codigo, campo,
                           "a biblioteca grava \"" + std::string((*b)[k]) + "\" onde o arquivo tem \"" + std::string((*a)[k]) +
                               "\": " + std::string(gravada));
             return;
         }
     }
-    achados_.Erro(numero, r.codigo, "", "", "a biblioteca grava esta linha assim: " + std::string(gravada));
+    achados_.Acha(GravacaoIgual, numero, r.codigo, "", "a biblioteca grava esta linha assim: " + std::string(gravada));
 }
 
 // The library writes the whole group of count lines in one call, at the group's first
@@ -479,8 +500,183 @@ void Verificacao::Grupo9900(size_t numero) {
     sped_.Novo();
 }
 
+void Verificacao::Longa(size_t numero, std::string_view codigo, size_t longa) {
+    achados_.Acha(LinhaLonga, numero, codigo, "",
+                  "linha de " + Num(longa) + " bytes, mais longa que 30 MB (" + Num(SemMaximo) + " bytes): a biblioteca não a reproduz");
+}
+
+// ---- The replay of a layout-9 book ---------------------------------------------------
+//
+// Each line goes to RegistroLinha as it stands, which writes it unchanged or rejects it;
+// nothing is read back. The counts go with their value left empty, for the library to
+// fill in from the lines it wrote (the 9900 group as the one bare "|9900|"): the rules
+// compare the book's counts with the lines the file holds, whatever the library refused.
+
+// The field of a layout-9 line by its 1-based place after REG; empty past the end.
+std::string_view CampoNaPosicao(std::string_view linha, size_t n) {
+    size_t p = linha.find('|', 1);
+    for (size_t k = 0; k < n && p != std::string_view::npos; ++k) {
+        size_t q = linha.find('|', p + 1);
+        if (q == std::string_view::npos) return {};
+        if (k + 1 == n) return linha.substr(p + 1, q - p - 1);
+        p = q;
+    }
+    return {};
+}
+
+// The record that defines each code a later line refers to, and the field that holds it.
+struct Definicao {
+    std::string_view registro, campo;
+};
+constexpr Definicao Definidores[] = {{"I050", "COD_CTA"}, {"I100", "COD_CCUS"}, {"I075", "COD_HIST"}, {"0150", "COD_PART"}, {"I052", "COD_AGL"}};
+// A field that refers to a code, and the record that defines it.
+constexpr Definicao Referencias[] = {{"I050", "COD_CTA"},   {"I050", "COD_CTA_SUP"}, {"I100", "COD_CCUS"},
+                                     {"I075", "COD_HIST_PAD"}, {"0150", "COD_PART"},  {"I052", "COD_AGL"}};
+
+// The 1-based place of a field after REG in a layout-9 record; 0 when it has none.
+size_t Posicao9(std::string_view registro, std::string_view campo) {
+    for (const CamposDoRegistro9& c : Campos9) {
+        if (c.registro != registro) continue;
+        size_t n = 1;
+        for (std::string_view resto = c.campos;; ++n) {
+            size_t p = resto.find(',');
+            if (resto.substr(0, p) == campo) return n;
+            if (p == std::string_view::npos) return 0;
+            resto.remove_prefix(p + 1);
+        }
+    }
+    return 0;
+}
+
+std::string_view Verificacao::Nome(std::string_view regra) {
+    if (regra.empty()) return {};
+    auto i = nomes_.find(regra);
+    if (i == nomes_.end()) i = nomes_.emplace(regra).first;
+    return *i;
+}
+
+// The items of ErrosDoRegistro or ObservacoesDoRegistro: "CAMPO: motivo [REGRA_...]".
+struct Item {
+    std::string_view campo, regra;
+    std::string texto;
+};
+std::vector<Item> Itens(const char* lista) {
+    std::vector<Item> itens;
+    for (std::string_view l : Linhas(lista ? lista : "")) {
+        while (!l.empty() && (l.back() == '\r' || l.front() == '\t')) l = l.back() == '\r' ? l.substr(0, l.size() - 1) : l.substr(1);
+        if (l.empty()) continue;
+        Item i{{}, {}, std::string(l)};
+        if (size_t dp = l.find(": "); dp != std::string_view::npos && dp < 40) i.campo = l.substr(0, dp);
+        // The rule's name goes to the finding's own place for it.
+        if (size_t a = l.rfind(" [REGRA_"); a != std::string_view::npos && l.back() == ']') {
+            i.regra = l.substr(a + 2, l.size() - a - 3);
+            i.texto.resize(a);
+        }
+        itens.push_back(std::move(i));
+    }
+    return itens;
+}
+
+void Verificacao::Processa9(std::string_view texto, size_t longa) {
+    const size_t numero = ++numero_;
+    std::string_view codigo = CodigoDaLinha(texto);
+    regras9_.Linha(numero, longa ? std::string_view() : texto, codigo);
+    if (numero == 1) {
+        // Layout 9 is the layout of books ending in 2020 or later; the library takes no line
+        // of a book whose 0000 it refuses, so such a book is not replayed.
+        std::string_view fim = CampoNaPosicao(texto, 3);
+        auto data = fim.size() == 8 && fim.find_first_not_of("0123456789") == std::string_view::npos ? Numero(fim.substr(4)) : std::nullopt;
+        if (!data || *data < 2020) {
+            achados_.Acha(LeiauteDoPeriodo, numero, "0000", "DT_FIN",
+                          "o 0000 tem os campos do leiaute 9, e DT_FIN " + std::string(fim) +
+                              " não é de 2020 em diante: o livro não é reproduzido na biblioteca");
+            reproduz9_ = false;
+        }
+    }
+    if (longa) return Longa(numero, codigo, longa);
+    if (codigo.empty()) {
+        achados_.Acha(ForaDoFormato, numero, "", "", "linha fora do formato |REG|campo|...|");
+        return;
+    }
+    if (!Regras9::Conhece(codigo)) {
+        achados_.Acha(RegistroDesconhecido, numero, codigo, "", "registro desconhecido no leiaute");
+        return;
+    }
+    vistos_.emplace(codigo);
+    if (!reproduz9_) return;
+    if (codigo != "9900") grupo9900_ = false;
+    std::string_view chamada = texto;
+    static constexpr std::string_view Contagens[] = {"0990", "I990", "J990", "K990", "9990", "9999"};
+    if (codigo == "9900") {
+        if (grupo9900_) return;
+        grupo9900_ = true;
+        chamada = "|9900|";
+    } else if (std::find(std::begin(Contagens), std::end(Contagens), codigo) != std::end(Contagens)) {
+        chamada_.assign("|").append(codigo).append("||");
+        chamada = chamada_;
+    } else if (codigo == "I030" || codigo == "J900") {
+        // QTD_LIN left empty: the library fills it in at 9999 with its own count.
+        std::string_view qtd = CampoNaPosicao(texto, Posicao9(codigo, "QTD_LIN"));
+        if (!qtd.empty()) {
+            size_t inicio = static_cast<size_t>(qtd.data() - texto.data());
+            chamada_.assign(texto.substr(0, inicio)).append(texto.substr(inicio + qtd.size()));
+            chamada = chamada_;
+        }
+    }
+    // linha_ holds the line with a NUL after it; the others are chamada_.
+    const char* c = chamada.data() == linha_.data() ? linha_.c_str() : chamada == "|9900|" ? "|9900|" : chamada_.c_str();
+    if (RegistroLinha(c) != 0) return Rejeitada9(numero, codigo, texto);
+    FechaLevadas();
+    Observacoes9(numero, codigo, texto);
+}
+
+// The library's observations of a line it wrote are avisos; those of 9999 are its final
+// checks (a mandatory record, a record before I010 its book kind does not hold), errors
+// unless the record is in the file and only the replay refused it.
+void Verificacao::Observacoes9(size_t numero, std::string_view codigo, std::string_view) {
+    for (const Item& i : Itens(ObservacoesDoRegistro()))
+        achados_.Aviso(numero, codigo, i.campo == codigo ? "" : i.campo, Nome(i.regra), "a biblioteca observa: " + i.texto);
+    if (codigo != "9999") return;
+    for (const Item& i : Itens(ErrosDoRegistro())) {
+        if (i.regra == "REGRA_REGISTRO_OBRIGATORIO" && vistos_.contains(std::string(i.campo))) continue;
+        achados_.Erro(0, i.campo, "", Nome(i.regra), "a biblioteca aponta no fim do livro: " + i.texto);
+    }
+}
+
+// A rejected line: one finding per error of the library, less those the rejection of
+// another line explains: a line under a rejected parent, and a reference to a code that a
+// rejected line would have defined. The codes this line would have defined are refused too.
+void Verificacao::Rejeitada9(size_t numero, std::string_view codigo, std::string_view texto) {
+    auto itens = Itens(ErrosDoRegistro());
+    for (const Definicao& d : Definidores)
+        if (d.registro == codigo) recusados_[d.registro].emplace(CampoNaPosicao(texto, Posicao9(codigo, d.campo)));
+    bool doPai = std::any_of(itens.begin(), itens.end(), [](const Item& i) {
+        return i.regra == "REGRA_HIERARQUIA_ARQUIVO" && i.texto.find("registro pai ") != std::string::npos &&
+               i.texto.find(" rejeitado") != std::string::npos;
+    });
+    if (doPai) {
+        if (levadas_.linha) ++levadas_.quantas;
+        return;
+    }
+    std::erase_if(itens, [&](const Item& i) {
+        for (const Definicao& ref : Referencias) {
+            if (ref.campo != i.campo || ref.registro == codigo) continue;
+            auto r = recusados_.find(ref.registro);
+            if (r != recusados_.end() && r->second.contains(std::string(CampoNaPosicao(texto, Posicao9(codigo, i.campo)))))
+                return true;
+        }
+        return false;
+    });
+    if (itens.empty() && ErrosDoRegistro() && *ErrosDoRegistro()) return;
+    FechaLevadas();
+    levadas_ = {numero, 0};
+    if (itens.empty()) achados_.Rejeicao(numero, codigo, {});
+    for (const Item& i : itens) achados_.Rejeicao(numero, codigo, i.texto, Nome(i.regra));
+}
+
 // Prints the findings of the lines before `limite`.
 void Verificacao::Emite(size_t limite) {
+    if (leiaute_ == 9) limite = std::min(limite, regras9_.Limite());
     if (!pendentes_.empty()) limite = std::min(limite, pendentes_.front().numero);
     if (levadas_.linha) limite = std::min(limite, levadas_.linha);
     auto& c = achados_.correntes;
@@ -507,7 +703,7 @@ bool Verificacao::Le(int fd, size_t tamanho) {
         }
         if (!cortada && linha_.size() > maximo && maximo) cortada = true;
         Processa(linha_, cortada ? comprimento : 0);
-        Emite(regras_.Limite());
+        Emite(leiaute_ == 9 ? regras9_.Limite() : regras_.Limite());
         linha_.clear();
         if (linha_.capacity() > (1 << 20)) linha_.shrink_to_fit();
         comprimento = maximo = 0;
@@ -558,7 +754,10 @@ bool Verificacao::Le(int fd, size_t tamanho) {
     if (comprimento) acaba(false);
     Sincroniza();
     FechaLevadas();
-    regras_.Fim();
+    if (leiaute_ == 9)
+        regras9_.Fim();
+    else
+        regras_.Fim();
     Emite(static_cast<size_t>(-1));
     auto& finais = achados_.finais;
     // Those about no one line (a missing record) close the list; then how many findings
@@ -612,9 +811,17 @@ int Verificar(const OpcoesVerificar& o) {
     return v.erros() ? SaidaProblemas : SaidaOk;
 }
 
+std::span<const Regra* const> CatalogoDaReproducao() {
+    static constexpr const Regra* Entradas[] = {&LinhaLonga, &ForaDoFormato, &RegistroDesconhecido, &QuantidadeDeCampos, &GravacaoIgual};
+    return Entradas;
+}
+
 int ListaRegras() {
     std::string texto;
-    for (const Regra* r : Catalogo())
+    std::vector<const Regra*> todas(Catalogo().begin(), Catalogo().end());
+    todas.insert(todas.end(), Regras9::Catalogo().begin(), Regras9::Catalogo().end());
+    todas.insert(todas.end(), CatalogoDaReproducao().begin(), CatalogoDaReproducao().end());
+    for (const Regra* r : todas)
         texto += std::string(r->nome) + "\t" + std::string(r->leiautes) + "\t" +
                  (r->severidade == Severidade::Erro ? "erro" : "aviso") + "\t" + std::string(r->registros) + "\t" +
                  std::string(r->descricao) + "\n";

@@ -4,7 +4,7 @@
     python3 cli/gera_leiaute.py SAIDA.h
 
 The header holds, for every field of layout 1 that has them, its required mark and its value
-list (layout 1's own or those it takes from layout 9), and the rules of layout 9 that only the
+list (layout 1's own or those it takes from layout 9), the fields of each layout-9 record, and the rules of layout 9 that only the
 official program can decide, with their reason. Texts are written as Windows-1252 hex escapes,
 so the header is plain ASCII whatever the compiler's charset."""
 
@@ -63,6 +63,11 @@ def main(saida: str) -> None:
         ambos = r1 is not None and all(c in nomes1 for c in g.campos)
         linhas.append(f"    {{{literal(g.nome)}, {literal('1,9' if ambos else '9')}, {literal(g.registro)}, "
                       f"{literal(g.motivo)}}},")
+    # Layout 9: each record's fields after REG, by name, for the rules that read a book of
+    # that layout line by line.
+    linhas += ["};", "", "inline constexpr CamposDoRegistro9 Campos9[] = {"]
+    for r in l9.registros:
+        linhas.append(f"    {{{literal(r.codigo)}, {literal(','.join(c.nome for c in r.campos))}}},")
     linhas += ["};", "", "}  // namespace cli", ""]
     pathlib.Path(saida).write_text("\n".join(linhas), encoding="ascii")
 

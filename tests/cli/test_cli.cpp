@@ -21,6 +21,7 @@
 #include "apoio/LivroGerado.h"
 #include "cli/Hierarquia.h"
 #include "cli/Registros.h"
+#include "ravelbook.h"
 
 namespace {
 
@@ -600,10 +601,10 @@ INSTANTIATE_TEST_SUITE_P(
         Dano{"RejectedByTheLibrary", false, "|0020|", "|0020|0|23456789000200|RJ|87654320|3304557||33299876543|",
              "linha 4 0020 -: erro: a biblioteca rejeita a linha: -2   CNPJ ou CPF Inválido : 23456789000200|"},
         Dano{"WrittenDifferently", false, "|I155|1.01||", "|I155|1.01||0,00|D|17.000,00|0,00|17.000,00|D|",
-             "linha 72 I155 VL_DEB: erro: a biblioteca grava \"17000,00\" onde o arquivo tem \"17.000,00\": |I155|1.01||0,00|D|17000,00|0,00|17000,00|D|"},
-        Dano{"UnknownRecord", false, "|I001|", "|I002|0|", "linha 8 I002 -: erro: registro desconhecido no leiaute"},
-        Dano{"WrongFieldCount", false, "|I010|", "|I010|G|", "linha 9 I010 -: erro: o registro I010 tem 2 campo(s) e a linha tem 1"},
-        Dano{"NotARecordLine", false, "|0007|", "0007|SP|245678912103|", "linha 3 - -: erro: linha fora do formato |REG|campo|...|"},
+             "linha 72 I155 VL_DEB: erro: a biblioteca grava \"17000,00\" onde o arquivo tem \"17.000,00\": |I155|1.01||0,00|D|17000,00|0,00|17000,00|D| [REGRA_BIBLIOTECA_GRAVA_A_LINHA]"},
+        Dano{"UnknownRecord", false, "|I001|", "|I002|0|", "linha 8 I002 -: erro: registro desconhecido no leiaute [REGRA_REGISTRO_DESCONHECIDO]"},
+        Dano{"WrongFieldCount", false, "|I010|", "|I010|G|", "linha 9 I010 -: erro: o registro I010 tem 2 campo(s) e a linha tem 1 [REGRA_QUANTIDADE_DE_CAMPOS]"},
+        Dano{"NotARecordLine", false, "|0007|", "0007|SP|245678912103|", "linha 3 - -: erro: linha fora do formato |REG|campo|...| [REGRA_LINHA_FORA_DO_FORMATO]"},
         Dano{"FieldDeclaredInI020", false, "|I200|1|", "|I200|1|01122008|100000,00|N|NF 123|", "verificar: 0 erro(s), 0 aviso(s), 271 linhas", 0}),
     [](const auto& info) { return std::string(info.param.nome); });
 
@@ -703,7 +704,7 @@ TEST_F(Verificar, BadBytesAndLongLinesGiveFindingsNotFailures) {
     Execucao e = Verifica(pasta + "/SPED.txt");
     EXPECT_EQ(e.codigo, 1);
     EXPECT_NE(e.saida.find("linha 1 0000 DT_INI: erro: caractere de controle (código 0) dentro da linha [REGRA_CARACTERE_DE_CONTROLE]\n"), std::string::npos) << e.saida;
-    EXPECT_NE(e.saida.find("linha 2 - -: erro: linha fora do formato |REG|campo|...|\n"), std::string::npos);
+    EXPECT_NE(e.saida.find("linha 2 - -: erro: linha fora do formato |REG|campo|...| [REGRA_LINHA_FORA_DO_FORMATO]\n"), std::string::npos);
     EXPECT_NE(e.saida.find("verificar: "), std::string::npos);
     EXPECT_TRUE(e.saida.ends_with(" linhas\n")) << e.saida.substr(e.saida.size() - 200);
     Escreve(pasta + "/vazio.txt", "");
@@ -729,10 +730,10 @@ TEST_F(Verificar, ControlBytesInFindingsAreEscaped) {
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(semControle(e.saida)) << e.saida;
     for (const char* achado : {
-             "linha 8 I\\x1b00 -: erro: registro desconhecido no leiaute\n",
+             "linha 8 I\\x1b00 -: erro: registro desconhecido no leiaute [REGRA_REGISTRO_DESCONHECIDO]\n",
              "linha 96 I250 COD_CTA: erro: conta 9\\x7f9 fora do plano de contas (I050) [REGRA_CONTA_PARA_LANCAMENTO]\n",
              "linha 96 I250 NUM_ARQ: erro: a biblioteca grava \"Cheque\" onde o arquivo tem \"Cheque\\x00000001\": "
-             "|I250|9\\x7f9||5000,00|D|Cheque||Saquepara\\ocaixa||\n"})
+             "|I250|9\\x7f9||5000,00|D|Cheque||Saquepara\\ocaixa|| [REGRA_BIBLIOTECA_GRAVA_A_LINHA]\n"})
         EXPECT_NE(e.saida.find(achado), std::string::npos) << achado << "\n" << e.saida;
 
     e = Roda("verificar '" + pasta + "/SPED.txt' --entrada '" + Exemplo + "/entrada' --json");
@@ -768,7 +769,7 @@ TEST_F(Verificar, AfterAThousandFindingsOfARuleOnlyTheirCountIsPrinted) {
     EXPECT_EQ(quantos("erro: a biblioteca rejeita a linha: -1"), 1000);
     // The closing findings, in the order their rules first gave a finding, last but the totals.
     const std::vector<std::string> fim(achados.end() - 5, achados.end());
-    EXPECT_EQ(fim[0], "linha - - -: erro: mais 100 achado(s) desta regra");
+    EXPECT_EQ(fim[0], "linha - - -: erro: mais 100 achado(s) desta regra [REGRA_REGISTRO_DESCONHECIDO]");
     EXPECT_EQ(fim[1], "linha - 0001 -: erro: mais " + std::to_string(repetidos - 1000) + " achado(s) desta regra [REGRA_OCORRENCIA_UNICA_ARQUIVO]");
     EXPECT_EQ(fim[2], "linha - 0001 -: erro: mais " + std::to_string(repetidos - 1000) +
                           " achado(s) desta regra (erro -1 da biblioteca)");
@@ -797,9 +798,9 @@ TEST_F(Verificar, ALineLongerThanItsRecordAllowsIsOneFinding) {
     Execucao e = Verifica(pasta + "/SPED.txt");
     EXPECT_EQ(e.codigo, 1);
     EXPECT_EQ(e.saida,
-              "linha 95 I250 -: erro: linha de 100039 bytes, mais longa que os campos do registro I250 permitem (2054 bytes)\n"
+              "linha 95 I250 -: erro: linha de 100039 bytes, mais longa que os campos do registro I250 permitem (2054 bytes) [REGRA_LINHA_LONGA_DEMAIS]\n"
               // The file's counts hold the two lines, whether the library wrote them or not.
-              "linha 220 J800 -: erro: linha de 31457296 bytes, mais longa que 30 MB (31457280 bytes): a biblioteca não a reproduz\n"
+              "linha 220 J800 -: erro: linha de 31457296 bytes, mais longa que 30 MB (31457280 bytes): a biblioteca não a reproduz [REGRA_LINHA_LONGA_DEMAIS]\n"
               "linha 72 I155 VL_DEB: erro: débitos de 17000,00; as partidas (I250) do período a esta conta somam 12000,00 [REGRA_VALIDACAO_VALOR_DEB]\n"
               "verificar: 3 erro(s), 0 aviso(s), 271 linhas\n");
 }
@@ -908,3 +909,71 @@ TEST(TabelaDoPrograma, TheHierarchyCoversTheTableInItsOrder) {
 }
 
 }  // namespace
+
+// ---- verificar, layout 9 -------------------------------------------------------------------
+
+namespace {
+
+// The layout-9 example as the library writes it: the script's lines sent through
+// RegistroLinha ("*" in QTD_LIN, like an empty count, filled in by the library).
+std::vector<std::string> LivroNove(const std::string& pasta) {
+    std::string saida = pasta + "/nove";
+    fs::create_directories(saida);
+    EXPECT_EQ(Inicia_SPED(saida.c_str(), (Exemplo + "/leiaute9/entrada").c_str()), 0);
+    for (std::string l : Divide(Le(Exemplo + "/leiaute9/roteiro.txt"), '\n')) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (l.empty() || l[0] == '#') continue;
+        for (size_t p; (p = l.find("|*|")) != std::string::npos;) l.replace(p, 3, "||");
+        EXPECT_EQ(RegistroLinha(l.c_str()), 0) << l;
+    }
+    Finaliza_SPED();
+    return LinhasCRLF(Le(saida + "/SPED.txt"));
+}
+
+}  // namespace
+
+TEST_F(Verificar, TheLayoutNineExampleHasNoFinding) {
+    auto linhas = LivroNove(pasta);
+    ASSERT_GT(linhas.size(), 500u);
+    Escreve(pasta + "/SPED9.txt", JuntaCRLF(linhas));
+    Execucao e = Roda("verificar '" + pasta + "/SPED9.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
+    EXPECT_EQ(e.codigo, 0) << e.saida;
+    EXPECT_EQ(e.saida, "verificar: 0 erro(s), 0 aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
+}
+
+// Each damage of a copy of the layout-9 example: the first line starting with `linha`
+// gets `de` replaced by `para`, and verificar gives exactly the one finding, at that line.
+TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
+    const auto bom = LivroNove(pasta);
+    struct Caso {
+        std::string linha, de, para, achado;  // achado: the finding without "linha N "
+    } casos[] = {
+        {"|0990|", "|0990|", "|0990|1", "0990 QTD_LIN_0: erro: QTD_LIN_0 110; o bloco 0 tem 10 linha(s) [REGRA_QTD_LIN_BLOCO0]"},
+        {"|9900|I250|", "|9900|I250|", "|9900|I250|1",
+         "9900 QTD_REG_BLC: erro: QTD_REG_BLC do registro I250 1142; o arquivo tem 142 linha(s) dele [REGRA_QTD_REG_BLC]"},
+        {"|I155|1.1.01|", "|D|52000,00|", "|D|52000,01|",
+         "I155 VL_DEB: erro: débitos de 52000,01; as partidas (I250) do período a esta conta somam 52000,00 "
+         "[REGRA_VALIDACAO_VALOR_DEB]"},
+        // A rejected account takes its I051 and I052 with it, and the balances, postings and
+        // statement line that use its code are not findings of their own.
+        {"|I050|01012026|01|A|3|1.1.01|", "|01|A|3|1.1.01", "|99|A|3|1.1.01",
+         "I050 -: erro: a biblioteca rejeita a linha: COD_NAT: valor fora dos valores válidos (01,02,03,04,05,09) "
+         "(e com ela 2 linha(s) abaixo dela, recusada(s) por ter o pai rejeitado) [REGRA_TABELA_NATUREZA]"},
+        {"|0000|", "31122026", "31122019",
+         "0000 DT_FIN: erro: o 0000 tem os campos do leiaute 9, e DT_FIN 31122019 não é de 2020 em diante: o livro não é "
+         "reproduzido na biblioteca [REGRA_LEIAUTE_DO_PERIODO]"},
+    };
+    for (const Caso& c : casos) {
+        auto linhas = bom;
+        auto i = std::find_if(linhas.begin(), linhas.end(), [&](const std::string& l) { return l.starts_with(c.linha); });
+        ASSERT_NE(i, linhas.end()) << c.linha;
+        size_t p = i->find(c.de);
+        ASSERT_NE(p, std::string::npos) << *i;
+        i->replace(p, c.de.size(), c.para);
+        Escreve(pasta + "/d.txt", JuntaCRLF(linhas));
+        Execucao e = Roda("verificar '" + pasta + "/d.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
+        EXPECT_EQ(e.codigo, 1) << c.para;
+        EXPECT_EQ(e.saida, "linha " + std::to_string(i - linhas.begin() + 1) + " " + c.achado + "\nverificar: 1 erro(s), 0 aviso(s), " +
+                               std::to_string(linhas.size()) + " linhas\n");
+    }
+}

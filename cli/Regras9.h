@@ -1,0 +1,49 @@
+// The rules of `ravelbook verificar` for a layout-9 book that the library cannot decide one
+// line at a time: the counts against the lines the file holds, the balances of each period
+// against the postings and against the period before, the entries' sums, the closing of the
+// result accounts, and the signatories.
+//
+// Like the rules of layout 1, they read the book once and keep what later lines refer to
+// (the periods, one balance per account and period, the posting sums per account and
+// period, the closing postings per account and date) and nothing per line.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "cli/Achados.h"
+#include "cli/Leiaute.h"
+
+namespace cli {
+
+class Regras9 {
+public:
+    explicit Regras9(Achados& achados);
+    ~Regras9();
+    Regras9(const Regras9&) = delete;
+    Regras9& operator=(const Regras9&) = delete;
+
+    // Every line, in order, without its line end; `texto` is empty for a line cut short.
+    void Linha(size_t numero, std::string_view texto, std::string_view codigo);
+    // After the last line: the checks of the whole book.
+    void Fim();
+    // The smallest line number that a line still to come may give a finding.
+    size_t Limite() const;
+
+    // Whether the code is a record of layout 9.
+    static bool Conhece(std::string_view codigo);
+    // The rules of layout 9 of its own (those shared with layout 1 are in Regras' list).
+    static std::span<const Regra* const> Catalogo();
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> e_;
+};
+
+// The layout a book's 0000 line makes it: 9 when it has layout 9's 22 fields after REG
+// (23 with REG), 1 otherwise.
+int LeiauteDoLivro(std::string_view primeiraLinha);
+
+}  // namespace cli
