@@ -247,6 +247,11 @@ public:
         return true;
     }
 
+    // A closing record sent bare ("|0990|") stands for its count left empty ("|0990||").
+    void AcrescentaVazio() {
+        if (n_ < MaxCampos) B9().campos[n_++] = {};
+    }
+
     size_t n() const { return n_; }
     std::string_view texto() const { return texto_; }
     std::string_view v(size_t i) const { return i < n_ ? B9().campos[i] : std::string_view(); }
@@ -1229,6 +1234,7 @@ int32_t Executa9(std::string_view texto) {
         if (l.rejeitada()) return Rejeita(l);
         return Grava9900Todos(l);
     }
+    if (Encerramento(l.reg) && l.n() == 1) l.AcrescentaVazio();
     Descreve(l);
     if (l.n() - 1 != l.base.size() + l.declarados.size()) {
         ListaCampos(l);

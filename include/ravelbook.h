@@ -378,7 +378,8 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  * holding a byte 0x00-0x1F, 0x7F or 0x80-0x9F is rejected with the byte named (so a line
  * with CR or LF, as in the RTF of J800 and J801, is rejected: the host removes them). The
  * line written is the line received plus CR LF, except the counts left empty, which the
- * library fills in: the one field of 0990, I990, J990, K990, 9990 and 9999, QTD_REG_BLC of
+ * library fills in: the one field of 0990, I990, J990, K990, 9990 and 9999 (empty,
+ * "|0990||", or left out, "|0990|": either is written "|0990|N|"), QTD_REG_BLC of
  * a 9900 line, and QTD_LIN of I030 and J900 (filled at 9999 by the rewrite Registro9999
  * describes). "|9900|" alone writes one 9900 line per record type written, in the table's
  * order, then those of 9900, 9990 and 9999, as one write (refused once 9900 lines were sent

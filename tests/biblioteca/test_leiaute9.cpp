@@ -49,6 +49,23 @@ TEST_F(Leiaute9, AWholeBookOfKindGComesOutAsSentWithItsCountsFilledIn) {
     EXPECT_NE(Log().find("Registro 9900\t"), std::string::npos) << Log();
 }
 
+TEST_F(Leiaute9, BareClosingRecordsGetTheirCountsAsEmptyOnesDo) {
+    // Each closing record sent as its code alone ("|0990|") instead of with an empty count.
+    std::vector<std::string> livro = LivroG();
+    const std::set<std::string> fechos = {"0990", "I990", "J990", "K990", "9990", "9999"};
+    int nus = 0;
+    for (std::string& l : livro)
+        if (l.size() == 7 && l.ends_with("||") && fechos.contains(Codigo(l))) {
+            l.pop_back();
+            ++nus;
+        }
+    ASSERT_EQ(nus, 6);  // 0990, I990, J990, K990, 9990, 9999
+    ASSERT_EQ(Envia(livro), 0);
+    Finaliza_SPED();
+    EXPECT_EQ(Sped(), Linhas(Preenchido(LivroG())));
+    EXPECT_EQ(Erro(), "");
+}
+
 TEST_F(Leiaute9, GivenCountsAreCheckedAndAWrongOneIsRejected) {
     std::vector<std::string> livro = Preenchido(LivroG());
     // Up to the closing of block 0, with its count given.
