@@ -195,7 +195,7 @@ TEST_F(Leiaute9, TheOptionalRecordsGoInWithTheirFlags) {
         for (size_t i = 0; i < c.blocoJ.size(); ++i)
             if (Codigo(c.blocoJ[i]) == "J900") {
                 c.blocoJ.insert(c.blocoJ.begin() + i, "|J801|010|Termo|001||{\\rtf1 Termo de verifica\\'e7\\'e3o.}|J801FIM|");
-                c.blocoJ.insert(c.blocoJ.begin() + i + 4, "|J932|Pedro Auditor|11144477735|Contador|910|1SP654321O0|pedro@exemplo.com.br|1133335555|SP|||");
+                c.blocoJ.insert(c.blocoJ.begin() + i + 4, "|J932|Pedro Auditor|11144477735|Contador|910|1SP654321O0|pedro@exemplo.com.br|1133335555|SP|SP/2025/000456|31122025|");
                 break;
             }
         casos.push_back(c);
@@ -258,7 +258,7 @@ std::vector<std::string> Antes(std::vector<std::string> l, const std::string& an
     return l;
 }
 
-const std::vector<std::string> Auxiliares = {"|I012|2|Razão Auxiliar de Clientes|0||", "|I015|1.01|"};
+const std::vector<std::string> Auxiliares = {"|I012|2|Razão Auxiliar de Clientes|0|" + std::string(40, 'B') + "|", "|I015|1.01|"};
 const std::vector<std::string> JSoTermos = {
     "|J001|0|",
     "|J900|TERMO DE ENCERRAMENTO|1|Livro Diário|Livraria Ravel Ltda||01012025|31122025|",
