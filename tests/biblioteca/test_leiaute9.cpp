@@ -344,14 +344,23 @@ TEST_F(Leiaute9, AConsolidatedBookOfDecemberMustHoldBlockK) {
 
 // ---- Bad lines -------------------------------------------------------------------------
 
-// A bad line after the G book's lines up to `depois` (a line's beginning; empty for a fresh
+// A bad line after the book's lines up to `depois` (a line's beginning; empty for a fresh
 // run): rejected with `trecho` among its errors, SPED.txt unchanged; or, for an aviso,
-// written with `trecho` among its observations.
+// written with `trecho` among its observations. The book is the G one unless `livro` says.
 struct LinhaRuim {
     const char* regra;
     std::string depois, linha, trecho;
     bool aviso = false;
+    std::vector<std::string> livro = {};
 };
+
+// The G book opened with other flags of 0000.
+std::vector<std::string> LivroCom(void (*muda)(Abertura&)) {
+    Abertura a;
+    muda(a);
+    return Junta({BlocoZero(a), BlocoI(), BlocoJ(), Fecho()});
+}
+const std::string Hash40(40, 'B');
 
 std::string Longo(size_t n) { return std::string(n, 'x'); }
 
@@ -433,6 +442,49 @@ const std::vector<LinhaRuim>& LinhasRuins() {
         {"same fact twice under one DLPA line", "|J215|", "|J215|F01|Outro|10,00|C|", "COD_HIST_FAT: já informado numa linha anterior sob o mesmo J210 [REGRA_DUPLICIDADE_HIST_FAT]", true},
         {"signatory twice with one qualification", "|J930|Maria", "|J930|Maria Diretora|11144477735|Diretor|203|||||||S|", "IDENT_CPF_CNPJ: já informado numa linha anterior [REGRA_IDENT_CPF_CNPJ_COD_ASSIN_DUPLICIDADE]"},
         {"closing count given wrong", "|J930|João", "|J990|3|", "QTD_LIN_J: a contagem é 16 [REGRA_QTD_LIN_BLOCOJ]"},
+        {"part of a month without a special situation", "", "|0000|LECD|15012025|31122025|Livraria|11222333000181|SP||3550308|||1|1|0||0|0||N|N|0|0||", "DT_INI: sem situação especial o livro cobre meses inteiros, a partir do primeiro dia do mês [REGRA_PERIODO_MINIMO_ESCRITURACAO]"},
+        {"branch book with a second 0020", "|0020|", "|0020|0|11222333000343|RJ||3304557|||", "IND_DEC: a escrituração de filial (IND_DEC 1) tem um só registro 0020 [REGRA_OCORRENCIA_0020_ARQ]", false,
+         Antes(LivroG(), "|0007|", {"|0020|1|11222333000262|RJ||3304557|||"})},
+        {"branch book consolidated", "|0001|", "|0020|1|11222333000262|RJ||3304557|||", "IND_DEC: o livro de filial (IND_DEC 1) não traz escrituração consolidada (0000 IND_ESC_CONS S) [REGRA_CONGLOMERADO_NA_MATRIZ]", false,
+         LivroCom([](Abertura& a) { a.escCons = "S"; })},
+        {"digital auxiliary book without its hash", "|I010|", "|I012|2|Razão Auxiliar|0||", "COD_HASH_AUX: obrigatório no livro R ou B com livro auxiliar digital (TIPO 0) [REGRA_CAMPO_COD_HASH_AUX_OBRIGATORIO]", false,
+         Junta({BlocoZero(), BlocoI('R'), BlocoJ(), Fecho()})},
+        {"paper auxiliary book with a NIRE", "|I010|", "|I012|2|Razão Auxiliar|1||", "TIPO: com NIRE (0000 IND_NIRE 1) o livro auxiliar é digital (0) [REGRA_VALIDA_TIPO_LIVRO_AUXILIAR]", false,
+         Junta({BlocoZero(), BlocoI('R'), BlocoJ(), Fecho()})},
+        {"second I012 of an auxiliary journal", "|I012|", "|I012|3|Razão Auxiliar de Fornecedores|0|" + Hash40 + "|", "I012: o livro de tipo A ou Z tem um só registro I012 [REGRA_OCORRENCIA_UNITARIA_I012]", false,
+         Junta({BlocoZero(), Antes(Sem(BlocoI('A'), {"|I052|", "|I350|", "|I355|"}), "|I030|", Auxiliares), JSoTermos, So9})},
+        {"opening term without any filing date", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Livraria Ravel Ltda|35212345679|11222333000181||||31122025|", "DT_ARQ_CONV: sem a data de arquivamento dos atos constitutivos (DT_ARQ), informe a da conversão [REGRA_PREENCHE_DATA_I030]", true},
+        {"opening term without the end of the financial year", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Livraria Ravel Ltda|35212345679|11222333000181|10032010||||", "DT_EX_SOCIAL: campo obrigatório não preenchido [REGRA_OBRIGATORIA_DT_EX_SOCIAL]"},
+        {"superior account not in the chart", "|I052||BP1.01|", "|I050|01012025|01|A|2|1.05|9|Outra|", "COD_CTA_SUP: conta superior ausente do plano de contas (um I050 anterior) [REGRA_CODIGO_CONTA_NIVEL_SUPERIOR_INVALIDO]"},
+        {"analytic superior account", "|I052||BP1.01|", "|I050|01012025|01|A|3|1.01.01|1.01|Sub|", "COD_CTA_SUP: a conta superior não é sintética (I050 IND_CTA S) [REGRA_CONTA_NIVEL_SUPERIOR_NAO_SINTETICA]"},
+        {"account level not below its superior's", "|I050|01012025|01|S|2|1.02|", "|I050|01012025|01|A|2|1.02.01|1.02|Banco X|", "NIVEL: o nível não é maior que o da conta superior (2) [REGRA_NIVEL_DE_CONTA_NIVEL_SUPERIOR_INVALIDO]", false,
+         Antes(LivroG(), "|I050|01012025|03|S|", {"|I050|01012025|01|S|2|1.02|1|Bancos|"})},
+        {"nature other than its superior's", "|I050|01012025|01|S|2|1.02|", "|I050|01012025|02|A|3|1.02.01|1.02|Banco X|", "COD_NAT: natureza diferente da da conta superior (01) [REGRA_NATUREZA_CONTA]", false,
+         Antes(LivroG(), "|I050|01012025|03|S|", {"|I050|01012025|01|S|2|1.02|1|Bancos|"})},
+        {"account changed after the book's year", "|I052||BP1.01|", "|I050|01012026|01|A|2|1.05|1|Outra|", "DT_ALT: ano depois do ano do fim do livro (0000 DT_FIN) [REGRA_ANO_ALT_MAIOR_ANO_FIN]", true},
+        {"final balance that does not add up", "|I150|01022025|", "|I155|1.01||5000,00|D|100,00|0|5000,00|D|", "VL_SLD_FIN: o saldo final não é o inicial mais os débitos menos os créditos, com seus indicadores D e C [REGRA_VALIDACAO_SALDO_FINAL]"},
+        {"final balance on the wrong side", "|I150|01022025|", "|I155|1.01||5000,00|D|0|0|5000,00|C|", "[REGRA_VALIDACAO_SALDO_FINAL]"},
+        {"chart change balance after the first period", "|I155|1.01||5000,00|D|0|0|5000,00|D|", "|I157|1.1.01||5000,00|D|", "I157: só no período de saldos que começa com o livro (I150 DT_INI igual ao DT_INI do 0000) [REGRA_EXISTE_I157_PERIODO_POSTERIOR]"},
+        {"entry of zero", "|I155|4.01|", "|I200|9|02012025|0,00|N||", "VL_LCTO: o valor do lançamento é diferente de zero [REGRA_OBRIG_NAO_MF_I200]"},
+        {"late entry of an old date", "|I155|4.01|", "|I200|9|02012025|10,00|X|01011980|", "DT_LCTO_EXT: data de 01/01/1980 ou anterior [REGRA_DATA_ANTIGA]", true},
+        {"late entry to a result account", "|I200|9|", "|I250|4.01||10,00|D|||x||", "COD_CTA: o lançamento extemporâneo (I200 IND_LCTO X) não movimenta conta de resultado (COD_NAT 04) [REGRA_LANC_EXT_CONTA_RESULTADO]", false,
+         Antes(LivroG(), "|I200|2|", {"|I200|9|02012025|10,00|X|01012024|", "|I250|1.01||10,00|D|||x||", "|I250|3.01||10,00|C|||x||"})},
+        {"statements over more than a year", "|J001|", "|J005|01012024|01012025|1||", "DT_FIN: as demonstrações cobrem mais de um ano [REGRA_PERIODO_SUP_UM_ANO]", true},
+        {"statements of an old date", "|J001|", "|J005|01011980|31121980|1||", "DT_INI: data de 01/01/1980 ou anterior [REGRA_DATA_ANTIGA]", true},
+        {"second level-1 line of the income statement", "|J150|2|", "|J150|3|DRE2|T|1||Outro|||0,00|C|R||", "NIVEL_AGL: a DRE tem uma só linha de nível 1 [REGRA_OCO_UNICA_NIVEL_1]"},
+        {"DLPA line in a DMPL", "|J215|", "|J210|0|BP3.01|Capital Social|0,00|C|5000,00|C||", "IND_TIP: os J210 de um J005 são todos DLPA (0) ou todos DMPL (1) [REGRA_EXISTE_DLPA_OU_DMPL]"},
+        {"second DLPA line", "|J210|0|", "|J210|0|BP3.02|Lucros Acumulados|0,00|C|1500,00|C||", "IND_TIP: uma só DLPA (IND_TIP 0) por J005 [REGRA_UNICO_DLPA]", true,
+         Antes(Sem(LivroG(), {"|J210|", "|J215|"}), "|J800|", {"|J210|0|BP3.01|Capital Social|0,00|C|5000,00|C||"})},
+        {"accountant qualified otherwise", "|J930|Maria", "|J930|João|52998224725|Diretor|900|1SP123456O0|joao@exemplo.com.br|1133334444|SP|SP/2025/000123|31122025|N|", "IDENT_QUALIF: a qualificação do código 900 é Contador ou Contabilista [REGRA_TABELA_ASSINANTE_DESC]"},
+        {"accountant without the certificate", "|J930|Maria", "|J930|João Contador|52998224725|Contador|900|1SP123456O0|joao@exemplo.com.br|1133334444|SP|||N|", "NUM_SEQ_CRC: o contador informa o número e a validade da certidão de regularidade profissional [REGRA_ADVERTENCIA_CONTADOR]", true},
+        {"certificate number out of its format", "|J930|Maria", "|J930|João Contador|52998224725|contador|900|1SP123456O0|joao@exemplo.com.br|1133334444|SP|SP-2025-123|31122025|N|", "NUM_SEQ_CRC: no formato UF/AAAA/NÚMERO (SP/2025/000123) [REGRA_VALIDA_FORMATO_SEQUENCIAL_CRC]", true},
+        {"legal person signing with an accountant's data", "|J930|Maria", "|J930|Livraria Ravel Ltda|11222333000181|Pessoa Jurídica|001|1SP123456O0||||||N|", "IND_CRC: a pessoa jurídica (001) não informa dados de CRC [REGRA_AVISO_ASSIN_CNPJ]", true},
+        {"verification term's accountant without the certificate", "|J930|João", "|J932|Pedro Auditor|11144477735|Contador|910|1SP654321O0|pedro@exemplo.com.br|1133335555|SP|||", "NUM_SEQ_CRC_T: o contador informa o número e a validade da certidão de regularidade profissional [REGRA_ADV_ASS_CONTADOR_TERMO]", true,
+         LivroCom([](Abertura& a) { a.indFinEsc = "1"; a.hashSub = std::string(40, 'A'); })},
+        {"verification term's accountant without the CRC", "|J930|João", "|J932|Pedro Auditor|11144477735|Contador|910||pedro@exemplo.com.br|1133335555|SP|SP/2025/000456|31122025|", "IND_CRC_T: obrigatório para o contador [REGRA_OBRIGATORIO_ASS_TERMO]", false,
+         LivroCom([](Abertura& a) { a.indFinEsc = "1"; a.hashSub = std::string(40, 'A'); })},
+        {"auditor person without the CVM registration", "|J930|João", "|J935|52998224725|José Auditor||", "COD_CVM_AUDITOR: obrigatório para o auditor pessoa física (CPF) [REGRA_COD_CVM_AUD_OBRIGATORIO]", false,
+         LivroCom([](Abertura& a) { a.grandePorte = "1"; })},
     };
     return casos;
 }
@@ -442,7 +494,7 @@ class LinhasRuins9 : public Leiaute9, public ::testing::WithParamInterface<size_
 TEST_P(LinhasRuins9, GetTheirRejectionOrObservation) {
     const LinhaRuim& c = LinhasRuins()[GetParam()];
     if (!c.depois.empty()) {
-        const std::vector<std::string> livro = LivroG();
+        const std::vector<std::string> livro = c.livro.empty() ? LivroG() : c.livro;
         size_t i = 0;
         for (; i < livro.size() && !livro[i].starts_with(c.depois); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i];
         ASSERT_LT(i, livro.size()) << c.depois;
