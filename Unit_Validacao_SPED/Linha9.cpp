@@ -136,6 +136,13 @@ struct Estado9 {
     bool nivel1J150 = false;
     char tipoJ210 = 0;
     int dlpaJ210 = 0;
+    // Block K: the consolidated period (K030), the companies (K100 EMP_COD), the
+    // consolidated chart (K200), whether the most recent K200 is analytic, and the account
+    // of the most recent K300 and the company of the most recent K310.
+    std::string iniK030, fimK030, contaK300, empresaK310;
+    Chaves empresasK;
+    Contas contasK;
+    bool contaKAnalitica = false;
     Contas contas;
     Chaves participantes, historicos, centros, aglutinacoes, ordensJ150, declaradosI020, listados9900;
     // Per record type, the keys (Registro9::chave) of its lines under its parent's most recent
@@ -736,6 +743,12 @@ void DentroDoPeriodo(Linha9& l, size_t i, std::string_view regra) {
         l.Falha(i, regra, "data fora do período do livro (0000 DT_INI a DT_FIN)");
 }
 
+// Whether a period (AAAAMMDD) ends after the day a year from its start.
+bool MaisDeUmAno(int64_t ini, int64_t fim) { return ini > 0 && fim > 0 && fim > ini + 10000; }
+
+// A percentage of the book (an amount with four decimals) over 100.
+bool MaisDeCem(Linha9& l, size_t i) { return Unidades(l.v(i), l.Desc(i)->decimais) > 100 * 10000; }
+
 // Dates the layout flags as too old: 01/01/1980 or before.
 void DataAntiga(Linha9& l, size_t i) {
     if (const int64_t d = Ordem(l.v(i)); d > 0 && d <= 19800101)
@@ -761,6 +774,133 @@ void ConfereSuperior(Linha9& l, size_t nivel, size_t codigo, size_t superior, st
         l.Falha(superior, regras[2], "obrigatório acima do nível 1");
     else if (n > 1 && sup == l.v(codigo))
         l.Falha(superior, regras[1], "igual ao próprio código");
+}
+
+// REGRA_CTA_DE_NIVEL_SUPERIOR_INVALIDA (I050) and REGRA_CTA_CONSOLIDADA_DE_NIVEL_SUPERIOR_
+// INVALIDA (K200): above level 1 the superior is an earlier synthetic account of the chart,
+// of a lower level, and of the same nature from level 3 on.
+void ConfereContaSuperior(Linha9& l, const Contas& plano, size_t nivelPos, size_t codigo, size_t superiorPos,
+                          size_t natureza, std::string_view registro) {
+    const int64_t nivel = Numero(l.v(nivelPos));
+    const std::string_view sup = l.v(superiorPos);
+    if (nivel <= 1 || sup.empty() || sup == l.v(codigo)) return;  // ConfereSuperior says why
+    const Conta* superior = plano.busca(sup);
+    if (!superior) {
+        l.Falha(superiorPos, "REGRA_CODIGO_CONTA_NIVEL_SUPERIOR_INVALIDO", "conta superior ausente do plano de contas (um ",
+                registro, " anterior)");
+        return;
+    }
+    if (superior->indicador != 'S')
+        l.Falha(superiorPos, "REGRA_CONTA_NIVEL_SUPERIOR_NAO_SINTETICA", "a conta superior não é sintética (", registro,
+                " IND_CTA S)");
+    if (superior->nivel >= nivel)
+        l.Falha(nivelPos, "REGRA_NIVEL_DE_CONTA_NIVEL_SUPERIOR_INVALIDO", "o nível não é maior que o da conta superior (",
+                Decimal(superior->nivel), ")");
+    const std::string_view natSup(superior->natureza, 2);
+    if (nivel > 2 && l.v(natureza) != natSup)
+        l.Falha(natureza, "REGRA_NATUREZA_CONTA", "natureza diferente da da conta superior (", natSup, ")");
+}
+
+// A consolidated company: one of an earlier K100.
+void ConfereEmpresa(Linha9& l, size_t i) {
+    ConfereReferencia(l, i, E9().empresasK, "REGRA_EXISTE_EMP_COD_K100", "empresa ausente dos registros K100");
+}
+
+// The years of a date of block K against the consolidated period's final year (K030): the
+// same or the one before (and, where `seguinte`, the one after).
+void AnoDoPeriodoK(Linha9& l, size_t i, int64_t anoK030, bool seguinte, std::string_view regra) {
+    const int64_t d = Ordem(l.v(i));
+    if (d < 0 || anoK030 <= 0) return;
+    const int64_t ano = d / 10000;
+    if (ano != anoK030 && ano != anoK030 - 1 && !(seguinte && ano == anoK030 + 1))
+        l.Falha(i, regra, seguinte ? "ano diferente do ano do fim do período consolidado (K030), do anterior e do seguinte"
+                                   : "ano diferente do ano do período consolidado (K030) e do anterior");
+}
+
+void ConfereBlocoK(Linha9& l) {
+    Estado9& e = E9();
+    const int r = l.reg;
+    if (r == I("K030")) {
+        const int64_t ini = Ordem(l.v(POS("K030", "DT_INI"))), fim = Ordem(l.v(POS("K030", "DT_FIN")));
+        if (ini > 0 && fim > 0 && fim < ini)
+            l.Falha(POS("K030", "DT_FIN"), "REGRA_DATA_MAIOR_INICIAL_CONS", "antes do início do período consolidado");
+        else if (MaisDeUmAno(ini, fim))
+            l.Falha(POS("K030", "DT_FIN"), "REGRA_PERIODO_CONS", "o período consolidado tem no máximo um ano");
+        IgualA(l, POS("K030", "DT_FIN"), Campo0000(POS("0000", "DT_FIN")), "REGRA_IGUAL_DT_FIN_REG0000", "DT_FIN do registro 0000");
+        const std::string_view fim0000 = Campo0000(POS("0000", "DT_FIN"));
+        if (fim0000.size() == 8 && fim0000.substr(2, 2) != "12")
+            l.Falha(0, "REGRA_OBRIGATORIO_K030", "o período consolidado só vem no livro que termina em dezembro (0000 DT_FIN)");
+    } else if (r == I("K100")) {
+        if (!l.v(POS("K100", "CNPJ")).empty() && l.v(POS("K100", "COD_PAIS")) != "01058")
+            l.Falha(POS("K100", "CNPJ"), "REGRA_OBRIGATORIO_CNPJ_BRASIL", "empresa com CNPJ é do Brasil (COD_PAIS 01058)");
+        for (size_t i : {POS("K100", "PER_PART"), POS("K100", "PER_CONS")})
+            if (MaisDeCem(l, i)) l.Falha(i, "REGRA_PERC_MENOR_IGUAL_100", "percentual acima de 100");
+        const std::string_view ini = l.v(POS("K100", "DATA_INI_EMP")), fim = l.v(POS("K100", "DATA_FIN_EMP"));
+        if (!e.iniK030.empty() && Ordem(ini) > 0 && ini != e.iniK030)
+            l.Falha(POS("K100", "DATA_INI_EMP"), "REGRA_CONSOLIDADA_INICIO_DIFERENTE",
+                    "diferente do início do período consolidado (K030 DT_INI)");
+        if (!e.fimK030.empty() && Ordem(fim) > 0 && fim != e.fimK030)
+            l.Falha(POS("K100", "DATA_FIN_EMP"), "REGRA_CONSOLIDADA_FINAL_DIFERENTE",
+                    "diferente do fim do período consolidado (K030 DT_FIN)");
+        AnoDoPeriodoK(l, POS("K100", "DATA_INI_EMP"), Ordem(e.iniK030) / 10000, false, "REGRA_ANO_IGUAL_ANTERIOR_K030");
+        AnoDoPeriodoK(l, POS("K100", "DATA_FIN_EMP"), Ordem(e.fimK030) / 10000, false, "REGRA_ANO_IGUAL_ANTERIOR_K030");
+        if (Ordem(ini) > 0 && Ordem(fim) > 0 && Ordem(fim) < Ordem(ini))
+            l.Falha(POS("K100", "DATA_FIN_EMP"), "REGRA_DATA_FIN_MAIOR_IGUAL", "antes do início da escrituração da empresa");
+        else if (MaisDeUmAno(Ordem(ini), Ordem(fim)))
+            l.Falha(POS("K100", "DATA_FIN_EMP"), "REGRA_PERIODO_CONS", "o período da empresa tem no máximo um ano");
+    } else if (r == I("K110")) {
+        AnoDoPeriodoK(l, POS("K110", "DT_EVENTO"), Ordem(e.fimK030) / 10000, true, "REGRA_ANO_IGUAL_ANTERIOR_POSTERIOR_K030");
+    } else if (r == I("K115")) {
+        ConfereEmpresa(l, POS("K115", "EMP_COD_PART"));
+        if (MaisDeCem(l, POS("K115", "PER_EVT")))
+            l.Falha(POS("K115", "PER_EVT"), "REGRA_PERC_MENOR_IGUAL_100", "percentual acima de 100");
+    } else if (r == I("K200")) {
+        ConfereSuperior(l, POS("K200", "NIVEL"), POS("K200", "COD_CTA"), POS("K200", "COD_CTA_SUP"),
+                        {"REGRA_MAIOR_QUE_UM", "REGRA_COD_CTA_IGUAL_COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
+                         "REGRA_CONTA_SUPERIOR_NAO_SE_APLICA"});
+        ConfereContaSuperior(l, e.contasK, POS("K200", "NIVEL"), POS("K200", "COD_CTA"), POS("K200", "COD_CTA_SUP"),
+                             POS("K200", "COD_NAT"), "K200");
+        const std::string_view nat = l.v(POS("K200", "COD_NAT"));
+        if (l.v(POS("K200", "IND_CTA")) == "A" && (nat == "01" || nat == "02" || nat == "03" || nat == "04") &&
+            Numero(l.v(POS("K200", "NIVEL"))) >= 0 && Numero(l.v(POS("K200", "NIVEL"))) <= 2)
+            l.Falha(POS("K200", "NIVEL"), "REGRA_ANALITICA_NIVEL_2",
+                    "a conta analítica patrimonial ou de resultado fica do nível 3 em diante");
+    } else if (r == I("K210")) {
+        if (!e.contaKAnalitica)
+            l.Falha(0, "REGRA_CONTA_CONSOLIDADA_ANALITICA", "só sob conta consolidada analítica (K200 IND_CTA A)");
+        ConfereEmpresa(l, POS("K210", "COD_EMP"));
+    } else if (r == I("K300")) {
+        const std::string_view cta = l.v(POS("K300", "COD_CTA"));
+        const Conta* conta = cta.empty() ? nullptr : e.contasK.busca(cta);
+        if (!cta.empty() && (!conta || conta->indicador != 'A'))
+            l.Falha(POS("K300", "COD_CTA"), "REGRA_EXISTE_K200_ANALITICA",
+                    conta ? "a conta consolidada não é analítica (K200 IND_CTA A)" : "conta ausente do plano consolidado (K200)");
+        // The consolidated value is the aggregated one less the eliminations, each signed by
+        // its indicator (debit positive).
+        auto assinado = [&](size_t valor, size_t ind, int64_t& saida) {
+            const int64_t v = Unidades(l.v(valor), l.Desc(valor)->decimais);
+            const std::string_view dc = l.v(ind);
+            saida = dc == "D" ? v : -v;
+            return v >= 0 && (dc == "D" || dc == "C");
+        };
+        int64_t ag, el, cs;
+        if (assinado(POS("K300", "VAL_AG"), POS("K300", "IND_VAL_AG"), ag) &&
+            assinado(POS("K300", "VAL_EL"), POS("K300", "IND_VAL_EL"), el) &&
+            assinado(POS("K300", "VAL_CS"), POS("K300", "IND_VAL_CS"), cs) && ag - el != cs)
+            l.Falha(POS("K300", "VAL_CS"), "REGRA_CALCULO_VALOR_CONSOLIDADO",
+                    "o valor consolidado não é o aglutinado menos as eliminações, com seus indicadores D e C");
+    } else if (r == I("K310")) {
+        ConfereEmpresa(l, POS("K310", "EMP_COD_PARTE"));
+    } else if (r == I("K315")) {
+        ConfereEmpresa(l, POS("K315", "EMP_COD_CONTRA"));
+        if (l.v(POS("K315", "EMP_COD_CONTRA")) == e.empresaK310)
+            l.Falha(POS("K315", "EMP_COD_CONTRA"), "REGRA_EMP_COD_CONTRA_DIFERENTE_EMP_COD_PARTE",
+                    "a mesma empresa do K310 (EMP_COD_PARTE)");
+        if (l.v(POS("K315", "COD_CONTRA")) == e.contaK300)
+            l.Falha(POS("K315", "COD_CONTRA"), "REGRA_COD_CTA_DIFERENTE_COD_CONTRA", "a mesma conta do K300 (COD_CTA)");
+        if (Unidades(l.v(POS("K315", "VALOR")), l.Desc(POS("K315", "VALOR"))->decimais) == 0)
+            l.Falha(POS("K315", "VALOR"), "REGRA_MAIOR_QUE_ZERO", "deve ser maior que zero");
+    }
 }
 
 // The signatories of the book (J930) and of the verification term (J932): the accountant
@@ -812,7 +952,9 @@ void ConfereSignatario(Linha9& l, bool termo) {
 void ConfereRegistro(Linha9& l) {
     Estado9& e = E9();
     const int r = l.reg;
-    if (r == I("0000")) {
+    if (Registros[r].codigo[0] == 'K') {
+        ConfereBlocoK(l);
+    } else if (r == I("0000")) {
         Confere0000(l);
     } else if (r == I("0150")) {
         if (l.v(POS("0150", "COD_PAIS")) != "01058") {
@@ -882,28 +1024,8 @@ void ConfereRegistro(Linha9& l) {
         ConfereSuperior(l, POS("I050", "NIVEL"), POS("I050", "COD_CTA"), POS("I050", "COD_CTA_SUP"),
                         {"REGRA_MAIOR_QUE_UM", "REGRA_COD_CTA_IGUAL_COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
                          "REGRA_CONTA_SUPERIOR_NAO_SE_APLICA"});
-        // REGRA_CTA_DE_NIVEL_SUPERIOR_INVALIDA: above level 1 the superior is an earlier
-        // synthetic account of a lower level, of the same nature from level 3 on.
-        const int64_t nivel = Numero(l.v(POS("I050", "NIVEL")));
-        const std::string_view sup = l.v(POS("I050", "COD_CTA_SUP"));
-        if (nivel > 1 && !sup.empty() && sup != l.v(POS("I050", "COD_CTA"))) {
-            const Conta* superior = e.contas.busca(sup);
-            if (!superior) {
-                l.Falha(POS("I050", "COD_CTA_SUP"), "REGRA_CODIGO_CONTA_NIVEL_SUPERIOR_INVALIDO",
-                        "conta superior ausente do plano de contas (um I050 anterior)");
-            } else {
-                if (superior->indicador != 'S')
-                    l.Falha(POS("I050", "COD_CTA_SUP"), "REGRA_CONTA_NIVEL_SUPERIOR_NAO_SINTETICA",
-                            "a conta superior não é sintética (I050 IND_CTA S)");
-                if (superior->nivel >= nivel)
-                    l.Falha(POS("I050", "NIVEL"), "REGRA_NIVEL_DE_CONTA_NIVEL_SUPERIOR_INVALIDO",
-                            "o nível não é maior que o da conta superior (", Decimal(superior->nivel), ")");
-                const std::string_view natSup(superior->natureza, 2);
-                if (nivel > 2 && l.v(POS("I050", "COD_NAT")) != natSup)
-                    l.Falha(POS("I050", "COD_NAT"), "REGRA_NATUREZA_CONTA", "natureza diferente da da conta superior (",
-                            natSup, ")");
-            }
-        }
+        ConfereContaSuperior(l, e.contas, POS("I050", "NIVEL"), POS("I050", "COD_CTA"), POS("I050", "COD_CTA_SUP"),
+                             POS("I050", "COD_NAT"), "I050");
         const int64_t alt = Ordem(l.v(POS("I050", "DT_ALT"))), fim = Ordem(Campo0000(POS("0000", "DT_FIN")));
         if (alt > 0 && fim > 0 && alt / 10000 > fim / 10000)
             l.Falha(POS("I050", "DT_ALT"), "REGRA_ANO_ALT_MAIOR_ANO_FIN", "ano depois do ano do fim do livro (0000 DT_FIN)");
@@ -987,9 +1109,8 @@ void ConfereRegistro(Linha9& l) {
     } else if (r == I("J005")) {
         DataAntiga(l, POS("J005", "DT_INI"));
         DataAntiga(l, POS("J005", "DT_FIN"));
-        // More than a year: the final date reaches the initial one's day a year later.
         const int64_t ini = Ordem(l.v(POS("J005", "DT_INI"))), fim = Ordem(l.v(POS("J005", "DT_FIN")));
-        if (ini > 0 && fim > 0 && fim >= ini + 10000)
+        if (MaisDeUmAno(ini, fim))
             l.Falha(POS("J005", "DT_FIN"), "REGRA_PERIODO_SUP_UM_ANO", "as demonstrações cobrem mais de um ano");
         if (l.v(POS("J005", "ID_DEM")) == "2" && l.v(POS("J005", "CAB_DEM")).empty())
             l.Falha(POS("J005", "CAB_DEM"), "REGRA_CAB_DEM_OBRIGATORIO", "obrigatório com ID_DEM 2");
@@ -1109,6 +1230,20 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
                                 .exato = false, .decimais = static_cast<int8_t>(dec > 0 && dec < 100 ? dec : 0)}});
     } else if (r == I("0020")) {
         e.filial = e.filial || l.v(POS("0020", "IND_DEC")) == "1";
+    } else if (r == I("K030")) {
+        e.iniK030.assign(l.v(POS("K030", "DT_INI")));
+        e.fimK030.assign(l.v(POS("K030", "DT_FIN")));
+    } else if (r == I("K100")) {
+        e.empresasK.emplace(l.v(POS("K100", "EMP_COD")));
+    } else if (r == I("K200")) {
+        const std::string_view nat = l.v(POS("K200", "COD_NAT")), ind = l.v(POS("K200", "IND_CTA"));
+        e.contasK.emplace(l.v(POS("K200", "COD_CTA")), Conta{ind[0], {nat[0], nat[1]},
+                                                             static_cast<int32_t>(Numero(l.v(POS("K200", "NIVEL"))))});
+        e.contaKAnalitica = ind == "A";
+    } else if (r == I("K300")) {
+        e.contaK300.assign(l.v(POS("K300", "COD_CTA")));
+    } else if (r == I("K310")) {
+        e.empresaK310.assign(l.v(POS("K310", "EMP_COD_PARTE")));
     } else if (r == I("I150")) {
         e.iniI150.assign(l.v(POS("I150", "DT_INI")));
     } else if (r == I("I200")) {
@@ -1311,6 +1446,9 @@ void VerificacoesFinais9(Linha9& l, int64_t total) {
         (fim.substr(2, 2) == "12" || !Campo0000(POS("0000", "IND_SIT_ESP")).empty()) &&
         e.contadores[I("K001")].QtdOK == 0)
         erros.Acrescenta("K001: bloco K obrigatório na escrituração consolidada [", RegraObrigatorio, "]");
+    if (Campo0000(POS("0000", "IND_ESC_CONS")) == "S" && fim.substr(2, 2) == "12" && e.contadores[I("K001")].QtdOK > 0 &&
+        e.contadores[I("K030")].QtdOK == 0)
+        erros.Acrescenta("K030: período consolidado obrigatório na escrituração consolidada de dezembro [REGRA_OBRIGATORIO_K030]");
     for (const PorIndicador& p : ObrigatoriosPorIndicador)
         if (Campo0000(p.campo) == p.valor && e.contadores[p.registro].QtdOK == 0)
             erros.Acrescenta(Registros[p.registro].codigo, ": registro obrigatório quando o 0000 traz ",

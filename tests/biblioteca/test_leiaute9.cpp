@@ -142,6 +142,23 @@ TEST_F(Leiaute9, BlockCIsTheOfficialProgramsAndAnUnknownRecordIsRefused) {
 
 // ---- Optional records ------------------------------------------------------------------
 
+// Block K of a consolidated book (0000 IND_ESC_CONS S), then block 9.
+std::vector<std::string> FechoConsolidado() {
+    return {"|K001|0|",
+            "|K030|01012025|31122025|",
+            "|K100|01058|0001|11222333|Livraria Ravel Ltda|100,0000|N|100,0000|01012025|31122025|",
+            "|K200|01|S|1|1||ATIVO|",
+            "|K200|01|S|2|1.01|1|Disponível|",
+            "|K200|01|A|3|1.01.01|1.01|Caixa|",
+            "|K210|0001|1.01|",
+            "|K300|1.01.01|6500,00|D|0,00|D|6500,00|D|",
+            "|K990||",
+            "|9001|0|", "|9900|", "|9990||", "|9999||"};
+}
+// The G book consolidated, its block K with the lines `novas` before the first that starts
+// with `antes`.
+std::vector<std::string> LivroConsolidado(const std::string& antes = "", std::vector<std::string> novas = {});
+
 struct Opcional {
     const char* nome;
     Abertura abertura;
@@ -210,15 +227,7 @@ TEST_F(Leiaute9, TheOptionalRecordsGoInWithTheirFlags) {
     {
         Opcional c{"block K with IND_ESC_CONS S"};
         c.abertura.escCons = "S";
-        c.fecho = {"|K001|0|",
-                   "|K030|01012025|31122025|",
-                   "|K100|01058|0001|11222333|Livraria Ravel Ltda|100,0000|N|100,0000|01012025|31122025|",
-                   "|K200|01|S|1|1||ATIVO|",
-                   "|K200|01|A|2|1.01|1|Caixa|",
-                   "|K210|0001|1.01|",
-                   "|K300|1.01|6500,00|D|0,00|D|6500,00|D|",
-                   "|K990||",
-                   "|9001|0|", "|9900|", "|9990||", "|9999||"};
+        c.fecho = FechoConsolidado();
         casos.push_back(c);
     }
     for (size_t k = 0; k < casos.size(); ++k) {
@@ -362,6 +371,14 @@ std::vector<std::string> LivroCom(void (*muda)(Abertura&)) {
 }
 const std::string Hash40(40, 'B');
 
+std::vector<std::string> LivroConsolidado(const std::string& antes, std::vector<std::string> novas) {
+    Abertura a;
+    a.escCons = "S";
+    std::vector<std::string> k = FechoConsolidado();
+    if (!antes.empty()) k = Antes(k, antes, novas);
+    return Junta({BlocoZero(a), BlocoI(), BlocoJ(), k});
+}
+
 std::string Longo(size_t n) { return std::string(n, 'x'); }
 
 // A participant line: the fields given, the rest of its twelve empty.
@@ -469,7 +486,7 @@ const std::vector<LinhaRuim>& LinhasRuins() {
         {"late entry of an old date", "|I155|4.01|", "|I200|9|02012025|10,00|X|01011980|", "DT_LCTO_EXT: data de 01/01/1980 ou anterior [REGRA_DATA_ANTIGA]", true},
         {"late entry to a result account", "|I200|9|", "|I250|4.01||10,00|D|||x||", "COD_CTA: o lançamento extemporâneo (I200 IND_LCTO X) não movimenta conta de resultado (COD_NAT 04) [REGRA_LANC_EXT_CONTA_RESULTADO]", false,
          Antes(LivroG(), "|I200|2|", {"|I200|9|02012025|10,00|X|01012024|", "|I250|1.01||10,00|D|||x||", "|I250|3.01||10,00|C|||x||"})},
-        {"statements over more than a year", "|J001|", "|J005|01012024|01012025|1||", "DT_FIN: as demonstrações cobrem mais de um ano [REGRA_PERIODO_SUP_UM_ANO]", true},
+        {"statements over more than a year", "|J001|", "|J005|01012024|02012025|1||", "DT_FIN: as demonstrações cobrem mais de um ano [REGRA_PERIODO_SUP_UM_ANO]", true},
         {"statements of an old date", "|J001|", "|J005|01011980|31121980|1||", "DT_INI: data de 01/01/1980 ou anterior [REGRA_DATA_ANTIGA]", true},
         {"second level-1 line of the income statement", "|J150|2|", "|J150|3|DRE2|T|1||Outro|||0,00|C|R||", "NIVEL_AGL: a DRE tem uma só linha de nível 1 [REGRA_OCO_UNICA_NIVEL_1]"},
         {"DLPA line in a DMPL", "|J215|", "|J210|0|BP3.01|Capital Social|0,00|C|5000,00|C||", "IND_TIP: os J210 de um J005 são todos DLPA (0) ou todos DMPL (1) [REGRA_EXISTE_DLPA_OU_DMPL]"},
@@ -483,6 +500,31 @@ const std::vector<LinhaRuim>& LinhasRuins() {
          LivroCom([](Abertura& a) { a.indFinEsc = "1"; a.hashSub = std::string(40, 'A'); })},
         {"verification term's accountant without the CRC", "|J930|João", "|J932|Pedro Auditor|11144477735|Contador|910||pedro@exemplo.com.br|1133335555|SP|SP/2025/000456|31122025|", "IND_CRC_T: obrigatório para o contador [REGRA_OBRIGATORIO_ASS_TERMO]", false,
          LivroCom([](Abertura& a) { a.indFinEsc = "1"; a.hashSub = std::string(40, 'A'); })},
+        {"consolidated period ending before it starts", "|K001|", "|K030|01072025|30062025|", "DT_FIN: antes do início do período consolidado [REGRA_DATA_MAIOR_INICIAL_CONS]", false, LivroConsolidado()},
+        {"consolidated period of more than a year", "|K001|", "|K030|01012024|31122025|", "DT_FIN: o período consolidado tem no máximo um ano [REGRA_PERIODO_CONS]", false, LivroConsolidado()},
+        {"consolidated period ending other than the book", "|K001|", "|K030|01012025|30122025|", "DT_FIN: diferente do DT_FIN do registro 0000 [REGRA_IGUAL_DT_FIN_REG0000]", false, LivroConsolidado()},
+        {"foreign company with a CNPJ", "|K030|", "|K100|00639|0002|11222334|Outra|50,0000|N|50,0000|01012025|31122025|", "CNPJ: empresa com CNPJ é do Brasil (COD_PAIS 01058) [REGRA_OBRIGATORIO_CNPJ_BRASIL]", false, LivroConsolidado()},
+        {"share over 100", "|K030|", "|K100|01058|0002|11222334|Outra|100,0001|N|50,0000|01012025|31122025|", "PER_PART: percentual acima de 100 [REGRA_PERC_MENOR_IGUAL_100]", false, LivroConsolidado()},
+        {"company starting after the consolidated period", "|K030|", "|K100|01058|0002|11222334|Outra|50,0000|N|50,0000|01022025|31122025|", "DATA_INI_EMP: diferente do início do período consolidado (K030 DT_INI) [REGRA_CONSOLIDADA_INICIO_DIFERENTE]", true, LivroConsolidado()},
+        {"company ending before the consolidated period", "|K030|", "|K100|01058|0002|11222334|Outra|50,0000|N|50,0000|01012025|30112025|", "DATA_FIN_EMP: diferente do fim do período consolidado (K030 DT_FIN) [REGRA_CONSOLIDADA_FINAL_DIFERENTE]", false, LivroConsolidado()},
+        {"company of an old year", "|K030|", "|K100|01058|0002|11222334|Outra|50,0000|N|50,0000|01012023|31122025|", "DATA_INI_EMP: ano diferente do ano do período consolidado (K030) e do anterior [REGRA_ANO_IGUAL_ANTERIOR_K030]", false, LivroConsolidado()},
+        {"company ending before it starts", "|K030|", "|K100|01058|0002|11222334|Outra|50,0000|N|50,0000|01012025|31122024|", "DATA_FIN_EMP: antes do início da escrituração da empresa [REGRA_DATA_FIN_MAIOR_IGUAL]", false, LivroConsolidado()},
+        {"corporate event of another year", "|K100|", "|K110|1|01012020|", "DT_EVENTO: ano diferente do ano do fim do período consolidado (K030), do anterior e do seguinte [REGRA_ANO_IGUAL_ANTERIOR_POSTERIOR_K030]", false, LivroConsolidado()},
+        {"event of a company not listed", "|K110|", "|K115|0009|1|50,0000|", "EMP_COD_PART: empresa ausente dos registros K100 [REGRA_EXISTE_EMP_COD_K100]", false, LivroConsolidado("|K200|", {"|K110|1|01062025|"})},
+        {"event share over 100", "|K110|", "|K115|0001|1|100,5000|", "PER_EVT: percentual acima de 100 [REGRA_PERC_MENOR_IGUAL_100]", false, LivroConsolidado("|K200|", {"|K110|1|01062025|"})},
+        {"consolidated superior account not in the chart", "|K200|01|S|1|", "|K200|01|A|3|1.05|9|Outra|", "COD_CTA_SUP: conta superior ausente do plano de contas (um K200 anterior) [REGRA_CODIGO_CONTA_NIVEL_SUPERIOR_INVALIDO]", false, LivroConsolidado()},
+        {"consolidated analytic account at level 2", "|K200|01|S|1|", "|K200|01|A|2|1.02|1|Bancos|", "NIVEL: a conta analítica patrimonial ou de resultado fica do nível 3 em diante [REGRA_ANALITICA_NIVEL_2]", true, LivroConsolidado()},
+        {"mapping under a synthetic consolidated account", "|K200|01|S|2|", "|K210|0001|1.01|", "K210: só sob conta consolidada analítica (K200 IND_CTA A) [REGRA_CONTA_CONSOLIDADA_ANALITICA]", false, LivroConsolidado()},
+        {"mapping of a company not listed", "|K200|01|A|3|", "|K210|0009|1.01|", "COD_EMP: empresa ausente dos registros K100 [REGRA_EXISTE_EMP_COD_K100]", false, LivroConsolidado()},
+        {"consolidated balance of an account not in the chart", "|K210|", "|K300|1.09|6500,00|D|0,00|D|6500,00|D|", "COD_CTA: conta ausente do plano consolidado (K200) [REGRA_EXISTE_K200_ANALITICA]", false, LivroConsolidado()},
+        {"consolidated value that does not add up", "|K210|", "|K300|1.01.01|6500,00|D|500,00|D|6500,00|D|", "VAL_CS: o valor consolidado não é o aglutinado menos as eliminações, com seus indicadores D e C [REGRA_CALCULO_VALOR_CONSOLIDADO]", false, LivroConsolidado()},
+        {"elimination of a company not listed", "|K300|", "|K310|0009|500,00|D|", "EMP_COD_PARTE: empresa ausente dos registros K100 [REGRA_EXISTE_EMP_COD_K100]", false, LivroConsolidado()},
+        {"counterpart of a company not listed", "|K310|", "|K315|0009|1.02|500,00|C|", "EMP_COD_CONTRA: empresa ausente dos registros K100 [REGRA_EXISTE_EMP_COD_K100]", false, LivroConsolidado("|K990|", {"|K310|0001|500,00|D|"})},
+        {"counterpart of the same company", "|K310|", "|K315|0001|1.02|500,00|C|", "EMP_COD_CONTRA: a mesma empresa do K310 (EMP_COD_PARTE) [REGRA_EMP_COD_CONTRA_DIFERENTE_EMP_COD_PARTE]", true, LivroConsolidado("|K990|", {"|K310|0001|500,00|D|"})},
+        {"counterpart in the same account", "|K310|", "|K315|0002|1.01.01|500,00|C|", "COD_CONTRA: a mesma conta do K300 (COD_CTA) [REGRA_COD_CTA_DIFERENTE_COD_CONTRA]", true,
+         Antes(LivroConsolidado("|K990|", {"|K310|0001|500,00|D|"}), "|K200|", {"|K100|01058|0002|11222334|Filial|100,0000|N|100,0000|01012025|31122025|"})},
+        {"counterpart of zero", "|K310|", "|K315|0002|1.02|0,00|C|", "VALOR: deve ser maior que zero [REGRA_MAIOR_QUE_ZERO]", false,
+         Antes(LivroConsolidado("|K990|", {"|K310|0001|500,00|D|"}), "|K200|", {"|K100|01058|0002|11222334|Filial|100,0000|N|100,0000|01012025|31122025|"})},
         {"auditor person without the CVM registration", "|J930|João", "|J935|52998224725|José Auditor||", "COD_CVM_AUDITOR: obrigatório para o auditor pessoa física (CPF) [REGRA_COD_CVM_AUD_OBRIGATORIO]", false,
          LivroCom([](Abertura& a) { a.grandePorte = "1"; })},
     };
@@ -531,6 +573,14 @@ TEST_F(Leiaute9, TheErrorBlockEchoesEachFieldAsReceived) {
                               "\tErro(s) do Registro:",
                               "\t  COD_ENT_REF: caractere não permitido (byte 0x0D) na posição 2: o arquivo é texto "
                               "ISO 8859-1, sem caracteres de controle [REGRA_CAMPO_INVALIDO]"}));
+}
+
+TEST_F(Leiaute9, AConsolidatedBookOfDecemberMustHoldItsPeriod) {
+    std::vector<std::string> livro = LivroConsolidado();
+    std::erase_if(livro, [](const std::string& l) { return l.starts_with("|K030|") || l.starts_with("|K100|") || l.starts_with("|K210|"); });
+    Envia(livro);
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("K030: período consolidado obrigatório na escrituração consolidada de dezembro [REGRA_OBRIGATORIO_K030]"),
+              std::string::npos) << ErrosDoRegistro();
 }
 
 TEST_F(Leiaute9, AChildOfARejectedParentIsRejected) {
