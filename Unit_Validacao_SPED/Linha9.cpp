@@ -1169,6 +1169,13 @@ void ConfereRegistro(Linha9& l) {
     }
 }
 
+// An account of a chart (I050, K200) kept for the lines after it; whether it is analytic.
+bool AnotaConta(const Linha9& l, Contas& plano, size_t natureza, size_t indicador, size_t nivel, size_t codigo) {
+    const std::string_view nat = l.v(natureza), ind = l.v(indicador);
+    plano.emplace(l.v(codigo), Conta{ind.empty() ? ' ' : ind[0], {nat[0], nat[1]}, static_cast<int32_t>(Numero(l.v(nivel)))});
+    return ind == "A";
+}
+
 // What a written line leaves for the lines after it.
 void AplicaRegistro(const Linha9& l, std::string_view escrita) {
     Estado9& e = E9();
@@ -1210,10 +1217,8 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
         e.numOrdI030.assign(l.v(POS("I030", "NUM_ORD")));
         e.natLivrI030.assign(l.v(POS("I030", "NAT_LIVR")));
     } else if (r == I("I050")) {
-        const std::string_view nat = l.v(POS("I050", "COD_NAT")), ind = l.v(POS("I050", "IND_CTA"));
-        e.contas.emplace(l.v(POS("I050", "COD_CTA")), Conta{ind.empty() ? ' ' : ind[0], {nat[0], nat[1]},
-                                                            static_cast<int32_t>(Numero(l.v(POS("I050", "NIVEL"))))});
-        e.contaAnalitica = ind == "A";
+        e.contaAnalitica = AnotaConta(l, e.contas, POS("I050", "COD_NAT"), POS("I050", "IND_CTA"), POS("I050", "NIVEL"),
+                                      POS("I050", "COD_CTA"));
     } else if (r == I("I052")) {
         e.aglutinacoes.emplace(l.v(POS("I052", "COD_AGL")));
     } else if (r == I("I075")) {
@@ -1236,10 +1241,8 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
     } else if (r == I("K100")) {
         e.empresasK.emplace(l.v(POS("K100", "EMP_COD")));
     } else if (r == I("K200")) {
-        const std::string_view nat = l.v(POS("K200", "COD_NAT")), ind = l.v(POS("K200", "IND_CTA"));
-        e.contasK.emplace(l.v(POS("K200", "COD_CTA")), Conta{ind[0], {nat[0], nat[1]},
-                                                             static_cast<int32_t>(Numero(l.v(POS("K200", "NIVEL"))))});
-        e.contaKAnalitica = ind == "A";
+        e.contaKAnalitica = AnotaConta(l, e.contasK, POS("K200", "COD_NAT"), POS("K200", "IND_CTA"), POS("K200", "NIVEL"),
+                                       POS("K200", "COD_CTA"));
     } else if (r == I("K300")) {
         e.contaK300.assign(l.v(POS("K300", "COD_CTA")));
     } else if (r == I("K310")) {
