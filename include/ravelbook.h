@@ -409,7 +409,8 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  *    REGRA_TABELA_NATUREZA), REGRA_OBRIGATORIA_DT_EX_SOCIAL (I030's required DT_EX_SOCIAL),
  *    REGRA_VALIDA_CNPJ (12 characters A-Z or 0-9 worth their code minus 48, then two
  *    modulo-11 check digits: 12ABC34501DE35 passes), REGRA_VALIDA_CPF, REGRA_TABELA_UF (the
- *    27 states), REGRA_TABELA_MUNICIPIO and REGRA_TABELA_PAIS (municipio.res, pais.res),
+ *    27 states), REGRA_TABELA_MUNICIPIO and REGRA_TABELA_PAIS (municipio.res, pais.res;
+ *    K100's REGRA_TABELA_PAISES),
  *    REGRA_VALIDA_HEXADECIMAL, REGRA_CAMPO_CARACTERE_INVALIDO;
  *  - the keys: a line's key fields (leiautes/9/registros.tsv, column chave) do not repeat
  *    under its parent line (in the whole file under a parent that occurs once), wherever a
