@@ -101,10 +101,11 @@ private:
     std::string texto_;
 };
 using Chaves = Codigos<bool>;
-// An account of the chart: its kind (IND_CTA S or A) and its nature (COD_NAT).
+// An account of the chart: its kind (IND_CTA S or A), its nature (COD_NAT) and its level.
 struct Conta {
     char indicador;
     char natureza[2];
+    int32_t nivel;
 };
 using Contas = Codigos<Conta>;
 
@@ -127,6 +128,21 @@ struct Estado9 {
     std::vector<std::string_view> c0000;
     std::string numOrdI030, natLivrI030;
     bool contaAnalitica = false;  // the most recent I050 is analytic
+    bool filial = false;          // a 0020 line said IND_DEC 1: the book is a branch's
+    std::string iniI150;          // DT_INI of the most recent I150
+    char lctoI200 = 0;            // IND_LCTO of the most recent I200
+    // Under the most recent J005: whether the income statement had its level-1 line, the
+    // kind (IND_TIP) of its first J210 and how many J210 lines were a DLPA (0).
+    bool nivel1J150 = false;
+    char tipoJ210 = 0;
+    int dlpaJ210 = 0;
+    // Block K: the consolidated period (K030), the companies (K100 EMP_COD), the
+    // consolidated chart (K200), whether the most recent K200 is analytic, and the account
+    // of the most recent K300 and the company of the most recent K310.
+    std::string iniK030, fimK030, contaK300, empresaK310;
+    Chaves empresasK;
+    Contas contasK;
+    bool contaKAnalitica = false;
     Contas contas;
     Chaves participantes, historicos, centros, aglutinacoes, ordensJ150, declaradosI020, listados9900;
     // Per record type, the keys (Registro9::chave) of its lines under its parent's most recent
@@ -203,6 +219,28 @@ bool FimDeMes(std::string_view data) {
     return DataValida(ano, mes, dia) && !DataValida(ano, mes, dia + 1);
 }
 
+// An amount of the book (digits, a comma and at most `decimais` decimals) in units of its
+// last decimal; -1 when it is not one or too long to add up safely.
+int64_t Unidades(std::string_view v, int decimais) {
+    const size_t virgula = v.find(',');
+    const std::string_view inteiro = v.substr(0, virgula);
+    std::string_view fracao = virgula == std::string_view::npos ? std::string_view() : v.substr(virgula + 1);
+    if (inteiro.empty() || inteiro.size() + static_cast<size_t>(decimais) > 17 || !SoDigitos(inteiro) ||
+        fracao.size() > static_cast<size_t>(decimais) || (!fracao.empty() && !SoDigitos(fracao)))
+        return -1;
+    int64_t n = Numero(inteiro);
+    for (int k = 0; k < decimais; ++k) n = n * 10 + (static_cast<size_t>(k) < fracao.size() ? fracao[k] - '0' : 0);
+    return n;
+}
+
+// ASCII letters compared without their case.
+bool IgualSemCaixa(std::string_view a, std::string_view b) {
+    auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return minuscula(x) == minuscula(y);
+           });
+}
+
 // A DDMMAAAA text as AAAAMMDD, so that dates compare as numbers.
 int64_t Ordem(std::string_view data) {
     if (data.size() != 8 || !SoDigitos(data)) return -1;
@@ -245,6 +283,11 @@ public:
             resto.remove_prefix(fim + 1);
         }
         return true;
+    }
+
+    // A closing record sent bare ("|0990|") stands for its count left empty ("|0990||").
+    void AcrescentaVazio() {
+        if (n_ < MaxCampos) B9().campos[n_++] = {};
     }
 
     size_t n() const { return n_; }
@@ -415,7 +458,7 @@ void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado, bool lim
     }
     if (v.empty()) {
         if (f.obrigatorio && !calculado)
-            l.Falha(i, RegraCampoObrigatorio, "campo obrigatório não preenchido");
+            l.Falha(i, RegraDoCampo(f, "REGRA_OBRIGATORI", RegraCampoObrigatorio), "campo obrigatório não preenchido");
         return;
     }
     size_t tamanho = v.size();
@@ -664,6 +707,12 @@ void Confere0000(Linha9& l) {
     if (Ordem(ini) > 0 && l.v(POS("0000", "IND_SIT_INI_PER")) == "0" && ini.substr(0, 2) != "01")
         l.Falha(POS("0000", "DT_INI"), "REGRA_INICIO_PERIODO",
                 "com IND_SIT_INI_PER 0 o livro começa no primeiro dia do mês");
+    // Without a special situation the book covers whole months; REGRA_INICIO_PERIODO has
+    // already said so of a normal opening (IND_SIT_INI_PER 0).
+    if (Ordem(ini) > 0 && l.v(POS("0000", "IND_SIT_ESP")).empty() && l.v(POS("0000", "IND_SIT_INI_PER")) != "0" &&
+        ini.substr(0, 2) != "01")
+        l.Falha(POS("0000", "DT_INI"), "REGRA_PERIODO_MINIMO_ESCRITURACAO",
+                "sem situação especial o livro cobre meses inteiros, a partir do primeiro dia do mês");
     if (Ordem(fim) > 0 && l.v(POS("0000", "IND_SIT_ESP")).empty() && !FimDeMes(fim))
         l.Falha(POS("0000", "DT_FIN"), "REGRA_FIM_PERIODO", "sem situação especial o livro termina no último dia do mês");
     const std::string_view uf = l.v(POS("0000", "UF")), mun = l.v(POS("0000", "COD_MUN"));
@@ -694,6 +743,18 @@ void DentroDoPeriodo(Linha9& l, size_t i, std::string_view regra) {
         l.Falha(i, regra, "data fora do período do livro (0000 DT_INI a DT_FIN)");
 }
 
+// Whether a period (AAAAMMDD) ends after the day a year from its start.
+bool MaisDeUmAno(int64_t ini, int64_t fim) { return ini > 0 && fim > 0 && fim > ini + 10000; }
+
+// A percentage of the book (an amount with four decimals) over 100.
+bool MaisDeCem(Linha9& l, size_t i) { return Unidades(l.v(i), l.Desc(i)->decimais) > 100 * 10000; }
+
+// Dates the layout flags as too old: 01/01/1980 or before.
+void DataAntiga(Linha9& l, size_t i) {
+    if (const int64_t d = Ordem(l.v(i)); d > 0 && d <= 19800101)
+        l.Falha(i, "REGRA_DATA_ANTIGA", "data de 01/01/1980 ou anterior");
+}
+
 void IgualA(Linha9& l, size_t i, std::string_view outro, std::string_view regra, std::string_view onde) {
     if (l.v(i) != outro) l.Falha(i, regra, "diferente do ", onde);
 }
@@ -715,12 +776,168 @@ void ConfereSuperior(Linha9& l, size_t nivel, size_t codigo, size_t superior, st
         l.Falha(superior, regras[1], "igual ao próprio código");
 }
 
+// REGRA_CTA_DE_NIVEL_SUPERIOR_INVALIDA (I050) and REGRA_CTA_CONSOLIDADA_DE_NIVEL_SUPERIOR_
+// INVALIDA (K200): above level 1 the superior is an earlier synthetic account of the chart,
+// of a lower level, and of the same nature from level 3 on.
+void ConfereContaSuperior(Linha9& l, const Contas& plano, size_t nivelPos, size_t codigo, size_t superiorPos,
+                          size_t natureza, std::string_view registro) {
+    const int64_t nivel = Numero(l.v(nivelPos));
+    const std::string_view sup = l.v(superiorPos);
+    if (nivel <= 1 || sup.empty() || sup == l.v(codigo)) return;  // ConfereSuperior says why
+    const Conta* superior = plano.busca(sup);
+    if (!superior) {
+        l.Falha(superiorPos, "REGRA_CODIGO_CONTA_NIVEL_SUPERIOR_INVALIDO", "conta superior ausente do plano de contas (um ",
+                registro, " anterior)");
+        return;
+    }
+    if (superior->indicador != 'S')
+        l.Falha(superiorPos, "REGRA_CONTA_NIVEL_SUPERIOR_NAO_SINTETICA", "a conta superior não é sintética (", registro,
+                " IND_CTA S)");
+    if (superior->nivel >= nivel)
+        l.Falha(nivelPos, "REGRA_NIVEL_DE_CONTA_NIVEL_SUPERIOR_INVALIDO", "o nível não é maior que o da conta superior (",
+                Decimal(superior->nivel), ")");
+    const std::string_view natSup(superior->natureza, 2);
+    if (nivel > 2 && l.v(natureza) != natSup)
+        l.Falha(natureza, "REGRA_NATUREZA_CONTA", "natureza diferente da da conta superior (", natSup, ")");
+}
+
+// A consolidated company: one of an earlier K100.
+void ConfereEmpresa(Linha9& l, size_t i) {
+    ConfereReferencia(l, i, E9().empresasK, "REGRA_EXISTE_EMP_COD_K100", "empresa ausente dos registros K100");
+}
+
+// The years of a date of block K against the consolidated period's final year (K030): the
+// same or the one before (and, where `seguinte`, the one after).
+void AnoDoPeriodoK(Linha9& l, size_t i, int64_t anoK030, bool seguinte, std::string_view regra) {
+    const int64_t d = Ordem(l.v(i));
+    if (d < 0 || anoK030 <= 0) return;
+    const int64_t ano = d / 10000;
+    if (ano != anoK030 && ano != anoK030 - 1 && !(seguinte && ano == anoK030 + 1))
+        l.Falha(i, regra, seguinte ? "ano diferente do ano do fim do período consolidado (K030), do anterior e do seguinte"
+                                   : "ano diferente do ano do período consolidado (K030) e do anterior");
+}
+
+void ConfereBlocoK(Linha9& l) {
+    Estado9& e = E9();
+    const int r = l.reg;
+    if (r == I("K030")) {
+        const int64_t ini = Ordem(l.v(POS("K030", "DT_INI"))), fim = Ordem(l.v(POS("K030", "DT_FIN")));
+        if (ini > 0 && fim > 0 && fim < ini)
+            l.Falha(POS("K030", "DT_FIN"), "REGRA_DATA_MAIOR_INICIAL_CONS", "antes do início do período consolidado");
+        else if (MaisDeUmAno(ini, fim))
+            l.Falha(POS("K030", "DT_FIN"), "REGRA_PERIODO_CONS", "o período consolidado tem no máximo um ano");
+        IgualA(l, POS("K030", "DT_FIN"), Campo0000(POS("0000", "DT_FIN")), "REGRA_IGUAL_DT_FIN_REG0000", "DT_FIN do registro 0000");
+        const std::string_view fim0000 = Campo0000(POS("0000", "DT_FIN"));
+        if (fim0000.size() == 8 && fim0000.substr(2, 2) != "12")
+            l.Falha(0, "REGRA_OBRIGATORIO_K030", "o período consolidado só vem no livro que termina em dezembro (0000 DT_FIN)");
+    } else if (r == I("K100")) {
+        if (!l.v(POS("K100", "CNPJ")).empty() && l.v(POS("K100", "COD_PAIS")) != "01058")
+            l.Falha(POS("K100", "CNPJ"), "REGRA_OBRIGATORIO_CNPJ_BRASIL", "empresa com CNPJ é do Brasil (COD_PAIS 01058)");
+        for (size_t i : {POS("K100", "PER_PART"), POS("K100", "PER_CONS")})
+            if (MaisDeCem(l, i)) l.Falha(i, "REGRA_PERC_MENOR_IGUAL_100", "percentual acima de 100");
+        const std::string_view ini = l.v(POS("K100", "DATA_INI_EMP")), fim = l.v(POS("K100", "DATA_FIN_EMP"));
+        if (!e.iniK030.empty() && Ordem(ini) > 0 && ini != e.iniK030)
+            l.Falha(POS("K100", "DATA_INI_EMP"), "REGRA_CONSOLIDADA_INICIO_DIFERENTE",
+                    "diferente do início do período consolidado (K030 DT_INI)");
+        if (!e.fimK030.empty() && Ordem(fim) > 0 && fim != e.fimK030)
+            l.Falha(POS("K100", "DATA_FIN_EMP"), "REGRA_CONSOLIDADA_FINAL_DIFERENTE",
+                    "diferente do fim do período consolidado (K030 DT_FIN)");
+        AnoDoPeriodoK(l, POS("K100", "DATA_INI_EMP"), Ordem(e.iniK030) / 10000, false, "REGRA_ANO_IGUAL_ANTERIOR_K030");
+        AnoDoPeriodoK(l, POS("K100", "DATA_FIN_EMP"), Ordem(e.fimK030) / 10000, false, "REGRA_ANO_IGUAL_ANTERIOR_K030");
+        if (Ordem(ini) > 0 && Ordem(fim) > 0 && Ordem(fim) < Ordem(ini))
+            l.Falha(POS("K100", "DATA_FIN_EMP"), "REGRA_DATA_FIN_MAIOR_IGUAL", "antes do início da escrituração da empresa");
+        else if (MaisDeUmAno(Ordem(ini), Ordem(fim)))
+            l.Falha(POS("K100", "DATA_FIN_EMP"), "REGRA_PERIODO_CONS", "o período da empresa tem no máximo um ano");
+    } else if (r == I("K110")) {
+        AnoDoPeriodoK(l, POS("K110", "DT_EVENTO"), Ordem(e.fimK030) / 10000, true, "REGRA_ANO_IGUAL_ANTERIOR_POSTERIOR_K030");
+    } else if (r == I("K115")) {
+        ConfereEmpresa(l, POS("K115", "EMP_COD_PART"));
+        if (MaisDeCem(l, POS("K115", "PER_EVT")))
+            l.Falha(POS("K115", "PER_EVT"), "REGRA_PERC_MENOR_IGUAL_100", "percentual acima de 100");
+    } else if (r == I("K200")) {
+        ConfereSuperior(l, POS("K200", "NIVEL"), POS("K200", "COD_CTA"), POS("K200", "COD_CTA_SUP"),
+                        {"REGRA_MAIOR_QUE_UM", "REGRA_COD_CTA_IGUAL_COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
+                         "REGRA_CONTA_SUPERIOR_NAO_SE_APLICA"});
+        ConfereContaSuperior(l, e.contasK, POS("K200", "NIVEL"), POS("K200", "COD_CTA"), POS("K200", "COD_CTA_SUP"),
+                             POS("K200", "COD_NAT"), "K200");
+        const std::string_view nat = l.v(POS("K200", "COD_NAT"));
+        if (l.v(POS("K200", "IND_CTA")) == "A" && (nat == "01" || nat == "02" || nat == "03" || nat == "04") &&
+            Numero(l.v(POS("K200", "NIVEL"))) >= 0 && Numero(l.v(POS("K200", "NIVEL"))) <= 2)
+            l.Falha(POS("K200", "NIVEL"), "REGRA_ANALITICA_NIVEL_2",
+                    "a conta analítica patrimonial ou de resultado fica do nível 3 em diante");
+    } else if (r == I("K210")) {
+        if (!e.contaKAnalitica)
+            l.Falha(0, "REGRA_CONTA_CONSOLIDADA_ANALITICA", "só sob conta consolidada analítica (K200 IND_CTA A)");
+        ConfereEmpresa(l, POS("K210", "COD_EMP"));
+    } else if (r == I("K300")) {
+        const std::string_view cta = l.v(POS("K300", "COD_CTA"));
+        const Conta* conta = cta.empty() ? nullptr : e.contasK.busca(cta);
+        if (!cta.empty() && (!conta || conta->indicador != 'A'))
+            l.Falha(POS("K300", "COD_CTA"), "REGRA_EXISTE_K200_ANALITICA",
+                    conta ? "a conta consolidada não é analítica (K200 IND_CTA A)" : "conta ausente do plano consolidado (K200)");
+        // The consolidated value is the aggregated one less the eliminations, each signed by
+        // its indicator (debit positive).
+        auto assinado = [&](size_t valor, size_t ind, int64_t& saida) {
+            const int64_t v = Unidades(l.v(valor), l.Desc(valor)->decimais);
+            const std::string_view dc = l.v(ind);
+            saida = dc == "D" ? v : -v;
+            return v >= 0 && (dc == "D" || dc == "C");
+        };
+        int64_t ag, el, cs;
+        if (assinado(POS("K300", "VAL_AG"), POS("K300", "IND_VAL_AG"), ag) &&
+            assinado(POS("K300", "VAL_EL"), POS("K300", "IND_VAL_EL"), el) &&
+            assinado(POS("K300", "VAL_CS"), POS("K300", "IND_VAL_CS"), cs) && ag - el != cs)
+            l.Falha(POS("K300", "VAL_CS"), "REGRA_CALCULO_VALOR_CONSOLIDADO",
+                    "o valor consolidado não é o aglutinado menos as eliminações, com seus indicadores D e C");
+    } else if (r == I("K310")) {
+        ConfereEmpresa(l, POS("K310", "EMP_COD_PARTE"));
+    } else if (r == I("K315")) {
+        ConfereEmpresa(l, POS("K315", "EMP_COD_CONTRA"));
+        if (l.v(POS("K315", "EMP_COD_CONTRA")) == e.empresaK310)
+            l.Falha(POS("K315", "EMP_COD_CONTRA"), "REGRA_EMP_COD_CONTRA_DIFERENTE_EMP_COD_PARTE",
+                    "a mesma empresa do K310 (EMP_COD_PARTE)");
+        if (l.v(POS("K315", "COD_CONTRA")) == e.contaK300)
+            l.Falha(POS("K315", "COD_CONTRA"), "REGRA_COD_CTA_DIFERENTE_COD_CONTRA", "a mesma conta do K300 (COD_CTA)");
+        if (Unidades(l.v(POS("K315", "VALOR")), l.Desc(POS("K315", "VALOR"))->decimais) == 0)
+            l.Falha(POS("K315", "VALOR"), "REGRA_MAIOR_QUE_ZERO", "deve ser maior que zero");
+    }
+}
+
 // The signatories of the book (J930) and of the verification term (J932): the accountant
 // (900; 910 on the term) gives the CRC, e-mail, phone and CRC state; a legal representative
 // is not the accountant; a CNPJ signs the term only as the auditor (920).
+// J930 and J932 have their fields in the same places.
 void ConfereSignatario(Linha9& l, bool termo) {
-    const size_t ident = 2, assin = 4;
+    const size_t ident = 2, qualif = POS("J930", "IDENT_QUALIF"), assin = POS("J930", "COD_ASSIN"),
+                 crc = POS("J930", "IND_CRC"), ufCrc = POS("J930", "UF_CRC"), seq = POS("J930", "NUM_SEQ_CRC"),
+                 validade = POS("J930", "DT_CRC");
     const std::string_view cod = l.v(assin);
+    // The accountant's qualification spelled out as the table of signatories gives it.
+    if (cod == (termo ? "910" : "900")) {
+        const std::string_view q = l.v(qualif);
+        const bool confere = IgualSemCaixa(q, "Contador") || IgualSemCaixa(q, "Contabilista") ||
+                             IgualSemCaixa(q, "Contador ou Contabilista") ||
+                             (termo && IgualSemCaixa(q, "Contador/Contabilista Responsável Pelo Termo de Verificação "
+                                                        "para Fins de Substituição da ECD"));
+        if (!confere)
+            l.Falha(qualif, "REGRA_TABELA_ASSINANTE_DESC", "a qualificação do código ", cod, " é Contador ou Contabilista");
+        if (l.v(seq).empty() || l.v(validade).empty())
+            l.Falha(l.v(seq).empty() ? seq : validade, termo ? "REGRA_ADV_ASS_CONTADOR_TERMO" : "REGRA_ADVERTENCIA_CONTADOR",
+                    "o contador informa o número e a validade da certidão de regularidade profissional");
+    }
+    // A legal person (001) signs without the data of an accountant's registration.
+    if (!termo && cod == "001") {
+        for (size_t i : {crc, ufCrc, seq, validade})
+            if (!l.v(i).empty())
+                l.Falha(i, "REGRA_AVISO_ASSIN_CNPJ", "a pessoa jurídica (001) não informa dados de CRC");
+    }
+    // The certificate's number: UF/AAAA/NÚMERO.
+    if (const std::string_view n = l.v(seq); !n.empty()) {
+        const size_t a = n.find('/'), b = a == std::string_view::npos ? a : n.find('/', a + 1);
+        if (b == std::string_view::npos || !UfValida(n.substr(0, a)) || b - a - 1 != 4 ||
+            !SoDigitos(n.substr(a + 1, 4)) || !SoDigitos(n.substr(b + 1)))
+            l.Falha(seq, "REGRA_VALIDA_FORMATO_SEQUENCIAL_CRC", "no formato UF/AAAA/NÚMERO (SP/2025/000123)");
+    }
     if (!termo && cod == "900" && l.v(POS("J930", "IND_RESP_LEGAL")) == "S")
         l.Falha(POS("J930", "IND_RESP_LEGAL"), "REGRA_QUALIF_INV_RESP_LEGAL", "o contador (900) não é o responsável legal");
     if (termo && l.v(ident).size() == 14 && cod != "920")
@@ -735,7 +952,9 @@ void ConfereSignatario(Linha9& l, bool termo) {
 void ConfereRegistro(Linha9& l) {
     Estado9& e = E9();
     const int r = l.reg;
-    if (r == I("0000")) {
+    if (Registros[r].codigo[0] == 'K') {
+        ConfereBlocoK(l);
+    } else if (r == I("0000")) {
         Confere0000(l);
     } else if (r == I("0150")) {
         if (l.v(POS("0150", "COD_PAIS")) != "01058") {
@@ -751,12 +970,29 @@ void ConfereRegistro(Linha9& l) {
         if (l.v(POS("0035", "COD_SCP")) == Campo0000(POS("0000", "CNPJ")))
             l.Falha(POS("0035", "COD_SCP"), "REGRA_CNPJ_DIFERENTE_SCP", "igual ao CNPJ do registro 0000");
     } else if (r == I("0020")) {
+        // A branch's book (IND_DEC 1) names its one establishment and is never consolidated.
+        const bool filial = l.v(POS("0020", "IND_DEC")) == "1";
+        if ((filial || e.filial) && Contador(r).QtdOK > 0)
+            l.Falha(POS("0020", "IND_DEC"), "REGRA_OCORRENCIA_0020_ARQ", "a escrituração de filial (IND_DEC 1) tem um só registro 0020");
+        if (filial && Campo0000(POS("0000", "IND_ESC_CONS")) == "S")
+            l.Falha(POS("0020", "IND_DEC"), "REGRA_CONGLOMERADO_NA_MATRIZ",
+                    "o livro de filial (IND_DEC 1) não traz escrituração consolidada (0000 IND_ESC_CONS S)");
         const std::string_view cnpj = l.v(POS("0020", "CNPJ")), cnpj0000 = Campo0000(POS("0000", "CNPJ"));
         if (cnpj == cnpj0000)
             l.Falha(POS("0020", "CNPJ"), "REGRA_DUPLICIDADE_CNPJ_REG_0000_REG_0020", "igual ao CNPJ do registro 0000");
         else if (cnpj.substr(0, 8) != cnpj0000.substr(0, 8))
             l.Falha(POS("0020", "CNPJ"), "REGRA_VERIFICA_CNPJ_REG_0000_REG_0020",
                     "a raiz (8 primeiros caracteres) difere da do CNPJ do registro 0000");
+    } else if (r == I("I012")) {
+        if ((e.livro == 'A' || e.livro == 'Z') && Contador(r).QtdOK > 0)
+            l.Falha(0, "REGRA_OCORRENCIA_UNITARIA_I012", "o livro de tipo A ou Z tem um só registro I012");
+        const std::string_view tipo = l.v(POS("I012", "TIPO"));
+        if (Campo0000(POS("0000", "IND_NIRE")) == "1" && tipo == "1")
+            l.Falha(POS("I012", "TIPO"), "REGRA_VALIDA_TIPO_LIVRO_AUXILIAR",
+                    "com NIRE (0000 IND_NIRE 1) o livro auxiliar é digital (0)");
+        if ((e.livro == 'R' || e.livro == 'B') && tipo == "0" && l.v(POS("I012", "COD_HASH_AUX")).empty())
+            l.Falha(POS("I012", "COD_HASH_AUX"), "REGRA_CAMPO_COD_HASH_AUX_OBRIGATORIO",
+                    "obrigatório no livro R ou B com livro auxiliar digital (TIPO 0)");
     } else if (r == I("I020")) {
         const std::string_view alvo = l.v(POS("I020", "REG_COD"));
         std::string& k = e.chave;
@@ -779,12 +1015,20 @@ void ConfereRegistro(Linha9& l) {
                     nire.empty() ? "obrigatório quando o 0000 traz IND_NIRE 1" : "não se preenche quando o 0000 traz IND_NIRE 0");
         else if (!nire.empty() && nire.substr(0, 2) != CodigoDaUF(Campo0000(POS("0000", "UF"))))
             l.Falha(POS("I030", "NIRE"), "REGRA_NIRE_UF", "os dois primeiros dígitos não são os da UF do registro 0000");
+        if (l.v(POS("I030", "DT_ARQ")).empty() && l.v(POS("I030", "DT_ARQ_CONV")).empty())
+            l.Falha(POS("I030", "DT_ARQ_CONV"), "REGRA_PREENCHE_DATA_I030",
+                    "sem a data de arquivamento dos atos constitutivos (DT_ARQ), informe a da conversão");
         if (Ordem(l.v(POS("I030", "DT_ARQ"))) > Ordem(Campo0000(POS("0000", "DT_FIN"))))
             l.Falha(POS("I030", "DT_ARQ"), "REGRA_DATA_INI_MAIOR_ADV", "data depois do fim do período do livro (0000 DT_FIN)");
     } else if (r == I("I050")) {
         ConfereSuperior(l, POS("I050", "NIVEL"), POS("I050", "COD_CTA"), POS("I050", "COD_CTA_SUP"),
                         {"REGRA_MAIOR_QUE_UM", "REGRA_COD_CTA_IGUAL_COD_CTA_SUP", "REGRA_COD_CTA_SUP_OBRIGATORIO",
                          "REGRA_CONTA_SUPERIOR_NAO_SE_APLICA"});
+        ConfereContaSuperior(l, e.contas, POS("I050", "NIVEL"), POS("I050", "COD_CTA"), POS("I050", "COD_CTA_SUP"),
+                             POS("I050", "COD_NAT"), "I050");
+        const int64_t alt = Ordem(l.v(POS("I050", "DT_ALT"))), fim = Ordem(Campo0000(POS("0000", "DT_FIN")));
+        if (alt > 0 && fim > 0 && alt / 10000 > fim / 10000)
+            l.Falha(POS("I050", "DT_ALT"), "REGRA_ANO_ALT_MAIOR_ANO_FIN", "ano depois do ano do fim do livro (0000 DT_FIN)");
     } else if (r == I("I051") || r == I("I053")) {
         if (!e.contaAnalitica)
             l.Falha(0, "REGRA_REGISTRO_PARA_CONTA_ANALITICA", "só sob conta analítica (I050 IND_CTA A)");
@@ -807,6 +1051,9 @@ void ConfereRegistro(Linha9& l) {
         if (Ordem(fim) > 0 && !FimDeMes(fim) && fim != Campo0000(POS("0000", "DT_FIN")))
             l.Falha(POS("I150", "DT_FIN"), "REGRA_DT_FIN_FIM_MES", "o período termina no último dia do mês, ou com o livro");
     } else if (r == I("I157")) {
+        if (e.iniI150 != Campo0000(POS("0000", "DT_INI")))
+            l.Falha(0, "REGRA_EXISTE_I157_PERIODO_POSTERIOR",
+                    "só no período de saldos que começa com o livro (I150 DT_INI igual ao DT_INI do 0000)");
         if (l.v(POS("I157", "IND_DC_INI")).empty())
             l.Falha(POS("I157", "IND_DC_INI"), "REGRA_IND_DC_INI_OBRIGATORIO", "o indicador vem mesmo com saldo zero");
     } else if (r == I("I155") || r == I("I250") || r == I("I310") || r == I("I355")) {
@@ -817,7 +1064,20 @@ void ConfereRegistro(Linha9& l) {
                 if (l.v(i).empty())
                     l.Falha(i, i == POS("I155", "IND_DC_INI") ? "REGRA_IND_DC_INI_OBRIGATORIO" : "REGRA_IND_DC_FIN_OBRIGATORIO",
                             "o indicador vem mesmo com saldo zero");
+            // The final balance is the initial one plus the debits minus the credits, each
+            // balance signed by its indicator (debit positive).
+            auto valor = [&](size_t i) { return Unidades(l.v(i), l.Desc(i)->decimais); };
+            const int64_t ini = valor(POS("I155", "VL_SLD_INI")), deb = valor(POS("I155", "VL_DEB")),
+                          cred = valor(POS("I155", "VL_CRED")), fin = valor(POS("I155", "VL_SLD_FIN"));
+            const std::string_view dcIni = l.v(POS("I155", "IND_DC_INI")), dcFin = l.v(POS("I155", "IND_DC_FIN"));
+            if (ini >= 0 && deb >= 0 && cred >= 0 && fin >= 0 && (dcIni == "D" || dcIni == "C") &&
+                (dcFin == "D" || dcFin == "C") && (dcIni == "D" ? ini : -ini) + deb - cred != (dcFin == "D" ? fin : -fin))
+                l.Falha(POS("I155", "VL_SLD_FIN"), "REGRA_VALIDACAO_SALDO_FINAL",
+                        "o saldo final não é o inicial mais os débitos menos os créditos, com seus indicadores D e C");
         }
+        if (r == I("I250") && e.lctoI200 == 'X' && conta && std::string_view(conta->natureza, 2) == "04")
+            l.Falha(1, "REGRA_LANC_EXT_CONTA_RESULTADO",
+                    "o lançamento extemporâneo (I200 IND_LCTO X) não movimenta conta de resultado (COD_NAT 04)");
         if (r == I("I250") && l.v(POS("I250", "HIST")).empty() && l.v(POS("I250", "COD_HIST_PAD")).empty())
             l.Falha(POS("I250", "HIST"), "REGRA_HISTORICO_OBRIGATORIO", "a partida tem histórico ou código de histórico padronizado");
         if (r == I("I355") && conta && std::string_view(conta->natureza, 2) != "04")
@@ -831,6 +1091,10 @@ void ConfereRegistro(Linha9& l) {
         }
     } else if (r == I("I200")) {
         DentroDoPeriodo(l, POS("I200", "DT_LCTO"), "REGRA_DATA_INTERVALO_DO_ARQUIVO");
+        if (Unidades(l.v(POS("I200", "VL_LCTO")), l.Desc(POS("I200", "VL_LCTO"))->decimais) == 0)
+            l.Falha(POS("I200", "VL_LCTO"), "REGRA_OBRIG_NAO_MF_I200", "o valor do lançamento é diferente de zero");
+        DataAntiga(l, POS("I200", "DT_LCTO"));
+        DataAntiga(l, POS("I200", "DT_LCTO_EXT"));
         const std::string_view ext = l.v(POS("I200", "DT_LCTO_EXT"));
         const bool extemporaneo = l.v(POS("I200", "IND_LCTO")) == "X";
         if (extemporaneo && ext.empty())
@@ -843,6 +1107,11 @@ void ConfereRegistro(Linha9& l) {
         if (const int64_t t = Numero(l.v(POS("I500", "TAM_FONTE"))); t >= 0 && (t < 4 || t > 12))
             l.Falha(POS("I500", "TAM_FONTE"), "REGRA_TAM_FONTE", "de 4 a 12");
     } else if (r == I("J005")) {
+        DataAntiga(l, POS("J005", "DT_INI"));
+        DataAntiga(l, POS("J005", "DT_FIN"));
+        const int64_t ini = Ordem(l.v(POS("J005", "DT_INI"))), fim = Ordem(l.v(POS("J005", "DT_FIN")));
+        if (MaisDeUmAno(ini, fim))
+            l.Falha(POS("J005", "DT_FIN"), "REGRA_PERIODO_SUP_UM_ANO", "as demonstrações cobrem mais de um ano");
         if (l.v(POS("J005", "ID_DEM")) == "2" && l.v(POS("J005", "CAB_DEM")).empty())
             l.Falha(POS("J005", "CAB_DEM"), "REGRA_CAB_DEM_OBRIGATORIO", "obrigatório com ID_DEM 2");
     } else if (r == I("I300")) {
@@ -864,18 +1133,30 @@ void ConfereRegistro(Linha9& l) {
             ConfereSuperior(l, i + 2, i, i + 3,
                             {"REGRA_MAIOR_QUE_ZERO", "REGRA_COD_AGL_IGUAL_COD_AGL_SUPERIOR", "REGRA_COD_AGL_SUP_OBRIGATORIO",
                              "REGRA_COD_AGL_NAO_SE_APLICA"});
+        if (r == I("J150") && e.nivel1J150 && l.v(POS("J150", "NIVEL_AGL")) == "1")
+            l.Falha(POS("J150", "NIVEL_AGL"), "REGRA_OCO_UNICA_NIVEL_1", "a DRE tem uma só linha de nível 1");
+        if (r == I("J210")) {
+            const std::string_view tipo = l.v(POS("J210", "IND_TIP"));
+            if (e.tipoJ210 && tipo.size() == 1 && tipo[0] != e.tipoJ210)
+                l.Falha(POS("J210", "IND_TIP"), "REGRA_EXISTE_DLPA_OU_DMPL",
+                        "os J210 de um J005 são todos DLPA (0) ou todos DMPL (1)");
+            else if (tipo == "0" && e.dlpaJ210 > 0)
+                l.Falha(POS("J210", "IND_TIP"), "REGRA_UNICO_DLPA", "uma só DLPA (IND_TIP 0) por J005");
+        }
         if (r == I("J150") && e.ordensJ150.contains(l.v(POS("J150", "NU_ORDEM"))))
             l.Falha(POS("J150", "NU_ORDEM"), "REGRA_NU_ORDEM_DUPLICADO", "número de ordem já informado nesta DRE");
     } else if (r == I("J801")) {
         if (Campo0000(POS("0000", "IND_FIN_ESC")) != "1")
             l.Falha(0, RegraNaoSeAplica, "o termo de verificação só existe no livro substituto (0000 IND_FIN_ESC 1)");
-    } else if (r == I("J932")) {
-        if (Campo0000(POS("0000", "IND_FIN_ESC")) != "1")
-            l.Falha(0, RegraNaoSeAplica, "signatários do termo de verificação só no livro substituto (0000 IND_FIN_ESC 1)");
     } else if (r == I("J935")) {
         if (Campo0000(POS("0000", "IND_GRANDE_PORTE")) != "1")
             l.Falha(0, RegraNaoSeAplica, "auditores independentes só com 0000 IND_GRANDE_PORTE 1");
+        if (l.v(POS("J935", "NI_CPF_CNPJ")).size() == 11 && l.v(POS("J935", "COD_CVM_AUDITOR")).empty())
+            l.Falha(POS("J935", "COD_CVM_AUDITOR"), "REGRA_COD_CVM_AUD_OBRIGATORIO",
+                    "obrigatório para o auditor pessoa física (CPF)");
     } else if (r == I("J930") || r == I("J932")) {
+        if (r == I("J932") && Campo0000(POS("0000", "IND_FIN_ESC")) != "1")
+            l.Falha(0, RegraNaoSeAplica, "signatários do termo de verificação só no livro substituto (0000 IND_FIN_ESC 1)");
         ConfereSignatario(l, r == I("J932"));
     } else if (r == I("J900")) {
         IgualA(l, POS("J900", "NUM_ORD"), e.numOrdI030, "REGRA_IGUAL_NUM_ORD_REGI030", "NUM_ORD do registro I030");
@@ -886,6 +1167,13 @@ void ConfereRegistro(Linha9& l) {
         IgualA(l, POS("J900", "DT_FIN_ESCR"), Campo0000(POS("0000", "DT_FIN")), "REGRA_IGUAL_DT_FIN_REG0000",
                "DT_FIN do registro 0000");
     }
+}
+
+// An account of a chart (I050, K200) kept for the lines after it; whether it is analytic.
+bool AnotaConta(const Linha9& l, Contas& plano, size_t natureza, size_t indicador, size_t nivel, size_t codigo) {
+    const std::string_view nat = l.v(natureza), ind = l.v(indicador);
+    plano.emplace(l.v(codigo), Conta{ind.empty() ? ' ' : ind[0], {nat[0], nat[1]}, static_cast<int32_t>(Numero(l.v(nivel)))});
+    return ind == "A";
 }
 
 // What a written line leaves for the lines after it.
@@ -929,9 +1217,8 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
         e.numOrdI030.assign(l.v(POS("I030", "NUM_ORD")));
         e.natLivrI030.assign(l.v(POS("I030", "NAT_LIVR")));
     } else if (r == I("I050")) {
-        const std::string_view nat = l.v(POS("I050", "COD_NAT")), ind = l.v(POS("I050", "IND_CTA"));
-        e.contas.emplace(l.v(POS("I050", "COD_CTA")), Conta{ind.empty() ? ' ' : ind[0], {nat[0], nat[1]}});
-        e.contaAnalitica = ind == "A";
+        e.contaAnalitica = AnotaConta(l, e.contas, POS("I050", "COD_NAT"), POS("I050", "IND_CTA"), POS("I050", "NIVEL"),
+                                      POS("I050", "COD_CTA"));
     } else if (r == I("I052")) {
         e.aglutinacoes.emplace(l.v(POS("I052", "COD_AGL")));
     } else if (r == I("I075")) {
@@ -946,10 +1233,35 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
         e.ras.push_back({Campo9{.nome = nome, .tipo = tipo == "N" ? Tipo9::Valor : Tipo9::Texto,
                                 .tamanho = static_cast<uint32_t>(tam > 0 && tam < 100000 ? tam : 0),
                                 .exato = false, .decimais = static_cast<int8_t>(dec > 0 && dec < 100 ? dec : 0)}});
+    } else if (r == I("0020")) {
+        e.filial = e.filial || l.v(POS("0020", "IND_DEC")) == "1";
+    } else if (r == I("K030")) {
+        e.iniK030.assign(l.v(POS("K030", "DT_INI")));
+        e.fimK030.assign(l.v(POS("K030", "DT_FIN")));
+    } else if (r == I("K100")) {
+        e.empresasK.emplace(l.v(POS("K100", "EMP_COD")));
+    } else if (r == I("K200")) {
+        e.contaKAnalitica = AnotaConta(l, e.contasK, POS("K200", "COD_NAT"), POS("K200", "IND_CTA"), POS("K200", "NIVEL"),
+                                       POS("K200", "COD_CTA"));
+    } else if (r == I("K300")) {
+        e.contaK300.assign(l.v(POS("K300", "COD_CTA")));
+    } else if (r == I("K310")) {
+        e.empresaK310.assign(l.v(POS("K310", "EMP_COD_PARTE")));
+    } else if (r == I("I150")) {
+        e.iniI150.assign(l.v(POS("I150", "DT_INI")));
+    } else if (r == I("I200")) {
+        e.lctoI200 = l.v(POS("I200", "IND_LCTO"))[0];
     } else if (r == I("J005")) {
         e.ordensJ150.clear();
+        e.nivel1J150 = false;
+        e.tipoJ210 = 0;
+        e.dlpaJ210 = 0;
     } else if (r == I("J150")) {
         e.ordensJ150.emplace(l.v(POS("J150", "NU_ORDEM")));
+        e.nivel1J150 = e.nivel1J150 || l.v(POS("J150", "NIVEL_AGL")) == "1";
+    } else if (r == I("J210")) {
+        if (!e.tipoJ210) e.tipoJ210 = l.v(POS("J210", "IND_TIP"))[0];
+        if (l.v(POS("J210", "IND_TIP")) == "0") ++e.dlpaJ210;
     }
     AnotaChave(l);
 }
@@ -1137,6 +1449,9 @@ void VerificacoesFinais9(Linha9& l, int64_t total) {
         (fim.substr(2, 2) == "12" || !Campo0000(POS("0000", "IND_SIT_ESP")).empty()) &&
         e.contadores[I("K001")].QtdOK == 0)
         erros.Acrescenta("K001: bloco K obrigatório na escrituração consolidada [", RegraObrigatorio, "]");
+    if (Campo0000(POS("0000", "IND_ESC_CONS")) == "S" && fim.substr(2, 2) == "12" && e.contadores[I("K001")].QtdOK > 0 &&
+        e.contadores[I("K030")].QtdOK == 0)
+        erros.Acrescenta("K030: período consolidado obrigatório na escrituração consolidada de dezembro [REGRA_OBRIGATORIO_K030]");
     for (const PorIndicador& p : ObrigatoriosPorIndicador)
         if (Campo0000(p.campo) == p.valor && e.contadores[p.registro].QtdOK == 0)
             erros.Acrescenta(Registros[p.registro].codigo, ": registro obrigatório quando o 0000 traz ",
@@ -1229,6 +1544,7 @@ int32_t Executa9(std::string_view texto) {
         if (l.rejeitada()) return Rejeita(l);
         return Grava9900Todos(l);
     }
+    if (Encerramento(l.reg) && l.n() == 1) l.AcrescentaVazio();
     Descreve(l);
     if (l.n() - 1 != l.base.size() + l.declarados.size()) {
         ListaCampos(l);

@@ -32,7 +32,7 @@ inline std::vector<std::string> Abertura9() {
         l.emplace_back(b);
     }
     l.insert(l.end(), {"|0990||", "|I001|0|", "|I010|G|9.00|",
-                       "|I030|TERMO DE ABERTURA|1|Livro Diario||Empresa de Referencia SA||11222333000181|||Sao Paulo|31122025|"});
+                       "|I030|TERMO DE ABERTURA|1|Livro Diario||Empresa de Referencia SA||11222333000181|10032010||Sao Paulo|31122025|"});
     for (unsigned grupo = 1; grupo <= 5; ++grupo) {
         std::snprintf(b, sizeof b, "|I050|01012025|0%u|S|1|%u||Grupo %u|", grupo, grupo, grupo);
         l.emplace_back(b);
@@ -64,8 +64,10 @@ inline void Linha9(uint64_t k, uint64_t n, Gerador& g, std::string& s) {
         char v[3][96];
         for (auto& x : v) Valor(g, x, 500000000);
         char b[512];
-        std::snprintf(b, sizeof b, "|I155|%u.%u.%02u.%04u||%s|D|%s|%s|%s|C|", 1 + conta % 5, 1 + conta % 3, conta % 40,
-                      conta, v[0], v[1], v[2], v[0]);
+        // Debits and credits of one amount: the final balance is the initial one, as the
+        // balance's own check asks (the third draw keeps the generator's sequence).
+        std::snprintf(b, sizeof b, "|I155|%u.%u.%02u.%04u||%s|D|%s|%s|%s|D|", 1 + conta % 5, 1 + conta % 3, conta % 40,
+                      conta, v[0], v[1], v[1], v[0]);
         s = b;
         return;
     }

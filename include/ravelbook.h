@@ -378,7 +378,8 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  * holding a byte 0x00-0x1F, 0x7F or 0x80-0x9F is rejected with the byte named (so a line
  * with CR or LF, as in the RTF of J800 and J801, is rejected: the host removes them). The
  * line written is the line received plus CR LF, except the counts left empty, which the
- * library fills in: the one field of 0990, I990, J990, K990, 9990 and 9999, QTD_REG_BLC of
+ * library fills in: the one field of 0990, I990, J990, K990, 9990 and 9999 (empty,
+ * "|0990||", or left out, "|0990|": either is written "|0990|N|"), QTD_REG_BLC of
  * a 9900 line, and QTD_LIN of I030 and J900 (filled at 9999 by the rewrite Registro9999
  * describes). "|9900|" alone writes one 9900 line per record type written, in the table's
  * order, then those of 9900, 9990 and 9999, as one write (refused once 9900 lines were sent
@@ -402,10 +403,14 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  *    dates that exist, decimals), REGRA_CAMPO_OBRIGATORIO (counts the library fills are
  *    exempt), REGRA_TAMANHO_CAMPO_INVALIDO (exact or maximum; 255 for a text without a
  *    size; CPF 11 or CNPJ 14 where either goes), the value lists (REGRA_VALORES_VALIDOS_
- *    INVALIDO, or the field's own REGRA_TABELA_... or REGRA_VERSAO_LC: COD_VER_LC is 9.00),
+ *    INVALIDO, or the field's own REGRA_TABELA_... or REGRA_VERSAO_LC: COD_VER_LC is 9.00;
+ *    so 0000's REGRA_TABELA_SITUACAO and REGRA_TABELA_SIT_INICIO_PER, 0007's
+ *    REGRA_TABELA_INSTITUICOES_CADASTRO, 0180's REGRA_TABELA_RELACIONAMENTO, I050 and K200's
+ *    REGRA_TABELA_NATUREZA), REGRA_OBRIGATORIA_DT_EX_SOCIAL (I030's required DT_EX_SOCIAL),
  *    REGRA_VALIDA_CNPJ (12 characters A-Z or 0-9 worth their code minus 48, then two
  *    modulo-11 check digits: 12ABC34501DE35 passes), REGRA_VALIDA_CPF, REGRA_TABELA_UF (the
- *    27 states), REGRA_TABELA_MUNICIPIO and REGRA_TABELA_PAIS (municipio.res, pais.res),
+ *    27 states), REGRA_TABELA_MUNICIPIO and REGRA_TABELA_PAIS (municipio.res, pais.res;
+ *    K100's REGRA_TABELA_PAISES),
  *    REGRA_VALIDA_HEXADECIMAL, REGRA_CAMPO_CARACTERE_INVALIDO;
  *  - the keys: a line's key fields (leiautes/9/registros.tsv, column chave) do not repeat
  *    under its parent line (in the whole file under a parent that occurs once), wherever a
@@ -422,44 +427,80 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  *    entry numbers (I200) are not checked: they grow with the entries;
  *  - against the line and what the run holds: 0000's REGRA_DATA_INI_MAIOR,
  *    REGRA_PERIODO_MAXIMO_ESCRITURACAO, REGRA_INICIO_PERIODO, REGRA_FIM_PERIODO,
- *    REGRA_COD_MUN_INV_UF, REGRA_HASH_SUBSTITUIDA, REGRA_SCP_OBRIGATORIO,
+ *    REGRA_PERIODO_MINIMO_ESCRITURACAO (without IND_SIT_ESP, whole months from the first
+ *    day), REGRA_COD_MUN_INV_UF, REGRA_HASH_SUBSTITUIDA, REGRA_SCP_OBRIGATORIO,
  *    REGRA_SCP_NAO_PREENCHER, REGRA_CNPJ_DIFERENTE_SCP (and 0035's),
- *    REGRA_CONGLOMERADO_MES_12; 0020's REGRA_DUPLICIDADE_CNPJ_REG_0000_REG_0020 and
- *    REGRA_VERIFICA_CNPJ_REG_0000_REG_0020; 0150's
+ *    REGRA_CONGLOMERADO_MES_12; 0020's REGRA_DUPLICIDADE_CNPJ_REG_0000_REG_0020,
+ *    REGRA_VERIFICA_CNPJ_REG_0000_REG_0020, REGRA_OCORRENCIA_0020_ARQ (a branch's book, IND_DEC
+ *    1, has one 0020) and REGRA_CONGLOMERADO_NA_MATRIZ; 0150's
  *    REGRA_CAMPO_NAO_OBRIGATORIO_PAIS_BRASIL (UF and COD_MUN only for Brazil, 01058);
- *    0180's REGRA_DT_INI_MAIOR_DT_FIN_REL; I020's REGRA_REG_COD_NUM_AD_DUPLICADO; I030's
+ *    0180's REGRA_DT_INI_MAIOR_DT_FIN_REL; I012's REGRA_OCORRENCIA_UNITARIA_I012 (books A
+ *    and Z), REGRA_VALIDA_TIPO_LIVRO_AUXILIAR (0000 IND_NIRE 1: TIPO 0) and
+ *    REGRA_CAMPO_COD_HASH_AUX_OBRIGATORIO (books R and B, TIPO 0); I020's
+ *    REGRA_REG_COD_NUM_AD_DUPLICADO; I030's REGRA_PREENCHE_DATA_I030 (an aviso),
  *    REGRA_IGUAL_NOME_REG0000, REGRA_IGUAL_CNPJ_REG0000, REGRA_MAIOR_QUE_ZERO,
  *    REGRA_CAMPO_OBRIGATORIO_NIRE, REGRA_NIRE_UF, REGRA_DATA_INI_MAIOR_ADV; I050's
  *    REGRA_MAIOR_QUE_UM, REGRA_COD_CTA_IGUAL_COD_CTA_SUP,
- *    REGRA_COD_CTA_SUP_OBRIGATORIO, REGRA_CONTA_SUPERIOR_NAO_SE_APLICA; I051, I052 and
+ *    REGRA_COD_CTA_SUP_OBRIGATORIO, REGRA_CONTA_SUPERIOR_NAO_SE_APLICA,
+ *    REGRA_CTA_DE_NIVEL_SUPERIOR_INVALIDA (the superior an earlier account of the chart:
+ *    REGRA_CODIGO_CONTA_NIVEL_SUPERIOR_INVALIDO, synthetic: REGRA_CONTA_NIVEL_SUPERIOR_NAO_
+ *    SINTETICA, of a lower level: REGRA_NIVEL_DE_CONTA_NIVEL_SUPERIOR_INVALIDO, of the same
+ *    nature from level 3: REGRA_NATUREZA_CONTA), REGRA_ANO_ALT_MAIOR_ANO_FIN (an aviso); I051, I052 and
  *    I053's REGRA_REGISTRO_PARA_CONTA_ANALITICA; I100's REGRA_DT_ALT_DATA_MAIOR; I150's REGRA_DATA_INTERVALO_DO_ARQUIVO,
  *    REGRA_DT_INI_MAIOR_DT_FIN, REGRA_DATA_MES, REGRA_DT_INI_INICIO_MES,
  *    REGRA_DT_FIN_FIM_MES; I155, I250, I310 and I355's REGRA_CONTA_PARA_LANCAMENTO
  *    (REGRA_CONTA_NO_PLANO_CONTAS, REGRA_CONTA_ANALITICA) and REGRA_CCUS_NO_CENTRO_CUSTOS
  *    (defined by an earlier I100); I155's and I157's REGRA_IND_DC_INI_OBRIGATORIO, I155's
- *    REGRA_IND_DC_FIN_OBRIGATORIO; I200's REGRA_DATA_INTERVALO_DO_ARQUIVO,
- *    REGRA_DT_LCTO_EXT_OBRIGATORIA, REGRA_DT_LCTO_EXT_INDEVIDA, REGRA_DT_LCTO_EXT_INV;
+ *    REGRA_IND_DC_FIN_OBRIGATORIO, I155's REGRA_VALIDACAO_SALDO_FINAL (the final balance is
+ *    the initial one plus debits less credits, signed by IND_DC_INI and IND_DC_FIN); I157's
+ *    REGRA_EXISTE_I157_PERIODO_POSTERIOR (under the I150 that starts with the book); I200's
+ *    REGRA_DATA_INTERVALO_DO_ARQUIVO, REGRA_DT_LCTO_EXT_OBRIGATORIA, REGRA_DT_LCTO_EXT_INDEVIDA,
+ *    REGRA_DT_LCTO_EXT_INV, REGRA_OBRIG_NAO_MF_I200 (VL_LCTO not zero), REGRA_DATA_ANTIGA
+ *    (an aviso: 01/01/1980 or before; J005's too); I250's REGRA_LANC_EXT_CONTA_RESULTADO (a
+ *    late entry, I200 IND_LCTO X, posts to no result account);
  *    I250's REGRA_COD_HIS_PAD_NO_HISTORICO_PADRAO (an earlier I075),
  *    REGRA_HISTORICO_OBRIGATORIO and REGRA_CODIGO_PARTICIPANTE (an earlier 0150; an aviso);
  *    I300 and I350's REGRA_DATA_INTERVALO_DO_ARQUIVO; I355's REGRA_CONTA_RESULTADO; I500's
- *    REGRA_TAM_FONTE; J005's REGRA_CAB_DEM_OBRIGATORIO; J100 and J150's
+ *    REGRA_TAM_FONTE; J005's REGRA_CAB_DEM_OBRIGATORIO, REGRA_PERIODO_SUP_UM_ANO (an aviso:
+ *    past the same day a year later); J100 and J150's
  *    REGRA_OBRIGATORIO_I052 (a detail line's COD_AGL in an earlier I052; total lines need
  *    none), REGRA_MAIOR_QUE_ZERO,
  *    REGRA_COD_AGL_IGUAL_COD_AGL_SUPERIOR, REGRA_COD_AGL_SUP_OBRIGATORIO,
- *    REGRA_COD_AGL_NAO_SE_APLICA; J150's REGRA_NU_ORDEM_DUPLICADO; J210's
- *    REGRA_EXISTE_AGLUTINACAO_J210; J900's REGRA_IGUAL_NUM_ORD_REGI030,
+ *    REGRA_COD_AGL_NAO_SE_APLICA; J150's REGRA_NU_ORDEM_DUPLICADO, REGRA_OCO_UNICA_NIVEL_1
+ *    (one level-1 line under a J005); J210's REGRA_EXISTE_AGLUTINACAO_J210,
+ *    REGRA_EXISTE_DLPA_OU_DMPL (the J210 lines of a J005 are all of one IND_TIP) and
+ *    REGRA_UNICO_DLPA (an aviso); J900's REGRA_IGUAL_NUM_ORD_REGI030,
  *    REGRA_VALIDA_CONTEUDO_NAT_LIVR, REGRA_IGUAL_NOME_REG0000, REGRA_IGUAL_DT_INI_REG0000,
  *    REGRA_IGUAL_DT_FIN_REG0000; J930's REGRA_QUALIF_INV_RESP_LEGAL,
- *    REGRA_OBRIGATORIO_CONTADOR, and J932's REGRA_QUALIF_INVALIDA_ASS_TERMO,
- *    REGRA_OBRIGATORIO_ASS_TERMO; the closing counts' REGRA_QTD_LIN_... and 9900's
- *    REGRA_QTD_REG_BLC.
+ *    REGRA_OBRIGATORIO_CONTADOR, REGRA_ADVERTENCIA_CONTADOR and REGRA_AVISO_ASSIN_CNPJ (avisos),
+ *    and J932's REGRA_QUALIF_INVALIDA_ASS_TERMO, REGRA_OBRIGATORIO_ASS_TERMO,
+ *    REGRA_ADV_ASS_CONTADOR_TERMO (an aviso); both's REGRA_TABELA_ASSINANTE_DESC (900, and 910
+ *    on the term, qualified as Contador or Contabilista, any letter case) and
+ *    REGRA_VALIDA_FORMATO_SEQUENCIAL_CRC (an aviso: UF/AAAA/NÚMERO); J935's
+ *    REGRA_COD_CVM_AUD_OBRIGATORIO (an auditor with a CPF); block K's: K030's
+ *    REGRA_DATA_MAIOR_INICIAL_CONS, REGRA_PERIODO_CONS, REGRA_IGUAL_DT_FIN_REG0000,
+ *    REGRA_OBRIGATORIO_K030 (only in a book ending in December); K100's
+ *    REGRA_OBRIGATORIO_CNPJ_BRASIL, REGRA_PERC_MENOR_IGUAL_100 (REGRA_MAIOR_IGUAL_ZERO holds
+ *    by the amount's format, which has no sign), REGRA_CONSOLIDADA_INICIO_DIFERENTE (an
+ *    aviso), REGRA_CONSOLIDADA_FINAL_DIFERENTE, REGRA_ANO_IGUAL_ANTERIOR_K030,
+ *    REGRA_DATA_FIN_MAIOR_IGUAL, REGRA_PERIODO_CONS; K110's
+ *    REGRA_ANO_IGUAL_ANTERIOR_POSTERIOR_K030; K115's REGRA_EXISTE_EMP_COD_K100 (an earlier
+ *    K100; K210, K310 and K315's too) and REGRA_PERC_MENOR_IGUAL_100; K200's superior rules
+ *    as I050's (REGRA_CTA_CONSOLIDADA_DE_NIVEL_SUPERIOR_INVALIDA) and REGRA_ANALITICA_NIVEL_2
+ *    (an aviso: an analytic account of nature 01 to 04 is of level 3 or more); K210's
+ *    REGRA_CONTA_CONSOLIDADA_ANALITICA; K300's REGRA_EXISTE_K200_ANALITICA and
+ *    REGRA_CALCULO_VALOR_CONSOLIDADO (VAL_CS is VAL_AG less VAL_EL, each signed by its
+ *    indicator); K315's REGRA_EMP_COD_CONTRA_DIFERENTE_EMP_COD_PARTE and
+ *    REGRA_COD_CTA_DIFERENTE_COD_CONTRA (avisos), REGRA_MAIOR_QUE_ZERO; the closing counts'
+ *    REGRA_QTD_LIN_... and 9900's REGRA_QTD_REG_BLC.
  * Registro 9999's line then reports, as layout 1's final checks do (a block without echo
  * lines, and in ErrosDoRegistro after its own errors, never rejecting): REGRA_REGISTRO_
  * OBRIGATORIO (a record the book kind makes mandatory, where its parent was written with
  * data; those 0000's flags make mandatory: 0035 with TIP_ECD 1, 0020 with IND_CENTRALIZADA
  * 1, I020 with IDENT_MF S, I157 with IND_MUDANC_PC 1, J801 and J932 with IND_FIN_ESC 1,
  * J935 with IND_GRANDE_PORTE 1; block K when IND_ESC_CONS is S and DT_FIN is in December or
- * IND_SIT_ESP is filled), REGRA_REGISTRO_NAO_SE_APLICA for lines written before I010 that
+ * IND_SIT_ESP is filled; REGRA_OBRIGATORIO_K030 when it ends in December),
+ * REGRA_REGISTRO_NAO_SE_APLICA for lines written before I010 that
  * its kind does not hold, REGRA_IGUAL_QTD_LIN_REG9999 for a QTD_LIN given, and
  * REGRA_QTD_REG_BLC_OBRIGATORIO for a record type without its 9900 line.
  * Every other rule of the layout is not applied: those that need later lines or memory

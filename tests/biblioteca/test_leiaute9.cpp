@@ -49,6 +49,23 @@ TEST_F(Leiaute9, AWholeBookOfKindGComesOutAsSentWithItsCountsFilledIn) {
     EXPECT_NE(Log().find("Registro 9900\t"), std::string::npos) << Log();
 }
 
+TEST_F(Leiaute9, BareClosingRecordsGetTheirCountsAsEmptyOnesDo) {
+    // Each closing record sent as its code alone ("|0990|") instead of with an empty count.
+    std::vector<std::string> livro = LivroG();
+    const std::set<std::string> fechos = {"0990", "I990", "J990", "K990", "9990", "9999"};
+    int nus = 0;
+    for (std::string& l : livro)
+        if (l.size() == 7 && l.ends_with("||") && fechos.contains(Codigo(l))) {
+            l.pop_back();
+            ++nus;
+        }
+    ASSERT_EQ(nus, 6);  // 0990, I990, J990, K990, 9990, 9999
+    ASSERT_EQ(Envia(livro), 0);
+    Finaliza_SPED();
+    EXPECT_EQ(Sped(), Linhas(Preenchido(LivroG())));
+    EXPECT_EQ(Erro(), "");
+}
+
 TEST_F(Leiaute9, GivenCountsAreCheckedAndAWrongOneIsRejected) {
     std::vector<std::string> livro = Preenchido(LivroG());
     // Up to the closing of block 0, with its count given.
@@ -125,6 +142,23 @@ TEST_F(Leiaute9, BlockCIsTheOfficialProgramsAndAnUnknownRecordIsRefused) {
 
 // ---- Optional records ------------------------------------------------------------------
 
+// Block K of a consolidated book (0000 IND_ESC_CONS S), then block 9.
+std::vector<std::string> FechoConsolidado() {
+    return {"|K001|0|",
+            "|K030|01012025|31122025|",
+            "|K100|01058|0001|11222333|Livraria Ravel Ltda|100,0000|N|100,0000|01012025|31122025|",
+            "|K200|01|S|1|1||ATIVO|",
+            "|K200|01|S|2|1.01|1|Disponível|",
+            "|K200|01|A|3|1.01.01|1.01|Caixa|",
+            "|K210|0001|1.01|",
+            "|K300|1.01.01|6500,00|D|0,00|D|6500,00|D|",
+            "|K990||",
+            "|9001|0|", "|9900|", "|9990||", "|9999||"};
+}
+// The G book consolidated, its block K with the lines `novas` before the first that starts
+// with `antes`.
+std::vector<std::string> LivroConsolidado(const std::string& antes = "", std::vector<std::string> novas = {});
+
 struct Opcional {
     const char* nome;
     Abertura abertura;
@@ -178,7 +212,7 @@ TEST_F(Leiaute9, TheOptionalRecordsGoInWithTheirFlags) {
         for (size_t i = 0; i < c.blocoJ.size(); ++i)
             if (Codigo(c.blocoJ[i]) == "J900") {
                 c.blocoJ.insert(c.blocoJ.begin() + i, "|J801|010|Termo|001||{\\rtf1 Termo de verifica\\'e7\\'e3o.}|J801FIM|");
-                c.blocoJ.insert(c.blocoJ.begin() + i + 4, "|J932|Pedro Auditor|11144477735|Contador|910|1SP654321O0|pedro@exemplo.com.br|1133335555|SP|||");
+                c.blocoJ.insert(c.blocoJ.begin() + i + 4, "|J932|Pedro Auditor|11144477735|Contador|910|1SP654321O0|pedro@exemplo.com.br|1133335555|SP|SP/2025/000456|31122025|");
                 break;
             }
         casos.push_back(c);
@@ -193,15 +227,7 @@ TEST_F(Leiaute9, TheOptionalRecordsGoInWithTheirFlags) {
     {
         Opcional c{"block K with IND_ESC_CONS S"};
         c.abertura.escCons = "S";
-        c.fecho = {"|K001|0|",
-                   "|K030|01012025|31122025|",
-                   "|K100|01058|0001|11222333|Livraria Ravel Ltda|100,0000|N|100,0000|01012025|31122025|",
-                   "|K200|01|S|1|1||ATIVO|",
-                   "|K200|01|A|2|1.01|1|Caixa|",
-                   "|K210|0001|1.01|",
-                   "|K300|1.01|6500,00|D|0,00|D|6500,00|D|",
-                   "|K990||",
-                   "|9001|0|", "|9900|", "|9990||", "|9999||"};
+        c.fecho = FechoConsolidado();
         casos.push_back(c);
     }
     for (size_t k = 0; k < casos.size(); ++k) {
@@ -241,7 +267,7 @@ std::vector<std::string> Antes(std::vector<std::string> l, const std::string& an
     return l;
 }
 
-const std::vector<std::string> Auxiliares = {"|I012|2|Razão Auxiliar de Clientes|0||", "|I015|1.01|"};
+const std::vector<std::string> Auxiliares = {"|I012|2|Razão Auxiliar de Clientes|0|" + std::string(40, 'B') + "|", "|I015|1.01|"};
 const std::vector<std::string> JSoTermos = {
     "|J001|0|",
     "|J900|TERMO DE ENCERRAMENTO|1|Livro Diário|Livraria Ravel Ltda||01012025|31122025|",
@@ -327,14 +353,31 @@ TEST_F(Leiaute9, AConsolidatedBookOfDecemberMustHoldBlockK) {
 
 // ---- Bad lines -------------------------------------------------------------------------
 
-// A bad line after the G book's lines up to `depois` (a line's beginning; empty for a fresh
+// A bad line after the book's lines up to `depois` (a line's beginning; empty for a fresh
 // run): rejected with `trecho` among its errors, SPED.txt unchanged; or, for an aviso,
-// written with `trecho` among its observations.
+// written with `trecho` among its observations. The book is the G one unless `livro` says.
 struct LinhaRuim {
     const char* regra;
     std::string depois, linha, trecho;
     bool aviso = false;
+    std::vector<std::string> livro = {};
 };
+
+// The G book opened with other flags of 0000.
+std::vector<std::string> LivroCom(void (*muda)(Abertura&)) {
+    Abertura a;
+    muda(a);
+    return Junta({BlocoZero(a), BlocoI(), BlocoJ(), Fecho()});
+}
+const std::string Hash40(40, 'B');
+
+std::vector<std::string> LivroConsolidado(const std::string& antes, std::vector<std::string> novas) {
+    Abertura a;
+    a.escCons = "S";
+    std::vector<std::string> k = FechoConsolidado();
+    if (!antes.empty()) k = Antes(k, antes, novas);
+    return Junta({BlocoZero(a), BlocoI(), BlocoJ(), k});
+}
 
 std::string Longo(size_t n) { return std::string(n, 'x'); }
 
@@ -416,6 +459,74 @@ const std::vector<LinhaRuim>& LinhasRuins() {
         {"same fact twice under one DLPA line", "|J215|", "|J215|F01|Outro|10,00|C|", "COD_HIST_FAT: já informado numa linha anterior sob o mesmo J210 [REGRA_DUPLICIDADE_HIST_FAT]", true},
         {"signatory twice with one qualification", "|J930|Maria", "|J930|Maria Diretora|11144477735|Diretor|203|||||||S|", "IDENT_CPF_CNPJ: já informado numa linha anterior [REGRA_IDENT_CPF_CNPJ_COD_ASSIN_DUPLICIDADE]"},
         {"closing count given wrong", "|J930|João", "|J990|3|", "QTD_LIN_J: a contagem é 16 [REGRA_QTD_LIN_BLOCOJ]"},
+        {"part of a month without a special situation", "", "|0000|LECD|15012025|31122025|Livraria|11222333000181|SP||3550308|||1|1|0||0|0||N|N|0|0||", "DT_INI: sem situação especial o livro cobre meses inteiros, a partir do primeiro dia do mês [REGRA_PERIODO_MINIMO_ESCRITURACAO]"},
+        {"branch book with a second 0020", "|0020|", "|0020|0|11222333000343|RJ||3304557|||", "IND_DEC: a escrituração de filial (IND_DEC 1) tem um só registro 0020 [REGRA_OCORRENCIA_0020_ARQ]", false,
+         Antes(LivroG(), "|0007|", {"|0020|1|11222333000262|RJ||3304557|||"})},
+        {"branch book consolidated", "|0001|", "|0020|1|11222333000262|RJ||3304557|||", "IND_DEC: o livro de filial (IND_DEC 1) não traz escrituração consolidada (0000 IND_ESC_CONS S) [REGRA_CONGLOMERADO_NA_MATRIZ]", false,
+         LivroCom([](Abertura& a) { a.escCons = "S"; })},
+        {"digital auxiliary book without its hash", "|I010|", "|I012|2|Razão Auxiliar|0||", "COD_HASH_AUX: obrigatório no livro R ou B com livro auxiliar digital (TIPO 0) [REGRA_CAMPO_COD_HASH_AUX_OBRIGATORIO]", false,
+         Junta({BlocoZero(), BlocoI('R'), BlocoJ(), Fecho()})},
+        {"paper auxiliary book with a NIRE", "|I010|", "|I012|2|Razão Auxiliar|1||", "TIPO: com NIRE (0000 IND_NIRE 1) o livro auxiliar é digital (0) [REGRA_VALIDA_TIPO_LIVRO_AUXILIAR]", false,
+         Junta({BlocoZero(), BlocoI('R'), BlocoJ(), Fecho()})},
+        {"second I012 of an auxiliary journal", "|I012|", "|I012|3|Razão Auxiliar de Fornecedores|0|" + Hash40 + "|", "I012: o livro de tipo A ou Z tem um só registro I012 [REGRA_OCORRENCIA_UNITARIA_I012]", false,
+         Junta({BlocoZero(), Antes(Sem(BlocoI('A'), {"|I052|", "|I350|", "|I355|"}), "|I030|", Auxiliares), JSoTermos, So9})},
+        {"opening term without any filing date", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Livraria Ravel Ltda|35212345679|11222333000181||||31122025|", "DT_ARQ_CONV: sem a data de arquivamento dos atos constitutivos (DT_ARQ), informe a da conversão [REGRA_PREENCHE_DATA_I030]", true},
+        {"opening term without the end of the financial year", "|I010|", "|I030|TERMO DE ABERTURA|1|Livro||Livraria Ravel Ltda|35212345679|11222333000181|10032010||||", "DT_EX_SOCIAL: campo obrigatório não preenchido [REGRA_OBRIGATORIA_DT_EX_SOCIAL]"},
+        {"superior account not in the chart", "|I052||BP1.01|", "|I050|01012025|01|A|2|1.05|9|Outra|", "COD_CTA_SUP: conta superior ausente do plano de contas (um I050 anterior) [REGRA_CODIGO_CONTA_NIVEL_SUPERIOR_INVALIDO]"},
+        {"analytic superior account", "|I052||BP1.01|", "|I050|01012025|01|A|3|1.01.01|1.01|Sub|", "COD_CTA_SUP: a conta superior não é sintética (I050 IND_CTA S) [REGRA_CONTA_NIVEL_SUPERIOR_NAO_SINTETICA]"},
+        {"account level not below its superior's", "|I050|01012025|01|S|2|1.02|", "|I050|01012025|01|A|2|1.02.01|1.02|Banco X|", "NIVEL: o nível não é maior que o da conta superior (2) [REGRA_NIVEL_DE_CONTA_NIVEL_SUPERIOR_INVALIDO]", false,
+         Antes(LivroG(), "|I050|01012025|03|S|", {"|I050|01012025|01|S|2|1.02|1|Bancos|"})},
+        {"nature other than its superior's", "|I050|01012025|01|S|2|1.02|", "|I050|01012025|02|A|3|1.02.01|1.02|Banco X|", "COD_NAT: natureza diferente da da conta superior (01) [REGRA_NATUREZA_CONTA]", false,
+         Antes(LivroG(), "|I050|01012025|03|S|", {"|I050|01012025|01|S|2|1.02|1|Bancos|"})},
+        {"account changed after the book's year", "|I052||BP1.01|", "|I050|01012026|01|A|2|1.05|1|Outra|", "DT_ALT: ano depois do ano do fim do livro (0000 DT_FIN) [REGRA_ANO_ALT_MAIOR_ANO_FIN]", true},
+        {"final balance that does not add up", "|I150|01022025|", "|I155|1.01||5000,00|D|100,00|0|5000,00|D|", "VL_SLD_FIN: o saldo final não é o inicial mais os débitos menos os créditos, com seus indicadores D e C [REGRA_VALIDACAO_SALDO_FINAL]"},
+        {"final balance on the wrong side", "|I150|01022025|", "|I155|1.01||5000,00|D|0|0|5000,00|C|", "[REGRA_VALIDACAO_SALDO_FINAL]"},
+        {"chart change balance after the first period", "|I155|1.01||5000,00|D|0|0|5000,00|D|", "|I157|1.1.01||5000,00|D|", "I157: só no período de saldos que começa com o livro (I150 DT_INI igual ao DT_INI do 0000) [REGRA_EXISTE_I157_PERIODO_POSTERIOR]"},
+        {"entry of zero", "|I155|4.01|", "|I200|9|02012025|0,00|N||", "VL_LCTO: o valor do lançamento é diferente de zero [REGRA_OBRIG_NAO_MF_I200]"},
+        {"late entry of an old date", "|I155|4.01|", "|I200|9|02012025|10,00|X|01011980|", "DT_LCTO_EXT: data de 01/01/1980 ou anterior [REGRA_DATA_ANTIGA]", true},
+        {"late entry to a result account", "|I200|9|", "|I250|4.01||10,00|D|||x||", "COD_CTA: o lançamento extemporâneo (I200 IND_LCTO X) não movimenta conta de resultado (COD_NAT 04) [REGRA_LANC_EXT_CONTA_RESULTADO]", false,
+         Antes(LivroG(), "|I200|2|", {"|I200|9|02012025|10,00|X|01012024|", "|I250|1.01||10,00|D|||x||", "|I250|3.01||10,00|C|||x||"})},
+        {"statements over more than a year", "|J001|", "|J005|01012024|02012025|1||", "DT_FIN: as demonstrações cobrem mais de um ano [REGRA_PERIODO_SUP_UM_ANO]", true},
+        {"statements of an old date", "|J001|", "|J005|01011980|31121980|1||", "DT_INI: data de 01/01/1980 ou anterior [REGRA_DATA_ANTIGA]", true},
+        {"second level-1 line of the income statement", "|J150|2|", "|J150|3|DRE2|T|1||Outro|||0,00|C|R||", "NIVEL_AGL: a DRE tem uma só linha de nível 1 [REGRA_OCO_UNICA_NIVEL_1]"},
+        {"DLPA line in a DMPL", "|J215|", "|J210|0|BP3.01|Capital Social|0,00|C|5000,00|C||", "IND_TIP: os J210 de um J005 são todos DLPA (0) ou todos DMPL (1) [REGRA_EXISTE_DLPA_OU_DMPL]"},
+        {"second DLPA line", "|J210|0|", "|J210|0|BP3.02|Lucros Acumulados|0,00|C|1500,00|C||", "IND_TIP: uma só DLPA (IND_TIP 0) por J005 [REGRA_UNICO_DLPA]", true,
+         Antes(Sem(LivroG(), {"|J210|", "|J215|"}), "|J800|", {"|J210|0|BP3.01|Capital Social|0,00|C|5000,00|C||"})},
+        {"accountant qualified otherwise", "|J930|Maria", "|J930|João|52998224725|Diretor|900|1SP123456O0|joao@exemplo.com.br|1133334444|SP|SP/2025/000123|31122025|N|", "IDENT_QUALIF: a qualificação do código 900 é Contador ou Contabilista [REGRA_TABELA_ASSINANTE_DESC]"},
+        {"accountant without the certificate", "|J930|Maria", "|J930|João Contador|52998224725|Contador|900|1SP123456O0|joao@exemplo.com.br|1133334444|SP|||N|", "NUM_SEQ_CRC: o contador informa o número e a validade da certidão de regularidade profissional [REGRA_ADVERTENCIA_CONTADOR]", true},
+        {"certificate number out of its format", "|J930|Maria", "|J930|João Contador|52998224725|contador|900|1SP123456O0|joao@exemplo.com.br|1133334444|SP|SP-2025-123|31122025|N|", "NUM_SEQ_CRC: no formato UF/AAAA/NÚMERO (SP/2025/000123) [REGRA_VALIDA_FORMATO_SEQUENCIAL_CRC]", true},
+        {"legal person signing with an accountant's data", "|J930|Maria", "|J930|Livraria Ravel Ltda|11222333000181|Pessoa Jurídica|001|1SP123456O0||||||N|", "IND_CRC: a pessoa jurídica (001) não informa dados de CRC [REGRA_AVISO_ASSIN_CNPJ]", true},
+        {"verification term's accountant without the certificate", "|J930|João", "|J932|Pedro Auditor|11144477735|Contador|910|1SP654321O0|pedro@exemplo.com.br|1133335555|SP|||", "NUM_SEQ_CRC_T: o contador informa o número e a validade da certidão de regularidade profissional [REGRA_ADV_ASS_CONTADOR_TERMO]", true,
+         LivroCom([](Abertura& a) { a.indFinEsc = "1"; a.hashSub = std::string(40, 'A'); })},
+        {"verification term's accountant without the CRC", "|J930|João", "|J932|Pedro Auditor|11144477735|Contador|910||pedro@exemplo.com.br|1133335555|SP|SP/2025/000456|31122025|", "IND_CRC_T: obrigatório para o contador [REGRA_OBRIGATORIO_ASS_TERMO]", false,
+         LivroCom([](Abertura& a) { a.indFinEsc = "1"; a.hashSub = std::string(40, 'A'); })},
+        {"consolidated period ending before it starts", "|K001|", "|K030|01072025|30062025|", "DT_FIN: antes do início do período consolidado [REGRA_DATA_MAIOR_INICIAL_CONS]", false, LivroConsolidado()},
+        {"consolidated period of more than a year", "|K001|", "|K030|01012024|31122025|", "DT_FIN: o período consolidado tem no máximo um ano [REGRA_PERIODO_CONS]", false, LivroConsolidado()},
+        {"consolidated period ending other than the book", "|K001|", "|K030|01012025|30122025|", "DT_FIN: diferente do DT_FIN do registro 0000 [REGRA_IGUAL_DT_FIN_REG0000]", false, LivroConsolidado()},
+        {"foreign company with a CNPJ", "|K030|", "|K100|00639|0002|11222334|Outra|50,0000|N|50,0000|01012025|31122025|", "CNPJ: empresa com CNPJ é do Brasil (COD_PAIS 01058) [REGRA_OBRIGATORIO_CNPJ_BRASIL]", false, LivroConsolidado()},
+        {"share over 100", "|K030|", "|K100|01058|0002|11222334|Outra|100,0001|N|50,0000|01012025|31122025|", "PER_PART: percentual acima de 100 [REGRA_PERC_MENOR_IGUAL_100]", false, LivroConsolidado()},
+        {"company starting after the consolidated period", "|K030|", "|K100|01058|0002|11222334|Outra|50,0000|N|50,0000|01022025|31122025|", "DATA_INI_EMP: diferente do início do período consolidado (K030 DT_INI) [REGRA_CONSOLIDADA_INICIO_DIFERENTE]", true, LivroConsolidado()},
+        {"company ending before the consolidated period", "|K030|", "|K100|01058|0002|11222334|Outra|50,0000|N|50,0000|01012025|30112025|", "DATA_FIN_EMP: diferente do fim do período consolidado (K030 DT_FIN) [REGRA_CONSOLIDADA_FINAL_DIFERENTE]", false, LivroConsolidado()},
+        {"company of an old year", "|K030|", "|K100|01058|0002|11222334|Outra|50,0000|N|50,0000|01012023|31122025|", "DATA_INI_EMP: ano diferente do ano do período consolidado (K030) e do anterior [REGRA_ANO_IGUAL_ANTERIOR_K030]", false, LivroConsolidado()},
+        {"company ending before it starts", "|K030|", "|K100|01058|0002|11222334|Outra|50,0000|N|50,0000|01012025|31122024|", "DATA_FIN_EMP: antes do início da escrituração da empresa [REGRA_DATA_FIN_MAIOR_IGUAL]", false, LivroConsolidado()},
+        {"corporate event of another year", "|K100|", "|K110|1|01012020|", "DT_EVENTO: ano diferente do ano do fim do período consolidado (K030), do anterior e do seguinte [REGRA_ANO_IGUAL_ANTERIOR_POSTERIOR_K030]", false, LivroConsolidado()},
+        {"event of a company not listed", "|K110|", "|K115|0009|1|50,0000|", "EMP_COD_PART: empresa ausente dos registros K100 [REGRA_EXISTE_EMP_COD_K100]", false, LivroConsolidado("|K200|", {"|K110|1|01062025|"})},
+        {"event share over 100", "|K110|", "|K115|0001|1|100,5000|", "PER_EVT: percentual acima de 100 [REGRA_PERC_MENOR_IGUAL_100]", false, LivroConsolidado("|K200|", {"|K110|1|01062025|"})},
+        {"consolidated superior account not in the chart", "|K200|01|S|1|", "|K200|01|A|3|1.05|9|Outra|", "COD_CTA_SUP: conta superior ausente do plano de contas (um K200 anterior) [REGRA_CODIGO_CONTA_NIVEL_SUPERIOR_INVALIDO]", false, LivroConsolidado()},
+        {"consolidated analytic account at level 2", "|K200|01|S|1|", "|K200|01|A|2|1.02|1|Bancos|", "NIVEL: a conta analítica patrimonial ou de resultado fica do nível 3 em diante [REGRA_ANALITICA_NIVEL_2]", true, LivroConsolidado()},
+        {"mapping under a synthetic consolidated account", "|K200|01|S|2|", "|K210|0001|1.01|", "K210: só sob conta consolidada analítica (K200 IND_CTA A) [REGRA_CONTA_CONSOLIDADA_ANALITICA]", false, LivroConsolidado()},
+        {"mapping of a company not listed", "|K200|01|A|3|", "|K210|0009|1.01|", "COD_EMP: empresa ausente dos registros K100 [REGRA_EXISTE_EMP_COD_K100]", false, LivroConsolidado()},
+        {"consolidated balance of an account not in the chart", "|K210|", "|K300|1.09|6500,00|D|0,00|D|6500,00|D|", "COD_CTA: conta ausente do plano consolidado (K200) [REGRA_EXISTE_K200_ANALITICA]", false, LivroConsolidado()},
+        {"consolidated value that does not add up", "|K210|", "|K300|1.01.01|6500,00|D|500,00|D|6500,00|D|", "VAL_CS: o valor consolidado não é o aglutinado menos as eliminações, com seus indicadores D e C [REGRA_CALCULO_VALOR_CONSOLIDADO]", false, LivroConsolidado()},
+        {"elimination of a company not listed", "|K300|", "|K310|0009|500,00|D|", "EMP_COD_PARTE: empresa ausente dos registros K100 [REGRA_EXISTE_EMP_COD_K100]", false, LivroConsolidado()},
+        {"counterpart of a company not listed", "|K310|", "|K315|0009|1.02|500,00|C|", "EMP_COD_CONTRA: empresa ausente dos registros K100 [REGRA_EXISTE_EMP_COD_K100]", false, LivroConsolidado("|K990|", {"|K310|0001|500,00|D|"})},
+        {"counterpart of the same company", "|K310|", "|K315|0001|1.02|500,00|C|", "EMP_COD_CONTRA: a mesma empresa do K310 (EMP_COD_PARTE) [REGRA_EMP_COD_CONTRA_DIFERENTE_EMP_COD_PARTE]", true, LivroConsolidado("|K990|", {"|K310|0001|500,00|D|"})},
+        {"counterpart in the same account", "|K310|", "|K315|0002|1.01.01|500,00|C|", "COD_CONTRA: a mesma conta do K300 (COD_CTA) [REGRA_COD_CTA_DIFERENTE_COD_CONTRA]", true,
+         Antes(LivroConsolidado("|K990|", {"|K310|0001|500,00|D|"}), "|K200|", {"|K100|01058|0002|11222334|Filial|100,0000|N|100,0000|01012025|31122025|"})},
+        {"counterpart of zero", "|K310|", "|K315|0002|1.02|0,00|C|", "VALOR: deve ser maior que zero [REGRA_MAIOR_QUE_ZERO]", false,
+         Antes(LivroConsolidado("|K990|", {"|K310|0001|500,00|D|"}), "|K200|", {"|K100|01058|0002|11222334|Filial|100,0000|N|100,0000|01012025|31122025|"})},
+        {"auditor person without the CVM registration", "|J930|João", "|J935|52998224725|José Auditor||", "COD_CVM_AUDITOR: obrigatório para o auditor pessoa física (CPF) [REGRA_COD_CVM_AUD_OBRIGATORIO]", false,
+         LivroCom([](Abertura& a) { a.grandePorte = "1"; })},
     };
     return casos;
 }
@@ -425,7 +536,7 @@ class LinhasRuins9 : public Leiaute9, public ::testing::WithParamInterface<size_
 TEST_P(LinhasRuins9, GetTheirRejectionOrObservation) {
     const LinhaRuim& c = LinhasRuins()[GetParam()];
     if (!c.depois.empty()) {
-        const std::vector<std::string> livro = LivroG();
+        const std::vector<std::string> livro = c.livro.empty() ? LivroG() : c.livro;
         size_t i = 0;
         for (; i < livro.size() && !livro[i].starts_with(c.depois); ++i) ASSERT_EQ(RegistroLinha(livro[i].c_str()), 0) << livro[i];
         ASSERT_LT(i, livro.size()) << c.depois;
@@ -462,6 +573,14 @@ TEST_F(Leiaute9, TheErrorBlockEchoesEachFieldAsReceived) {
                               "\tErro(s) do Registro:",
                               "\t  COD_ENT_REF: caractere não permitido (byte 0x0D) na posição 2: o arquivo é texto "
                               "ISO 8859-1, sem caracteres de controle [REGRA_CAMPO_INVALIDO]"}));
+}
+
+TEST_F(Leiaute9, AConsolidatedBookOfDecemberMustHoldItsPeriod) {
+    std::vector<std::string> livro = LivroConsolidado();
+    std::erase_if(livro, [](const std::string& l) { return l.starts_with("|K030|") || l.starts_with("|K100|") || l.starts_with("|K210|"); });
+    Envia(livro);
+    EXPECT_NE(std::string(ErrosDoRegistro()).find("K030: período consolidado obrigatório na escrituração consolidada de dezembro [REGRA_OBRIGATORIO_K030]"),
+              std::string::npos) << ErrosDoRegistro();
 }
 
 TEST_F(Leiaute9, AChildOfARejectedParentIsRejected) {

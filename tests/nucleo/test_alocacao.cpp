@@ -175,7 +175,7 @@ TEST_F(Alocacao, LayoutNineLinesAllocateNothingInTheSteadyState) {
         "|0000|LECD|01012025|31122025|Livraria Ravel Ltda|11222333000181|SP||3550308|||0|0|0||0|0||N|N|0|0||",
         "|0001|0|", "|0007|00||", "|0150|P1|Editora SA|01058|12ABC34501DE35|||SP|||3550308|||", "|0990||",
         "|I001|0|", "|I010|G|9.00|",
-        "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda||11222333000181|||São Paulo|31122025|",
+        "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda||11222333000181|10032010||São Paulo|31122025|",
         "|I050|01012025|01|S|1|1||ATIVO|", "|I050|01012025|01|A|2|1.1.01|1|Caixa|",
         "|I050|01012025|01|A|2|2.01.003|1|Bancos|", "|I075|H01|Venda|", "|I100|01012025|CC01|Loja|"};
     const char* const contas[] = {"1.1.01", "2.01.003"};
@@ -190,7 +190,7 @@ TEST_F(Alocacao, LayoutNineLinesAllocateNothingInTheSteadyState) {
         for (int i = 0; i < 1000; ++i) {
             const std::string v = valores[i % 4];
             saldos.push_back(std::string("|I155|") + contas[i % 2] + "|" + (i < 2 ? "" : "CC" + std::to_string(i / 2 + 1)) +
-                             "|" + v + "|D|" + v + "|0|" + v + "|C|");
+                             "|" + v + "|D|" + v + "|" + v + "|" + v + "|D|");
         }
     }
     for (int i = 0; i < 500; ++i) {
