@@ -946,19 +946,25 @@ TEST_F(Verificar, TheLayoutNineExampleHasNoFinding) {
 TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
     const auto bom = LivroNove(pasta);
     struct Caso {
-        std::string linha, de, para, achado;  // achado: the finding without "linha N "
+        // achado: the findings at the damaged line without "linha N ", one a line (a damage
+        // that breaks a rule of the library's and one of verificar's gives both).
+        std::string linha, de, para, achado;
     } casos[] = {
         {"|0990|", "|0990|", "|0990|1", "0990 QTD_LIN_0: erro: QTD_LIN_0 110; o bloco 0 tem 10 linha(s) [REGRA_QTD_LIN_BLOCO0]"},
         {"|9900|I250|", "|9900|I250|", "|9900|I250|1",
          "9900 QTD_REG_BLC: erro: QTD_REG_BLC do registro I250 1142; o arquivo tem 142 linha(s) dele [REGRA_QTD_REG_BLC]"},
         {"|I155|1.1.01|", "|D|52000,00|", "|D|52000,01|",
+         "I155 -: erro: a biblioteca rejeita a linha: VL_SLD_FIN: o saldo final não é o inicial mais os débitos menos os "
+         "créditos, com seus indicadores D e C [REGRA_VALIDACAO_SALDO_FINAL]\n"
          "I155 VL_DEB: erro: débitos de 52000,01; as partidas (I250) do período a esta conta somam 52000,00 "
          "[REGRA_VALIDACAO_VALOR_DEB]"},
         // A rejected account takes its I051 and I052 with it, and the balances, postings and
         // statement line that use its code are not findings of their own.
         {"|I050|01012026|01|A|3|1.1.01|", "|01|A|3|1.1.01", "|99|A|3|1.1.01",
          "I050 -: erro: a biblioteca rejeita a linha: COD_NAT: valor fora dos valores válidos (01,02,03,04,05,09) "
-         "(e com ela 2 linha(s) abaixo dela, recusada(s) por ter o pai rejeitado) [REGRA_TABELA_NATUREZA]"},
+         "[REGRA_TABELA_NATUREZA]\n"
+         "I050 -: erro: a biblioteca rejeita a linha: COD_NAT: natureza diferente da da conta superior (01) "
+         "(e com ela 2 linha(s) abaixo dela, recusada(s) por ter o pai rejeitado) [REGRA_NATUREZA_CONTA]"},
         {"|0000|", "31122026", "31122019",
          "0000 DT_FIN: erro: o 0000 tem os campos do leiaute 9, e DT_FIN 31122019 não é de 2020 em diante: o livro não é "
          "reproduzido na biblioteca [REGRA_LEIAUTE_DO_PERIODO]"},
@@ -973,7 +979,10 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         Escreve(pasta + "/d.txt", JuntaCRLF(linhas));
         Execucao e = Roda("verificar '" + pasta + "/d.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
         EXPECT_EQ(e.codigo, 1) << c.para;
-        EXPECT_EQ(e.saida, "linha " + std::to_string(i - linhas.begin() + 1) + " " + c.achado + "\nverificar: 1 erro(s), 0 aviso(s), " +
+        std::string esperado;
+        const auto achados = Divide(c.achado, '\n');
+        for (const std::string& a : achados) esperado += "linha " + std::to_string(i - linhas.begin() + 1) + " " + a + "\n";
+        EXPECT_EQ(e.saida, esperado + "verificar: " + std::to_string(achados.size()) + " erro(s), 0 aviso(s), " +
                                std::to_string(linhas.size()) + " linhas\n");
     }
 }
