@@ -1028,10 +1028,12 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
          "[REGRA_OBRIGATORIO_UM_RESP_LEGAL]",
          {}, "-"},
         // A rejected account takes its I051 and I052 with it, and the balances, postings and
-        // statement line that use its code are not findings of their own.
+        // statement line that use its code (12 I155, 33 I250, the J100 of its I052's COD_AGL)
+        // are not findings of their own: its finding counts them.
         {{"|I050|01012026|01|A|3|1.1.01|", "|01|A|3|1.1.01", "|99|A|3|1.1.01"},
          "I050 -: erro: a biblioteca rejeita a linha: COD_NAT: valor fora dos valores válidos (01,02,03,04,05,09) "
-         "(e com ela 2 linha(s) abaixo dela, recusada(s) por ter o pai rejeitado) [REGRA_TABELA_NATUREZA]"},
+         "(e com ela 2 linha(s) abaixo dela, recusada(s) por ter o pai rejeitado, e 46 linha(s) recusada(s) por usar "
+         "um código que a rejeição deixou sem definição) [REGRA_TABELA_NATUREZA]"},
         {{"|0000|", "31122026", "31122019"},
          "0000 DT_FIN: erro: o 0000 tem os campos do leiaute 9, e DT_FIN 31122019 não é de 2020 em diante: o livro não é "
          "reproduzido na biblioteca [REGRA_LEIAUTE_DO_PERIODO]"},
