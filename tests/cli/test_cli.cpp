@@ -1021,6 +1021,15 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         {{"|I355|4.2.01|", "334200,00", "334200,01"},
          "I355 VL_CTA: erro: saldo antes do encerramento 334200,01 D; os lançamentos de encerramento da conta em 4.2.01 "
          "somam 334200,00 C [REGRA_VALIDACAO_SALDO_CONTA]"},
+        // A statement line against the accounts its I052 lines aggregate: the balance sheet at
+        // their final balances, the income statement before the closing (here the two cost
+        // centres of the rent account).
+        {{"|J100|1.1.1|", "128500,00", "128500,01"},
+         "J100 VL_CTA_FIN: erro: a linha 1.1.1 vale 128500,01 D e os saldos finais das contas aglutinadas nela (I052) "
+         "somam 128500,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN]"},
+        {{"|J150|4|", "|120000,00|D|D|", "|120000,01|D|D|"},
+         "J150 VL_CTA_FIN: erro: a linha 3.2.1 vale 120000,01 D e os saldos antes do encerramento das contas aglutinadas "
+         "nela (I052) somam 120000,00 D [REGRA_VALIDA_SALDO_COM_DRE]"},
         {{"|J930|Ot", "|900|", "|205|"},
          "J930 COD_ASSIN: erro: nenhum signatário é o contador (COD_ASSIN 900) [REGRA_OBRIGATORIO_ASSIN_CONTADOR]", {}, "-"},
         {{"|J930|Helena", "|S|", "|N|"},
