@@ -41,13 +41,20 @@ constexpr Regra SaldoAnterior{"REGRA_SALDO_INICIAL_IGUAL_FINAL_ANTERIOR", "9", E
                               "saldo inicial igual ao saldo final da conta no período anterior"};
 constexpr Regra SaldoConta{"REGRA_VALIDACAO_SALDO_CONTA", "9", E, "I355", "VL_CTA,IND_DC",
                            "saldo antes do encerramento igual aos lançamentos de encerramento (E) da conta na data da apuração"};
+// The statements against the ledger, for a book in reais (IDENT_MF N): each detail line
+// equals the balances of the accounts that I052 aggregates into it.
+constexpr Regra Balanco{"REGRA_VALIDA_BALANCO_SALDO_FIN", "9", E, "J100", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
+                        "linha de detalhe do balanço igual aos saldos finais das contas aglutinadas nela (I052)"};
+constexpr Regra Dre{"REGRA_VALIDA_SALDO_COM_DRE", "9", E, "J150", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
+                    "linha de detalhe da DRE igual aos saldos antes do encerramento das contas aglutinadas nela (I052)"};
 constexpr Regra RespLegal{"REGRA_OBRIGATORIO_UM_RESP_LEGAL", "9", E, "J930", "IND_RESP_LEGAL",
                           "há um signatário indicado como responsável legal"};
 }  // namespace r
 
 constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r::BlocoK,        &r::Bloco9,
                                      &r::Arquivo, &r::Termos,   &r::QtdRegBlc, &r::Sem9900,     &r::Duplo9900,
-                                     &r::SaldoAnterior, &r::SaldoConta, &r::RespLegal, &LeiauteDoPeriodo};
+                                     &r::SaldoAnterior, &r::SaldoConta, &r::Balanco,   &r::Dre,
+                                     &r::RespLegal, &LeiauteDoPeriodo};
 
 // The fields of each record after REG, by name.
 const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes() {
@@ -123,6 +130,10 @@ struct Regras9::Estado {
         size_t linha;
         long long deb, cred;
     };
+    // The final balances and the closing postings (signed) per period, for each account with
+    // its cost centre and for the account as a whole (its Conta with TodoCentro).
+    static constexpr std::string_view TodoCentro = "|";  // no field holds a '|'
+    std::unordered_map<uint64_t, long long> finais, encerradoNoPeriodo;
     std::unordered_map<uint64_t, Saldo> saldos;
     struct Movimento {
         size_t linha;  // the first posting
@@ -143,6 +154,12 @@ struct Regras9::Estado {
     } lancamento;
     std::unordered_map<uint64_t, long long> encerramentos;
     std::optional<Data> apuracao;
+
+    // Statements: what each code of aggregation gathers (I052), and the statements' period.
+    bool emReais = true;  // IDENT_MF N: the statements are checked against the balances in reais
+    std::string contaDoPlano;  // the COD_CTA of the I050 that the next I052 lines follow
+    std::unordered_map<std::string, std::vector<uint32_t>> aglutinadas;  // COD_AGL: accounts (Conta)
+    std::optional<Data> inicioDem, fimDem;
 
     // Signatories.
     size_t signatarios = 0, contadores = 0, responsaveis = 0;
@@ -185,6 +202,33 @@ struct Regras9::Estado {
         l = {};
     }
 
+    // A detail line of the balance sheet (J100) against the final balances of the accounts
+    // aggregated into it at the statements' end, or of the income statement (J150) against
+    // their balances before the closing: the final balance less the closing postings of the
+    // statements' periods. Nothing is said when an account has no balance in that period.
+    void ContraAglutinadas(const Regra& regra) {
+        if (!emReais || F("IND_COD_AGL") != "D" || !inicioDem || !fimDem) return;
+        auto valor = Assinado(F("VL_CTA_FIN"), F("IND_DC_CTA_FIN"));
+        auto a = aglutinadas.find(std::string(F("COD_AGL")));
+        size_t fim = PeriodoDe(fimDem->serial);
+        if (!valor || a == aglutinadas.end() || fim == static_cast<size_t>(-1)) return;
+        const bool dre = &regra == &r::Dre;
+        long long soma = 0;
+        for (uint32_t conta : a->second) {
+            auto f = finais.find(Chave(fim, conta));
+            if (f == finais.end()) return;
+            soma += f->second;
+            for (size_t p = 0; dre && p < periodos.size(); ++p)
+                if (periodos[p].ini >= inicioDem->serial && periodos[p].fim <= fimDem->serial)
+                    if (auto e = encerradoNoPeriodo.find(Chave(p, conta)); e != encerradoNoPeriodo.end()) soma -= e->second;
+        }
+        if (soma != *valor)
+            Acha(regra, numero, codigo, "VL_CTA_FIN",
+                 "a linha " + std::string(F("COD_AGL")) + " vale " + cli::Saldo(*valor) + " e os saldos " +
+                     (dre ? "antes do encerramento" : "finais") + " das contas aglutinadas nela (I052) somam " +
+                     cli::Saldo(soma));
+    }
+
     void Linha();
     void Fim();
 };
@@ -210,6 +254,25 @@ void Regras9::Estado::Linha() {
                  "segunda linha 9900 do registro " + reg + " (a primeira na linha " + Num(i->second.linha) + ")");
         return;
     }
+    if (c == "0000") {
+        emReais = F("IDENT_MF") != "S";
+        return;
+    }
+    if (c == "I050") {
+        contaDoPlano = F("COD_CTA");
+        return;
+    }
+    if (c == "I052") {
+        std::string_view ccus = F("COD_CCUS");
+        aglutinadas[std::string(F("COD_AGL"))].push_back(Conta(contaDoPlano, ccus.empty() ? TodoCentro : ccus));
+        return;
+    }
+    if (c == "J005") {
+        inicioDem = LeData(F("DT_INI"));
+        fimDem = LeData(F("DT_FIN"));
+        return;
+    }
+    if (c == "J100" || c == "J150") return ContraAglutinadas(c == "J100" ? r::Balanco : r::Dre);
     if (c == "I010") {
         auxiliar = F("IND_ESC") == "A";
         return;
@@ -231,7 +294,11 @@ void Regras9::Estado::Linha() {
             Acha(r::SaldoAnterior, numero, c, "VL_SLD_INI",
                  "saldo inicial " + cli::Saldo(*ini) + "; o saldo final da conta no período anterior é " +
                      cli::Saldo(a->second.second));
-        if (fin) finalAnterior[conta] = {p, *fin};
+        if (fin) {
+            finalAnterior[conta] = {p, *fin};
+            finais[Chave(p, conta)] += *fin;
+            finais[Chave(p, Conta(F("COD_CTA"), TodoCentro))] += *fin;
+        }
         return;
     }
     if (c == "I200") {
@@ -251,8 +318,12 @@ void Regras9::Estado::Linha() {
         uint32_t conta = Conta(F("COD_CTA"), F("COD_CCUS"));
         Movimento& m = movimentos.try_emplace(Chave(lancamento.periodo, conta), Movimento{numero}).first->second;
         (dc == "D" ? m.deb : m.cred) += *v;
-        if (lancamento.encerramento)
-            encerramentos[Chave(static_cast<uint64_t>(lancamento.data->serial), conta)] += dc == "D" ? *v : -*v;
+        if (lancamento.encerramento) {
+            const long long s = dc == "D" ? *v : -*v;
+            encerramentos[Chave(static_cast<uint64_t>(lancamento.data->serial), conta)] += s;
+            encerradoNoPeriodo[Chave(lancamento.periodo, conta)] += s;
+            encerradoNoPeriodo[Chave(lancamento.periodo, Conta(F("COD_CTA"), TodoCentro))] += s;
+        }
         return;
     }
     if (c == "I350") {

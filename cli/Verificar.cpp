@@ -258,8 +258,9 @@ private:
     std::unordered_set<std::string> vistos_;  // the layout-9 record codes of the file
     std::string chamada_;  // a layout-9 line as the replay sends it
     // The codes that rejected lines (or lines taken with them) would have defined, by the
-    // record that defines them.
-    std::map<std::string_view, std::unordered_set<std::string>> recusados_;
+    // record that defines them: for each, the line of the finding that counts the lines
+    // refused for using it (0: none).
+    std::map<std::string_view, std::unordered_map<std::string, size_t>> recusados_;
     std::unordered_map<std::string_view, const Registro*> porCodigo_;
     size_t maiorLinha_ = 0;  // the longest line of a record with a maximum
     std::map<std::string_view, size_t> declaradosEmI020_;  // extra fields per record code of the layout
@@ -278,6 +279,14 @@ private:
     struct Levadas {
         size_t linha = 0, quantas = 0;
     } levadas_;
+    // The rejected lines whose codes later lines may still use (layout 9): their findings
+    // are held to the end of the book, which gives the count of the lines they took with them.
+    struct Tomadas {
+        size_t doPai = 0, doCodigo = 0;
+    };
+    std::map<size_t, Tomadas> tomadas_;
+    void FechaTomadas();
+    void Conta(size_t linha, size_t doPai, size_t doCodigo);
 };
 
 size_t Verificacao::Maximo(std::string_view codigo) const {
@@ -441,14 +450,35 @@ void Verificacao::Rejeitada(size_t numero, const Registro& r) {
 // the rejection's finding, which is still held (Emite keeps it until the count is known).
 void Verificacao::FechaLevadas() {
     if (levadas_.linha && levadas_.quantas) {
-        auto [de, ate] = achados_.correntes.equal_range(levadas_.linha);
-        Achado* ultima = nullptr;
-        for (auto i = de; i != ate; ++i)
-            if (i->second.texto.starts_with("a biblioteca rejeita")) ultima = &i->second;
-        if (ultima)
-            ultima->texto += " (e com ela " + Num(levadas_.quantas) + " linha(s) abaixo dela, recusada(s) por ter o pai rejeitado)";
+        if (auto t = tomadas_.find(levadas_.linha); t != tomadas_.end())
+            t->second.doPai = levadas_.quantas;
+        else
+            Conta(levadas_.linha, levadas_.quantas, 0);
     }
     levadas_ = {};
+}
+
+// At the end of the book, the lines each held rejection took with it.
+void Verificacao::FechaTomadas() {
+    for (const auto& [linha, t] : tomadas_) Conta(linha, t.doPai, t.doCodigo);
+    tomadas_.clear();
+}
+
+// Adds to the rejection's finding at `linha` the lines refused with it: below it for having
+// it as their parent, and anywhere for using a code that it (or a line it took) would have defined.
+void Verificacao::Conta(size_t linha, size_t doPai, size_t doCodigo) {
+    if (!doPai && !doCodigo) return;
+    auto [de, ate] = achados_.correntes.equal_range(linha);
+    Achado* ultima = nullptr;
+    for (auto i = de; i != ate; ++i)
+        if (i->second.texto.starts_with("a biblioteca rejeita")) ultima = &i->second;
+    if (!ultima) return;
+    std::string& t = ultima->texto;
+    t += " (e com ela ";
+    if (doPai) t += Num(doPai) + " linha(s) abaixo dela, recusada(s) por ter o pai rejeitado";
+    if (doPai && doCodigo) t += ", e ";
+    if (doCodigo) t += Num(doCodigo) + " linha(s) recusada(s) por usar um código que a rejeição deixou sem definição";
+    t += ")";
 }
 
 // Pairs the lines the library wrote since the last time with the calls that wrote them.
@@ -648,26 +678,40 @@ void Verificacao::Observacoes9(size_t numero, std::string_view codigo, std::stri
 // rejected line would have defined. The codes this line would have defined are refused too.
 void Verificacao::Rejeitada9(size_t numero, std::string_view codigo, std::string_view texto) {
     auto itens = Itens(ErrosDoRegistro());
-    for (const Definicao& d : Definidores)
-        if (d.registro == codigo) recusados_[d.registro].emplace(CampoNaPosicao(texto, Posicao9(codigo, d.campo)));
     bool doPai = std::any_of(itens.begin(), itens.end(), [](const Item& i) {
         return i.regra == "REGRA_HIERARQUIA_ARQUIVO" && i.texto.find("registro pai ") != std::string::npos &&
                i.texto.find(" rejeitado") != std::string::npos;
     });
+    size_t dono = 0;  // the finding of the first refused code this line uses
+    if (!doPai)
+        std::erase_if(itens, [&](const Item& i) {
+            for (const Definicao& ref : Referencias) {
+                if (ref.campo != i.campo || ref.registro == codigo) continue;
+                auto r = recusados_.find(ref.registro);
+                if (r == recusados_.end()) continue;
+                auto c = r->second.find(std::string(CampoNaPosicao(texto, Posicao9(codigo, i.campo))));
+                if (c == r->second.end()) continue;
+                if (!dono) dono = c->second;
+                return true;
+            }
+            return false;
+        });
+    const bool peloCodigo = !doPai && itens.empty() && ErrosDoRegistro() && *ErrosDoRegistro();
+    // The finding that answers for this line: its parent's, the code's, or its own.
+    const size_t responde = doPai ? levadas_.linha : peloCodigo ? dono : numero;
+    for (const Definicao& d : Definidores)
+        if (d.registro == codigo) {
+            recusados_[d.registro].try_emplace(std::string(CampoNaPosicao(texto, Posicao9(codigo, d.campo))), responde);
+            if (responde) tomadas_.try_emplace(responde);
+        }
     if (doPai) {
         if (levadas_.linha) ++levadas_.quantas;
         return;
     }
-    std::erase_if(itens, [&](const Item& i) {
-        for (const Definicao& ref : Referencias) {
-            if (ref.campo != i.campo || ref.registro == codigo) continue;
-            auto r = recusados_.find(ref.registro);
-            if (r != recusados_.end() && r->second.contains(std::string(CampoNaPosicao(texto, Posicao9(codigo, i.campo)))))
-                return true;
-        }
-        return false;
-    });
-    if (itens.empty() && ErrosDoRegistro() && *ErrosDoRegistro()) return;
+    if (peloCodigo) {
+        if (dono) ++tomadas_[dono].doCodigo;
+        return;
+    }
     FechaLevadas();
     levadas_ = {numero, 0};
     if (itens.empty()) achados_.Rejeicao(numero, codigo, {});
@@ -679,6 +723,7 @@ void Verificacao::Emite(size_t limite) {
     if (leiaute_ == 9) limite = std::min(limite, regras9_.Limite());
     if (!pendentes_.empty()) limite = std::min(limite, pendentes_.front().numero);
     if (levadas_.linha) limite = std::min(limite, levadas_.linha);
+    if (!tomadas_.empty()) limite = std::min(limite, tomadas_.begin()->first);
     auto& c = achados_.correntes;
     while (!c.empty() && c.begin()->first < limite) {
         saida_.Emite(c.begin()->second);
@@ -754,6 +799,7 @@ bool Verificacao::Le(int fd, size_t tamanho) {
     if (comprimento) acaba(false);
     Sincroniza();
     FechaLevadas();
+    FechaTomadas();
     if (leiaute_ == 9)
         regras9_.Fim();
     else

@@ -941,48 +941,130 @@ TEST_F(Verificar, TheLayoutNineExampleHasNoFinding) {
     EXPECT_EQ(e.saida, "verificar: 0 erro(s), 0 aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
 }
 
-// Each damage of a copy of the layout-9 example: the first line starting with `linha`
-// gets `de` replaced by `para`, and verificar gives exactly the one finding, at that line.
+namespace {
+
+// One edit of a copy of the layout-9 example: the first line starting with `linha` gets `de`
+// replaced by `para`; with `de` empty, the line is removed (`para` empty) or doubled
+// (`para` "2").
+struct Edicao {
+    std::string linha, de, para;
+};
+
+// Applies the edit; the number of the line it changed (the copy's, when doubled).
+size_t Edita(std::vector<std::string>& linhas, const Edicao& d) {
+    auto i = std::find_if(linhas.begin(), linhas.end(), [&](const std::string& l) { return l.starts_with(d.linha); });
+    EXPECT_NE(i, linhas.end()) << d.linha;
+    if (i == linhas.end()) return 0;
+    size_t numero = static_cast<size_t>(i - linhas.begin()) + 1;
+    if (d.de.empty()) {
+        if (d.para.empty()) linhas.erase(i);
+        else linhas.insert(i + 1, *i), ++numero;
+        return numero;
+    }
+    size_t p = i->find(d.de);
+    EXPECT_NE(p, std::string::npos) << *i;
+    if (p != std::string::npos) i->replace(p, d.de.size(), d.para);
+    return numero;
+}
+
+// The counts of a book of `total` lines with `n9900` lines 9900 (the example's: 553 and 37),
+// for a damage that adds or removes a line and is to give only its own finding.
+std::vector<Edicao> Recontado(int total, int n9900) {
+    const std::string t = std::to_string(total);
+    return {{"|I030|", "|553|", "|" + t + "|"},
+            {"|J900|", "|553|", "|" + t + "|"},
+            {"|9900|9900|", "|37|", "|" + std::to_string(n9900) + "|"},
+            {"|9990|", "|40|", "|" + std::to_string(n9900 + 3) + "|"},
+            {"|9999|", "|553|", "|" + t + "|"}};
+}
+
+}  // namespace
+
+// Each damage of a copy of the layout-9 example gives exactly its findings: `achado` holds
+// them one a line, each without its "linha N " (N: the damaged line, or `onde` when set).
 TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
     const auto bom = LivroNove(pasta);
     struct Caso {
-        // achado: the findings at the damaged line without "linha N ", one a line (a damage
-        // that breaks a rule of the library's and one of verificar's gives both).
-        std::string linha, de, para, achado;
+        Edicao dano;
+        std::string achado;
+        std::vector<Edicao> ajustes = {};  // edits that keep the rest of the book true
+        std::string onde = {};
     } casos[] = {
-        {"|0990|", "|0990|", "|0990|1", "0990 QTD_LIN_0: erro: QTD_LIN_0 110; o bloco 0 tem 10 linha(s) [REGRA_QTD_LIN_BLOCO0]"},
-        {"|9900|I250|", "|9900|I250|", "|9900|I250|1",
+        {{"|0990|", "|0990|", "|0990|1"}, "0990 QTD_LIN_0: erro: QTD_LIN_0 110; o bloco 0 tem 10 linha(s) [REGRA_QTD_LIN_BLOCO0]"},
+        {{"|I990|", "|I990|", "|I990|1"}, "I990 QTD_LIN_I: erro: QTD_LIN_I 1461; o bloco I tem 461 linha(s) [REGRA_QTD_LIN_BLOCOI]"},
+        {{"|J990|", "|J990|", "|J990|1"}, "J990 QTD_LIN_J: erro: QTD_LIN_J 140; o bloco J tem 40 linha(s) [REGRA_QTD_LIN_BLOCOJ]"},
+        {{"|K990|", "|K990|", "|K990|1"}, "K990 QTD_LIN_K: erro: QTD_LIN_K 12; o bloco K tem 2 linha(s) [REGRA_QTD_LIN_BLOCOK]"},
+        {{"|9990|", "|40|", "|41|"}, "9990 QTD_LIN_9: erro: QTD_LIN_9 41; o bloco 9 tem 40 linha(s) [REGRA_QTD_LIN_BLOCO9]"},
+        {{"|9999|", "|553|", "|554|"}, "9999 QTD_LIN: erro: QTD_LIN 554; o arquivo tem 553 linha(s) [REGRA_QTD_LIN_ARQUIVO]"},
+        {{"|I030|", "|553|", "|552|"}, "I030 QTD_LIN: erro: QTD_LIN 552; o arquivo tem 553 linha(s) [REGRA_IGUAL_QTD_LIN_REG9999]"},
+        {{"|J900|", "|553|", "|552|"}, "J900 QTD_LIN: erro: QTD_LIN 552; o arquivo tem 553 linha(s) [REGRA_IGUAL_QTD_LIN_REG9999]"},
+        {{"|9900|I250|", "|9900|I250|", "|9900|I250|1"},
          "9900 QTD_REG_BLC: erro: QTD_REG_BLC do registro I250 1142; o arquivo tem 142 linha(s) dele [REGRA_QTD_REG_BLC]"},
-        {"|I155|1.1.01|", "|D|52000,00|", "|D|52000,01|",
+        {{"|9900|I250|", "", ""}, "9900 REG_BLC: erro: o registro I250 não tem linha 9900 [REGRA_QTD_REG_BLC_OBRIGATORIO]",
+         Recontado(552, 36), "-"},
+        {{"|9900|I250|", "", "2"},
+         "9900 REG_BLC: erro: segunda linha 9900 do registro I250 (a primeira na linha 532) [REGRA_REG_BLC_DUPLICIDADE]",
+         Recontado(554, 38)},
+        {{"|I155|1.1.01|", "|D|52000,00|", "|D|52000,01|"},
          "I155 -: erro: a biblioteca rejeita a linha: VL_SLD_FIN: o saldo final não é o inicial mais os débitos menos os "
          "créditos, com seus indicadores D e C [REGRA_VALIDACAO_SALDO_FINAL]\n"
          "I155 VL_DEB: erro: débitos de 52000,01; as partidas (I250) do período a esta conta somam 52000,00 "
          "[REGRA_VALIDACAO_VALOR_DEB]"},
+        // The balance carried from January into February.
+        {{"|I155|1.1.02||12000,00|D|18000,00|", "|12000,00|", "|12000,01|"},
+         "I155 VL_SLD_INI: erro: saldo inicial 12000,01 D; o saldo final da conta no período anterior é 12000,00 D "
+         "[REGRA_SALDO_INICIAL_IGUAL_FINAL_ANTERIOR]\n"
+         "I155 -: erro: a biblioteca rejeita a linha: VL_SLD_FIN: o saldo final não é o inicial mais os débitos menos os "
+         "créditos, com seus indicadores D e C [REGRA_VALIDACAO_SALDO_FINAL]"},
+        // The amount of an entry is both its debits' sum and its credits'.
+        {{"|I200|1|06012026|", "16500,00", "16500,01"},
+         "I200 VL_LCTO: erro: valor do lançamento 16500,01; as partidas a débito somam 16500,00 "
+         "[REGRA_VALIDACAO_VL_LCTO_DEB]\n"
+         "I200 VL_LCTO: erro: valor do lançamento 16500,01; as partidas a crédito somam 16500,00 "
+         "[REGRA_VALIDACAO_VL_LCTO_CRED]"},
+        {{"|I355|4.2.01|", "334200,00", "334200,01"},
+         "I355 VL_CTA: erro: saldo antes do encerramento 334200,01 D; os lançamentos de encerramento da conta em 4.2.01 "
+         "somam 334200,00 C [REGRA_VALIDACAO_SALDO_CONTA]"},
+        // A statement line against the accounts its I052 lines aggregate: the balance sheet at
+        // their final balances, the income statement before the closing (here the two cost
+        // centres of the rent account).
+        {{"|J100|1.1.1|", "128500,00", "128500,01"},
+         "J100 VL_CTA_FIN: erro: a linha 1.1.1 vale 128500,01 D e os saldos finais das contas aglutinadas nela (I052) "
+         "somam 128500,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN]"},
+        {{"|J150|4|", "|120000,00|D|D|", "|120000,01|D|D|"},
+         "J150 VL_CTA_FIN: erro: a linha 3.2.1 vale 120000,01 D e os saldos antes do encerramento das contas aglutinadas "
+         "nela (I052) somam 120000,00 D [REGRA_VALIDA_SALDO_COM_DRE]"},
+        {{"|J930|Ot", "|900|", "|205|"},
+         "J930 COD_ASSIN: erro: nenhum signatário é o contador (COD_ASSIN 900) [REGRA_OBRIGATORIO_ASSIN_CONTADOR]", {}, "-"},
+        {{"|J930|Helena", "|S|", "|N|"},
+         "J930 IND_RESP_LEGAL: erro: nenhum signatário é o responsável legal (IND_RESP_LEGAL S) "
+         "[REGRA_OBRIGATORIO_UM_RESP_LEGAL]",
+         {}, "-"},
         // A rejected account takes its I051 and I052 with it, and the balances, postings and
-        // statement line that use its code are not findings of their own.
-        {"|I050|01012026|01|A|3|1.1.01|", "|01|A|3|1.1.01", "|99|A|3|1.1.01",
+        // statement line that use its code (12 I155, 33 I250, the J100 of its I052's COD_AGL)
+        // are not findings of their own: its finding counts them.
+        {{"|I050|01012026|01|A|3|1.1.01|", "|01|A|3|1.1.01", "|99|A|3|1.1.01"},
          "I050 -: erro: a biblioteca rejeita a linha: COD_NAT: valor fora dos valores válidos (01,02,03,04,05,09) "
          "[REGRA_TABELA_NATUREZA]\n"
          "I050 -: erro: a biblioteca rejeita a linha: COD_NAT: natureza diferente da da conta superior (01) "
-         "(e com ela 2 linha(s) abaixo dela, recusada(s) por ter o pai rejeitado) [REGRA_NATUREZA_CONTA]"},
-        {"|0000|", "31122026", "31122019",
+         "(e com ela 2 linha(s) abaixo dela, recusada(s) por ter o pai rejeitado, e 46 linha(s) recusada(s) por usar "
+         "um código que a rejeição deixou sem definição) [REGRA_NATUREZA_CONTA]"},
+        {{"|0000|", "31122026", "31122019"},
          "0000 DT_FIN: erro: o 0000 tem os campos do leiaute 9, e DT_FIN 31122019 não é de 2020 em diante: o livro não é "
          "reproduzido na biblioteca [REGRA_LEIAUTE_DO_PERIODO]"},
     };
     for (const Caso& c : casos) {
         auto linhas = bom;
-        auto i = std::find_if(linhas.begin(), linhas.end(), [&](const std::string& l) { return l.starts_with(c.linha); });
-        ASSERT_NE(i, linhas.end()) << c.linha;
-        size_t p = i->find(c.de);
-        ASSERT_NE(p, std::string::npos) << *i;
-        i->replace(p, c.de.size(), c.para);
+        size_t numero = Edita(linhas, c.dano);
+        for (const Edicao& a : c.ajustes) Edita(linhas, a);
         Escreve(pasta + "/d.txt", JuntaCRLF(linhas));
         Execucao e = Roda("verificar '" + pasta + "/d.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
-        EXPECT_EQ(e.codigo, 1) << c.para;
         std::string esperado;
-        const auto achados = Divide(c.achado, '\n');
-        for (const std::string& a : achados) esperado += "linha " + std::to_string(i - linhas.begin() + 1) + " " + a + "\n";
-        EXPECT_EQ(e.saida, esperado + "verificar: " + std::to_string(achados.size()) + " erro(s), 0 aviso(s), " +
+        size_t n = 0;
+        for (const std::string& a : Divide(c.achado, '\n'))
+            ++n, esperado += "linha " + (c.onde.empty() ? std::to_string(numero) : c.onde) + " " + a + "\n";
+        EXPECT_EQ(e.codigo, 1) << c.dano.para;
+        EXPECT_EQ(e.saida, esperado + "verificar: " + std::to_string(n) + " erro(s), 0 aviso(s), " +
                                std::to_string(linhas.size()) + " linhas\n");
     }
 }
