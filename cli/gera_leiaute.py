@@ -19,23 +19,7 @@ sys.path.insert(0, str(RAIZ / "leiautes"))
 import leiaute  # noqa: E402
 
 
-def literal(texto: str) -> str:
-    """A C++ string literal of the text's Windows-1252 bytes, in ASCII."""
-    partes, escape = ['"'], False
-    for b in texto.encode("cp1252"):
-        c = chr(b)
-        if escape and c in "0123456789abcdefABCDEF":
-            partes.append('" "')  # a hex escape would absorb the digit
-        escape = False
-        if c in '"\\':
-            partes.append("\\" + c)
-        elif 0x20 <= b < 0x7F:
-            partes.append(c)
-        else:
-            partes.append(f"\\x{b:02x}")
-            escape = True
-    partes.append('"')
-    return "".join(partes)
+literal = leiaute.literal_cpp
 
 
 def main(saida: str) -> None:

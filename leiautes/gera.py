@@ -45,27 +45,7 @@ CALCULO_CPP = {"": "Nenhum", "linhas-do-bloco": "LinhasDoBloco",
 _NOME_CPP = re.compile(r"[A-Za-z_]\w*(::[A-Za-z_]\w*)*")
 
 
-def literal(texto: str) -> str:
-    """A C++ string literal of the text's Windows-1252 bytes, in ASCII."""
-    try:
-        dados = texto.encode("cp1252")
-    except UnicodeEncodeError as e:
-        raise ErroDeDados(f"text outside Windows-1252: {texto!r}") from e
-    partes, escape = ['"'], False
-    for b in dados:
-        c = chr(b)
-        if escape and c in "0123456789abcdefABCDEF":
-            partes.append('" "')  # a hex escape would absorb the digit
-        escape = False
-        if c in '"\\':
-            partes.append("\\" + c)
-        elif 0x20 <= b < 0x7F:
-            partes.append(c)
-        else:
-            partes.append(f"\\x{b:02X}")
-            escape = True
-    partes.append('"')
-    return "".join(partes)
+literal = leiaute.literal_cpp
 
 
 def _nome_cpp(valor: str, onde: str) -> str:

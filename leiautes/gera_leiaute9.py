@@ -35,18 +35,7 @@ OCORRENCIAS = {"1": "Um", "0:1": "ZeroUm", "0:N": "ZeroN", "1:N": "UmN", "1:12":
 LIVROS = "GRABZ"
 
 
-def c(texto: str) -> str:
-    """A C++ string literal of the text's Windows-1252 bytes."""
-    saida = []
-    for b in texto.encode("cp1252"):
-        if b in (0x22, 0x5C):
-            saida.append("\\" + chr(b))
-        elif 0x20 <= b < 0x7F:
-            saida.append(chr(b))
-        else:
-            # A hex escape swallows every hex digit after it: the literal is split there.
-            saida.append(f'\\x{b:02X}""')
-    return '"' + "".join(saida) + '"'
+c = leiaute.literal_cpp
 
 
 def livros(kinds: tuple[str, ...]) -> str:

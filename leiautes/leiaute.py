@@ -437,6 +437,30 @@ def exportacoes(leiaute: Leiaute | None = None,
     return lista
 
 
+
+def literal_cpp(texto: str) -> str:
+    """A C++ string literal of the text's Windows-1252 bytes, written in ASCII: the generated
+    sources need no charset conversion (the clang fuzzing build compiles them as they are)."""
+    try:
+        dados = texto.encode("cp1252")
+    except UnicodeEncodeError as e:
+        raise ErroDeDados(f"text outside Windows-1252: {texto!r}") from e
+    partes, escape = ['"'], False
+    for b in dados:
+        c = chr(b)
+        if escape and c in "0123456789abcdefABCDEF":
+            partes.append('" "')  # a hex escape would absorb the digit
+        escape = False
+        if c in '"\\':
+            partes.append("\\" + c)
+        elif 0x20 <= b < 0x7F:
+            partes.append(c)
+        else:
+            partes.append(f"\\x{b:02X}")
+            escape = True
+    partes.append('"')
+    return "".join(partes)
+
 def versao() -> str:
     """The product version, e.g. "1.0.7": its one place is leiautes/versao."""
     return (RAIZ / "versao").read_text(encoding="ascii").strip()
