@@ -1,6 +1,6 @@
 // What `ravelbook verificar` knows of the layouts beyond the record table: the rules it
 // applies, one entry per name and record, and the facts of each field that the layout data
-// gives (leiautes/, through the header cli/gera_leiaute.py writes at build time).
+// gives (leiautes/, through the header scripts/gera_derivados.py writes at build time).
 #pragma once
 
 #include <span>

@@ -6,6 +6,8 @@
 #
 #   ravelbook_leiaute1_cli()          ravelbook_leiaute1_cli: cli/leiaute1.h (the program's
 #                                     record list, hierarchy and verificar's facts)
+#   ravelbook_campos_cli()            ravelbook_campos_cli: cli/CamposLeiaute1.h (verificar's
+#                                     field facts, layout 9's fields, the rules out of reach)
 #   ravelbook_exportacoes_listas()    ravelbook_exportacoes_listas: ravelbook_exportacoes.h
 #                                     (every export, and the record exports, as X-lists)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -23,7 +25,7 @@ function(ravelbook_derivado alvo tipo relativo)
             ${tipo} ${pasta}/${relativo}
     DEPENDS ${RAVELBOOK_RAIZ_DERIVADOS}/scripts/gera_derivados.py
             ${RAVELBOOK_RAIZ_DERIVADOS}/leiautes/leiaute.py ${RAVELBOOK_DADOS_LEIAUTE1}
-    COMMENT "Generating ${relativo} from the layout-1 data" VERBATIM)
+    COMMENT "Generating ${relativo} from the layout data" VERBATIM)
   add_custom_target(${alvo}_gera DEPENDS ${pasta}/${relativo})
   add_library(${alvo} INTERFACE)
   target_include_directories(${alvo} INTERFACE ${pasta})
@@ -32,6 +34,10 @@ endfunction()
 
 function(ravelbook_leiaute1_cli)
   ravelbook_derivado(ravelbook_leiaute1_cli cli cli/leiaute1.h)
+endfunction()
+
+function(ravelbook_campos_cli)
+  ravelbook_derivado(ravelbook_campos_cli campos-cli cli/CamposLeiaute1.h)
 endfunction()
 
 function(ravelbook_exportacoes_listas)

@@ -8,6 +8,9 @@ restates a record or an export by hand.
                                            target, Windows test hosts)
     gera_derivados.py cli SAIDA.h          the command-line program's record list, hierarchy and
                                            the per-record facts that verificar checks
+    gera_derivados.py campos-cli SAIDA.h   verificar's field facts (required marks, value lists),
+                                           layout 9's fields per record and the rules out of
+                                           verificar's reach
     gera_derivados.py pascal [SAIDA]       pascal/ravelbook.pas from pascal/ravelbook.pas.in
     gera_derivados.py pascal9 [SAIDA]      pascal/ravelbook9.pas (layout 9's typed functions) from
                                            pascal/ravelbook9.pas.in and leiautes/9
@@ -16,7 +19,7 @@ restates a record or an export by hand.
                                            their generators write now; exit 1 naming each stale
                                            file and its first differing line
 
-The build runs the first two (the headers land in the build tree); the checked-in files are
+The build runs the first three (the headers land in the build tree); the checked-in files are
 kept in the tree because a packaging format or a host needs them there (pip installs python/
 alone, Pascal hosts take the unit as a file, the fuzzer starts from the committed corpus).
 """
@@ -122,8 +125,9 @@ def fatos(lei: leiaute.Leiaute) -> Fatos:
             except KeyError as e:
                 raise ErroDeDados(f"{onde}: {e}") from None
             lista = [x for x in valor.split(",") if x]
-            # Where the layout's own data lists the values, that list is the one.
-            if c.valores and list(c.valores) != lista:
+            # Where the layout's own data lists the values, that list is the one: a second
+            # copy here would one day disagree with it.
+            if c.valores:
                 raise ErroDeDados(f"{onde}: {r.codigo}.{campo} lists {','.join(c.valores)} in the "
                                   "layout's data: remove this row")
             valores[(r.codigo, campo)] = lista
@@ -234,6 +238,45 @@ def cabecalho_cli(lei: leiaute.Leiaute) -> str:
                 [", ".join(f"{{{_cadeia(r.codigo)}, {_cadeia(r.pai)}}}" for r in lei.registros)])
     return "\n".join(s + [""] + _cli_leiaute9(leiaute.carrega(9))) + "\n"
 
+
+
+def cabecalho_campos_cli(lei: leiaute.Leiaute) -> str:
+    """verificar's field facts: for every field of layout 1 that has them, its required mark
+    and its value list (layout 1's own or those it takes from layout 9); the fields of each
+    layout-9 record; and the rules of layout 9 that only the official program can decide,
+    with their reason. Texts are Windows-1252 hex escapes, so the header is plain ASCII
+    whatever the compiler's charset."""
+    literal = leiaute.literal_cpp
+    l9 = leiaute.carrega(9)
+    s = _aviso("leiautes/1 and leiautes/9 (the fields and the rules out of reach)") + [
+        "#pragma once", "", '#include "cli/Leiaute.h"', "", "namespace cli {", "",
+        "inline constexpr FatoDeCampo FatosDeCampo1[] = {"]
+    for r in lei.registros:
+        for c in r.campos:
+            valores = c.valores
+            # Layout 1 codes the balance sheet's groups 1 and 2 (the library takes those
+            # only); layout 9's A and P are its own letters for them.
+            if (r.codigo, c.nome) == ("J100", "IND_GRP_BAL"):
+                valores = ()
+            if c.obrigatorio or valores:
+                s.append(f"    {{{literal(r.codigo)}, {literal(c.nome)}, {'true' if c.obrigatorio else 'false'}, "
+                         f"{literal(','.join(valores))}}},")
+    s += ["};", "", "inline constexpr RegraFora RegrasFora[] = {"]
+    for g in l9.regras:
+        if g.alcance != "fora":
+            continue
+        # A rule concerns layout 1 too where layout 1 has the record and the fields it reads.
+        r1 = next((r for r in lei.registros if r.codigo == g.registro), None)
+        nomes1 = {c.nome for c in r1.campos} if r1 else set()
+        ambos = r1 is not None and all(c in nomes1 for c in g.campos)
+        s.append(f"    {{{literal(g.nome)}, {literal('1,9' if ambos else '9')}, {literal(g.registro)}, "
+                 f"{literal(g.motivo)}}},")
+    # Layout 9: each record's fields after REG, by name, for the rules that read a book of
+    # that layout line by line.
+    s += ["};", "", "inline constexpr CamposDoRegistro9 Campos9[] = {"]
+    for r in l9.registros:
+        s.append(f"    {{{literal(r.codigo)}, {literal(','.join(c.nome for c in r.campos))}}},")
+    return "\n".join(s + ["};", "", "}  // namespace cli", ""])
 
 def termos9(lei9: leiaute.Leiaute) -> list[tuple[str, int]]:
     """The terms of layout 9 (I030, J900): the records whose QTD_LIN, the book's line count,
@@ -495,7 +538,8 @@ def main(argv: list[str]) -> int:
             destino = pathlib.Path(argv[1]) if len(argv) == 2 else PASCAL9
             destino.write_bytes(pascal9(leiaute.carrega(9)).encode("utf-8"))
             return 0
-        geradores = {"exportacoes": cabecalho_exportacoes, "cli": cabecalho_cli}
+        geradores = {"exportacoes": cabecalho_exportacoes, "cli": cabecalho_cli,
+                     "campos-cli": cabecalho_campos_cli}
         if len(argv) == 2 and argv[0] in geradores:
             texto = geradores[argv[0]](carrega())
             destino = pathlib.Path(argv[1])
