@@ -129,6 +129,10 @@ constexpr Regra NomeDoTermo{"REGRA_IGUAL_NOME_REG0000", "1", E, "I030", "NOME", 
 constexpr Regra CnpjDoTermo{"REGRA_IGUAL_CNPJ_REG0000", "1", E, "I030", "CNPJ", "CNPJ do termo de abertura igual ao do 0000"};
 constexpr Regra ArquivamentoPosterior{"REGRA_DATA_INI_MAIOR_ADV", "1", A, "I030", "DT_ARQ",
                                       "data de arquivamento dos atos constitutivos não posterior ao fim do livro"};
+// Layout 9 asks the same nature as the superior account's; layout 1 says nothing of it, so a
+// difference is only a warning here.
+constexpr Regra NaturezaDaSuperior{"REGRA_NATUREZA_CONTA", "1", A, "I050", "COD_NAT,COD_CTA_SUP",
+                                   "conta com a natureza da sua conta superior"};
 constexpr Regra AlteracaoPosterior{"REGRA_ANO_ALT_MAIOR_ANO_FIN", "1", A, "I050", "DT_ALT",
                                    "data de alteração da conta não posterior ao fim do livro"};
 constexpr Regra DemonstracaoPosterior{"REGRA_DATA_INI_MAIOR", "1", E, "J005", "DT_INI,DT_FIN",
@@ -150,7 +154,7 @@ constexpr Regra CaractereIndefinido{"REGRA_CARACTERE_INDEFINIDO", "1", E, "*", "
 constexpr const Regra* Entradas[] = {
     &r::FilhoObrigatorio, &r::UmPorArquivo, &r::AteDoze, &r::Primeiro0000, &r::RegistroPai, &r::Ordem, &r::Ultimo9999, &r::Obrigatorio, &r::DiarioSemLancamentos, &r::QuantidadeLinhas, &r::QuantidadeLinhasTermos, &r::QuantidadeRegistros, &r::RegistroSem9900, &r::Duplicado9900, &r::PeriodoInvertido, &r::PeriodoDeUmAno, &r::PeriodoMinimo, &r::FimPeriodo, &r::SituacaoZero, &r::Cnpj, &r::Uf, &r::Municipio, &r::MunicipioDaUf, &r::NivelDaConta, &r::ContaSuperior, &r::ContaDuplicada, &r::ParaContaAnalitica, &r::SemAglutinacao, &r::ContaParaLancamento, &r::CentroDeCustos, &r::HistoricoPadronizado, &r::Participante, &r::ContaResultado, &r::FormatoValor, &r::SaldoFinal, &r::SaldoDuplicado, &r::Continuidade, &ambos::ValorDeb, &ambos::ValorCred, &r::DataMes, &r::PeriodoDuplicado, &ambos::VlLctoDeb, &ambos::VlLctoCred, &r::HistoricoObrigatorio, &r::DataDoLancamento, &r::SomaBalanco, &r::SomaDre, &r::ExisteAglutinacao, &r::AtivoPassivo, &r::AglutinacaoDuplicada, &r::NivelAglutinacao, &r::SaltoDeNivel, &r::TermoDeEncerramento, &ambos::AssinContador, &r::CaractereDeControle, &r::TextoUtf8,
     &r::CampoObrigatorio, &r::ValoresValidos, &r::ParticipanteDuplicado, &r::HistoricoDuplicado, &r::LancamentoDuplicado,
-    &r::CentroDuplicado, &r::NomeDoTermo, &r::CnpjDoTermo, &r::ArquivamentoPosterior, &r::AlteracaoPosterior,
+    &r::CentroDuplicado, &r::NomeDoTermo, &r::CnpjDoTermo, &r::ArquivamentoPosterior, &r::AlteracaoPosterior, &r::NaturezaDaSuperior,
     &r::DemonstracaoPosterior, &r::PeriodosIncompletos, &ambos::ContaSemSaldo, &r::DemonstracaoSemBalanco, &r::BalancoContraSaldos,
     &r::GrupoDoBalanco, &r::SaldoAntesDoEncerramento, &FimDeLinhaCrLf, &r::CaractereIndefinido,
 };
@@ -665,6 +669,10 @@ void Regras::Estado::Plano(size_t n, std::span<const std::string_view> c) {
             Acha(r::ContaSuperior, n, iI050, "COD_CTA_SUP",
                  "a conta superior " + Txt(sup) + " é de nível " + Num(s->nivel) + "; esta conta, de nível " +
                      Num(*nivel) + ", deve estar sob uma de nível " + Num(*nivel - 1));
+        else if (s->Natureza() != nat)
+            Acha(r::NaturezaDaSuperior, n, iI050, "COD_NAT",
+                 "natureza " + Txt(nat) + " diferente da natureza " + Txt(s->Natureza()) + " da conta superior " +
+                     Txt(sup) + " (linha " + Num(s->linha) + ")");
     }
     if (const Conta* ja = contas.Procura(cod)) {
         Acha(r::ContaDuplicada, n, iI050, "COD_CTA", "conta " + Txt(cod) + " repetida no plano de contas (primeira na linha " +

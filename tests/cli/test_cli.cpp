@@ -512,6 +512,8 @@ INSTANTIATE_TEST_SUITE_P(
              "linha 13 I030 DT_ARQ: aviso: DT_ARQ 05012009 posterior ao fim do livro (31122008) [REGRA_DATA_INI_MAIOR_ADV]", 0},
         Dano{"AccountChangedAfterTheBook", false, "|I050|01122008|01|A|2|1.01|", "|I050|05012009|01|A|2|1.01|1|Caixa|",
              "linha 15 I050 DT_ALT: aviso: DT_ALT 05012009 posterior ao fim do livro (31122008) [REGRA_ANO_ALT_MAIOR_ANO_FIN]", 0},
+        Dano{"NatureOtherThanTheSuperiors", false, "|I050|01122008|01|A|2|1.01|", "|I050|01122008|02|A|2|1.01|1|Caixa|",
+             "linha 15 I050 COD_NAT: aviso: natureza 02 diferente da natureza 01 da conta superior 1 (linha 14) [REGRA_NATUREZA_CONTA]", 0},
         Dano{"PostingsWithoutBalance", false, "|I155|1.01||", "",
              "linha 94 I250 COD_CTA: erro: conta com partidas no período sem saldo periódico (I155) nele [REGRA_CONTA_MOVIMENTADA_SEM_SALDO]"},
         Dano{"IncomeStatementWithoutBalanceSheet", false, "|J150|3.1|", "|J005|01122008|31122008|1|Outra|\r\n|J150|3.1|1|Receita Bruta de Vendas|42000,00|R|",
