@@ -129,6 +129,9 @@ constexpr Regra NomeDoTermo{"REGRA_IGUAL_NOME_REG0000", "1", E, "I030", "NOME", 
 constexpr Regra CnpjDoTermo{"REGRA_IGUAL_CNPJ_REG0000", "1", E, "I030", "CNPJ", "CNPJ do termo de abertura igual ao do 0000"};
 constexpr Regra ArquivamentoPosterior{"REGRA_DATA_INI_MAIOR_ADV", "1", A, "I030", "DT_ARQ",
                                       "data de arquivamento dos atos constitutivos não posterior ao fim do livro"};
+// I010's own label asks for 1.00; a book of layout 1 with another version is of another
+// layout, or mistyped.
+constexpr Regra VersaoDoLeiaute{"REGRA_VERSAO_LC", "1", E, "I010", "COD_VER_LC", "versão do leiaute contábil 1.00"};
 // Layout 9 asks the same nature as the superior account's; layout 1 says nothing of it, so a
 // difference is only a warning here.
 constexpr Regra NaturezaDaSuperior{"REGRA_NATUREZA_CONTA", "1", A, "I050", "COD_NAT,COD_CTA_SUP",
@@ -154,7 +157,7 @@ constexpr Regra CaractereIndefinido{"REGRA_CARACTERE_INDEFINIDO", "1", E, "*", "
 constexpr const Regra* Entradas[] = {
     &r::FilhoObrigatorio, &r::UmPorArquivo, &r::AteDoze, &r::Primeiro0000, &r::RegistroPai, &r::Ordem, &r::Ultimo9999, &r::Obrigatorio, &r::DiarioSemLancamentos, &r::QuantidadeLinhas, &r::QuantidadeLinhasTermos, &r::QuantidadeRegistros, &r::RegistroSem9900, &r::Duplicado9900, &r::PeriodoInvertido, &r::PeriodoDeUmAno, &r::PeriodoMinimo, &r::FimPeriodo, &r::SituacaoZero, &r::Cnpj, &r::Uf, &r::Municipio, &r::MunicipioDaUf, &r::NivelDaConta, &r::ContaSuperior, &r::ContaDuplicada, &r::ParaContaAnalitica, &r::SemAglutinacao, &r::ContaParaLancamento, &r::CentroDeCustos, &r::HistoricoPadronizado, &r::Participante, &r::ContaResultado, &r::FormatoValor, &r::SaldoFinal, &r::SaldoDuplicado, &r::Continuidade, &ambos::ValorDeb, &ambos::ValorCred, &r::DataMes, &r::PeriodoDuplicado, &ambos::VlLctoDeb, &ambos::VlLctoCred, &r::HistoricoObrigatorio, &r::DataDoLancamento, &r::SomaBalanco, &r::SomaDre, &r::ExisteAglutinacao, &r::AtivoPassivo, &r::AglutinacaoDuplicada, &r::NivelAglutinacao, &r::SaltoDeNivel, &r::TermoDeEncerramento, &ambos::AssinContador, &r::CaractereDeControle, &r::TextoUtf8,
     &r::CampoObrigatorio, &r::ValoresValidos, &r::ParticipanteDuplicado, &r::HistoricoDuplicado, &r::LancamentoDuplicado,
-    &r::CentroDuplicado, &r::NomeDoTermo, &r::CnpjDoTermo, &r::ArquivamentoPosterior, &r::AlteracaoPosterior, &r::NaturezaDaSuperior,
+    &r::CentroDuplicado, &r::NomeDoTermo, &r::CnpjDoTermo, &r::ArquivamentoPosterior, &r::AlteracaoPosterior, &r::NaturezaDaSuperior, &r::VersaoDoLeiaute,
     &r::DemonstracaoPosterior, &r::PeriodosIncompletos, &ambos::ContaSemSaldo, &r::DemonstracaoSemBalanco, &r::BalancoContraSaldos,
     &r::GrupoDoBalanco, &r::SaldoAntesDoEncerramento, &FimDeLinhaCrLf, &r::CaractereIndefinido,
 };
@@ -1110,10 +1113,13 @@ void Regras::Estado::EmDemonstracao(size_t n, size_t i, const Registro&, std::sp
     e.LinhaDeDemonstracao(n, i, c);
 }
 
-void Regras::Estado::EmI010(size_t, size_t, const Registro& r, std::span<const std::string_view> c) {
+void Regras::Estado::EmI010(size_t n, size_t, const Registro& r, std::span<const std::string_view> c) {
     Estado& e = *this;
     const PorNome campo{r, c};
     e.indEsc = campo("IND_ESC");
+    if (std::string_view v = campo("COD_VER_LC"); !v.empty() && v != "1.00")
+        e.achados.Acha(r::VersaoDoLeiaute, n, "I010", "COD_VER_LC",
+                       "versão do leiaute " + Txt(v) + "; um livro do leiaute 1 traz 1.00");
 }
 
 void Regras::Estado::EmI030(size_t n, size_t i, const Registro& r, std::span<const std::string_view> c) {

@@ -512,6 +512,8 @@ INSTANTIATE_TEST_SUITE_P(
              "linha 13 I030 DT_ARQ: aviso: DT_ARQ 05012009 posterior ao fim do livro (31122008) [REGRA_DATA_INI_MAIOR_ADV]", 0},
         Dano{"AccountChangedAfterTheBook", false, "|I050|01122008|01|A|2|1.01|", "|I050|05012009|01|A|2|1.01|1|Caixa|",
              "linha 15 I050 DT_ALT: aviso: DT_ALT 05012009 posterior ao fim do livro (31122008) [REGRA_ANO_ALT_MAIOR_ANO_FIN]", 0},
+        Dano{"LayoutVersionOfAnotherLayout", false, "|I010|", "|I010|G|9.00|",
+             "linha 9 I010 COD_VER_LC: erro: versão do leiaute 9.00; um livro do leiaute 1 traz 1.00 [REGRA_VERSAO_LC]"},
         Dano{"NatureOtherThanTheSuperiors", false, "|I050|01122008|01|A|2|1.01|", "|I050|01122008|02|A|2|1.01|1|Caixa|",
              "linha 15 I050 COD_NAT: aviso: natureza 02 diferente da natureza 01 da conta superior 1 (linha 14) [REGRA_NATUREZA_CONTA]", 0},
         Dano{"PostingsWithoutBalance", false, "|I155|1.01||", "",
