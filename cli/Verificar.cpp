@@ -1,6 +1,7 @@
 // `ravelbook verificar`: checks a layout-1 book before it goes to the official validator.
 //
-// The book is streamed: read in blocks, each line handled once and forgotten. A line goes
+// The book is streamed: read in blocks, each line handled once and forgotten (a first pass
+// before takes only the entry numbers, NumerosDeLancamento.h). A line goes
 // to the rules of the whole book (Regras.cpp) and is replayed through the library: it
 // becomes the call that writes it (the literal fields the library adds itself — LECD, the
 // terms' titles, J800FIM — left out, dates back from DDMMAAAA to the regional DD/MM/AAAA,
