@@ -24,7 +24,7 @@ namespace {
 class Ordenacao {
 public:
     using Menor = bool (*)(std::string_view, std::string_view);
-    // Room for a whole run from the start: the run never moves while it fills.
+    // A run's room is taken at once: growing it by doubling would hold twice the budget.
     Ordenacao(Menor menor, size_t orcamento) : menor_(menor), orcamento_(orcamento) { dados_.reserve(orcamento + 64); }
     ~Ordenacao() {
         if (arquivo_) std::fclose(arquivo_);
