@@ -366,6 +366,20 @@ TEST_F(Verificar, TheGeneratedBookHasNoFinding) {
     EXPECT_EQ(e.saida, "verificar: 0 erro(s), 0 aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
 }
 
+// The benchmark's layout-9 book, at the size of the tests' one.
+TEST_F(Verificar, TheGeneratedLayoutNineBookHasNoFinding) {
+    const apoio::LivroGerado g = apoio::GeraLivro(LivroDeTeste::Lancamentos, 9);
+    Escreve(pasta + "/roteiro.txt", g.roteiro);
+    const std::string entrada = Exemplo + "/leiaute9/entrada";
+    ASSERT_EQ(Roda("gerar '" + pasta + "/roteiro.txt' --saida '" + pasta + "/saida' --entrada '" + entrada + "'").codigo, 0);
+    const auto linhas = LinhasCRLF(Le(pasta + "/saida/SPED.txt"));
+    ASSERT_EQ(linhas.size(), g.linhas);
+    EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(), [](auto& l) { return l.starts_with("|I150|"); }), 12);
+    Execucao e = Roda("verificar '" + pasta + "/saida/SPED.txt' --entrada '" + entrada + "'");
+    EXPECT_EQ(e.codigo, 0);
+    EXPECT_EQ(e.saida, "verificar: 0 erro(s), 0 aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
+}
+
 // One damage of a good book and one finding it must give, as printed.
 struct Dano {
     const char* nome;
