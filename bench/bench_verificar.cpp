@@ -1,11 +1,16 @@
-#include <fcntl.h>
 // The checker's benchmark: `ravelbook verificar` on a generated book of 200,000 entries
 // against `ravelbook gerar` writing the same book, both run as a user runs them, in one
-// run; prints the ratio of their times and the checker's peak memory, each with its target;
-// then the peak memory of both commands on hostile books and scripts (a million empty
-// lines, a million bare I250 lines, one line of 100 MB, a chart of a million accounts).
+// run, for a book of each layout; prints the ratio of their times and the peak memory of
+// both, each with its target; then the peak memory of both on a generated book of 10
+// million lines of each layout (its entry numbers sorted outside memory), and on hostile
+// books and scripts (a million empty lines, a million bare I250 lines, one line of 100 MB,
+// a chart of a million accounts).
 //
-//   bench_verificar PROGRAMA ENTRADA [--lancamentos N] [--repeticoes R] [--dir PASTA]
+//   bench_verificar PROGRAMA ENTRADA ENTRADA9 [--lancamentos N] [--linhas N] [--repeticoes R] [--dir PASTA]
+//
+// ENTRADA9 is the reference folder of the layout-9 books; --linhas 0 leaves the large books
+// out.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -65,20 +70,83 @@ double Mediana(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+size_t LinhasDe(const std::string& arquivo) {
+    size_t linhas = 0;
+    std::ifstream sped(arquivo, std::ios::binary);
+    char bloco[1 << 16];
+    while (sped.read(bloco, sizeof bloco) || sped.gcount() > 0)
+        linhas += static_cast<size_t>(std::count(bloco, bloco + sped.gcount(), '\n'));
+    return linhas;
+}
+
+// A child's peak memory counts what the process that started it held when it loaded the
+// program: a script is generated in a process of its own, so that this one stays small.
+void EscreveRoteiro(const std::string& roteiro, size_t lancamentos, int leiaute) {
+    pid_t gerador = fork();
+    if (gerador == 0) {
+        std::ofstream(roteiro, std::ios::binary) << apoio::GeraLivro(lancamentos, leiaute).roteiro;
+        _exit(0);
+    }
+    int estado = 0;
+    waitpid(gerador, &estado, 0);
+}
+
+// gerar writing a generated book of one layout and verificar checking it, `repeticoes`
+// times: the medians of their times, their peak memory, and whether the book was written
+// and checked clean.
+struct Livro {
+    size_t linhas = 0;
+    double gerar = 0, verificar = 0;
+    long picoVerificar = 0, picoGerar = 0;
+    bool limpo = true;
+};
+
+Livro Mede(const std::string& programa, const std::string& entrada, const std::string& pasta, size_t lancamentos, int leiaute,
+           int repeticoes) {
+    const std::string roteiro = pasta + "/roteiro.txt", saida = pasta + "/saida";
+    EscreveRoteiro(roteiro, lancamentos, leiaute);
+    std::vector<double> gerar, verificar;
+    Livro l;
+    for (int r = 0; r < repeticoes; ++r) {
+        Medida g = Roda({programa, "gerar", roteiro, "--saida", saida, "--entrada", entrada}, pasta + "/gerar.txt");
+        Medida v = Roda({programa, "verificar", saida + "/SPED.txt", "--entrada", entrada}, pasta + "/verificar.txt");
+        gerar.push_back(g.segundos);
+        verificar.push_back(v.segundos);
+        l.picoVerificar = std::max(l.picoVerificar, v.picoKiB);
+        l.picoGerar = std::max(l.picoGerar, g.picoKiB);
+        l.limpo = l.limpo && g.codigo == 0 && v.codigo == 0;
+    }
+    l.gerar = Mediana(gerar);
+    l.verificar = Mediana(verificar);
+    l.linhas = LinhasDe(saida + "/SPED.txt");
+    fs::remove(roteiro);
+    fs::remove_all(saida);
+    return l;
+}
+
+// The entries of a generated book of at least `linhas` lines: each entry is one I200 and
+// two or three I250 (11 lines in 3 entries); the rest of the book, from the measured one.
+size_t LancamentosPara(size_t linhas, const Livro& medido, size_t lancamentosMedidos) {
+    const size_t resto = medido.linhas - lancamentosMedidos * 11 / 3;
+    return linhas > resto ? (linhas - resto) * 3 / 11 + 100 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "uso: bench_verificar PROGRAMA ENTRADA [--lancamentos N] [--repeticoes R] [--dir PASTA]\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "uso: bench_verificar PROGRAMA ENTRADA ENTRADA9 [--lancamentos N] [--linhas N] [--repeticoes R] "
+                             "[--dir PASTA]\n");
         return 2;
     }
-    const std::string programa = argv[1], entrada = argv[2];
-    size_t lancamentos = 200000;
+    const std::string programa = argv[1], entrada = argv[2], entrada9 = argv[3];
+    size_t lancamentos = 200000, grande = 10000000;
     int repeticoes = 3;
     std::string base = fs::temp_directory_path().string();
-    for (int i = 3; i + 1 < argc; i += 2) {
+    for (int i = 4; i + 1 < argc; i += 2) {
         std::string o = argv[i];
         if (o == "--lancamentos") lancamentos = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (o == "--linhas") grande = std::strtoull(argv[i + 1], nullptr, 10);
         else if (o == "--repeticoes") repeticoes = std::max(1, std::atoi(argv[i + 1]));
         else if (o == "--dir") base = argv[i + 1];
     }
@@ -87,30 +155,17 @@ int main(int argc, char** argv) {
         std::perror(modelo.c_str());
         return 2;
     }
-    const std::string pasta = modelo, roteiro = pasta + "/roteiro.txt", saida = pasta + "/saida";
-    // A child's peak memory counts what the process that started it held when it loaded
-    // the program: the script is generated in a process of its own, so that this one stays
-    // small.
-    pid_t gerador = fork();
-    if (gerador == 0) {
-        std::ofstream(roteiro, std::ios::binary) << apoio::GeraLivro(lancamentos).roteiro;
-        _exit(0);
+    const std::string pasta = modelo;
+    struct Leiaute {
+        int numero;
+        const std::string& entrada;
+        Livro medio, grande;
+    } leiautes[] = {{1, entrada, {}, {}}, {9, entrada9, {}, {}}};
+    for (Leiaute& l : leiautes) {
+        l.medio = Mede(programa, l.entrada, pasta, lancamentos, l.numero, repeticoes);
+        if (grande) l.grande = Mede(programa, l.entrada, pasta, LancamentosPara(grande, l.medio, lancamentos), l.numero, 1);
     }
     int estadoGerador = 0;
-    waitpid(gerador, &estadoGerador, 0);
-
-    std::vector<double> gerar, verificar;
-    long pico = 0, picoGerar = 0;
-    bool limpo = true;
-    for (int r = 0; r < repeticoes; ++r) {
-        Medida g = Roda({programa, "gerar", roteiro, "--saida", saida, "--entrada", entrada}, pasta + "/gerar.txt");
-        Medida v = Roda({programa, "verificar", saida + "/SPED.txt", "--entrada", entrada}, pasta + "/verificar.txt");
-        gerar.push_back(g.segundos);
-        verificar.push_back(v.segundos);
-        pico = std::max(pico, v.picoKiB);
-        picoGerar = std::max(picoGerar, g.picoKiB);
-        limpo = limpo && g.codigo == 0 && v.codigo == 0;
-    }
     // Hostile books and scripts: peak memory of each command, against its bound (64 MiB,
     // plus twice the longest line the command holds; plus 64 bytes and the code for each
     // account of a chart).
@@ -164,30 +219,43 @@ int main(int argc, char** argv) {
         fs::remove(base + ".roteiro");
     }
 
-    const double razao = Mediana(verificar) / Mediana(gerar);
-    const bool tempoOk = razao <= 2.0, memoriaOk = pico <= 64 * 1024;
-    size_t linhas = 0;
-    {
-        std::ifstream sped(saida + "/SPED.txt", std::ios::binary);
-        char bloco[1 << 16];
-        while (sped.read(bloco, sizeof bloco) || sped.gcount() > 0)
-            linhas += static_cast<size_t>(std::count(bloco, bloco + sped.gcount(), '\n'));
-    }
-    std::printf("\nravelbook verificar: %zu entries, %zu lines, %d repetitions, medians\n", lancamentos, linhas, repeticoes);
+    std::printf("\nravelbook verificar against gerar: %zu entries, medians of %d repetitions; then one run of a book of "
+                "%zu lines or more\n",
+                lancamentos, repeticoes, grande);
     std::printf("%-42s %14s %12s  %s\n", "measure", "value", "target", "");
     std::printf("%s\n", std::string(76, '-').c_str());
     char b[64];
-    std::snprintf(b, sizeof b, "%.2f s", Mediana(gerar));
-    std::printf("%-42s %14s %12s\n", "gerar, the whole book", b, "");
-    std::snprintf(b, sizeof b, "%.2f s", Mediana(verificar));
-    std::printf("%-42s %14s %12s\n", "verificar, the whole book", b, "");
-    std::snprintf(b, sizeof b, "%.2fx", razao);
-    std::printf("%-42s %14s %12s  %s\n", "verificar / gerar", b, "<= 2x", tempoOk ? "PASS" : "FAIL");
-    std::snprintf(b, sizeof b, "%.1f MiB", pico / 1024.0);
-    std::printf("%-42s %14s %12s  %s\n", "verificar peak memory", b, "<= 64 MiB", memoriaOk ? "PASS" : "FAIL");
-    const bool memoriaGerarOk = picoGerar <= 64 * 1024;
-    std::snprintf(b, sizeof b, "%.1f MiB", picoGerar / 1024.0);
-    std::printf("%-42s %14s %12s  %s\n", "gerar peak memory", b, "<= 64 MiB", memoriaGerarOk ? "PASS" : "FAIL");
+    bool passa = true;
+    auto linha = [&](const std::string& rotulo, const char* valor, const char* alvo, bool ok) {
+        std::printf("%-42s %14s %12s  %s\n", rotulo.c_str(), valor, alvo, *alvo ? (ok ? "PASS" : "FAIL") : "");
+        if (*alvo) passa = passa && ok;
+    };
+    auto memoria = [&](const std::string& rotulo, long kib) {
+        std::snprintf(b, sizeof b, "%.1f MiB", kib / 1024.0);
+        linha(rotulo, b, "<= 64 MiB", kib <= 64 * 1024);
+    };
+    for (const Leiaute& l : leiautes) {
+        const std::string n = "layout " + std::to_string(l.numero) + ", ";
+        std::snprintf(b, sizeof b, "%zu", l.medio.linhas);
+        linha(n + "lines of the book", b, "", true);
+        std::snprintf(b, sizeof b, "%.2f s", l.medio.gerar);
+        linha(n + "gerar, the whole book", b, "", true);
+        std::snprintf(b, sizeof b, "%.2f s", l.medio.verificar);
+        linha(n + "verificar, the whole book", b, "", true);
+        std::snprintf(b, sizeof b, "%.2fx", l.medio.verificar / l.medio.gerar);
+        linha(n + "verificar / gerar", b, "<= 1.5x", l.medio.verificar <= 1.5 * l.medio.gerar);
+        memoria(n + "verificar peak memory", l.medio.picoVerificar);
+        memoria(n + "gerar peak memory", l.medio.picoGerar);
+        linha(n + "written clean, checked with no erro", l.medio.limpo ? "yes" : "no", "yes", l.medio.limpo);
+        if (!grande) continue;
+        const std::string g = n + std::to_string(l.grande.linhas / 1000000) + "M lines, ";
+        std::snprintf(b, sizeof b, "%.2fx", l.grande.verificar / l.grande.gerar);
+        linha(g + "verificar / gerar", b, "", true);
+        memoria(g + "verificar peak", l.grande.picoVerificar);
+        memoria(g + "gerar peak", l.grande.picoGerar);
+        linha(g + "clean", l.grande.limpo && l.grande.linhas >= grande ? "yes" : "no", "yes",
+              l.grande.limpo && l.grande.linhas >= grande);
+    }
     bool hostisOk = true;
     for (const Hostil& h : hostis) {
         // verificar replays no line over 30 MB; gerar holds its longest line.
@@ -204,9 +272,7 @@ int main(int argc, char** argv) {
             std::printf("%-42s %14s %12s  %s\n", rotulo, b, alvo, ok ? "PASS" : "FAIL");
         }
     }
-    std::printf("%-42s %14s %12s  %s\n", "book written clean, checked with no erro", limpo ? "yes" : "no", "yes",
-                limpo ? "PASS" : "FAIL");
-    const bool passa = tempoOk && memoriaOk && memoriaGerarOk && limpo && hostisOk;
+    passa = passa && hostisOk;
     std::printf("%s\n", passa ? "result: PASS" : "result: FAIL");
     fs::remove_all(pasta);
     return passa ? 0 : 1;

@@ -2,10 +2,10 @@
 # Builds the benchmarks in Release and runs them; prints the tables of figures with PASS or
 # FAIL per target and exits non-zero when a target is missed (layout 9's book through
 # RegistroLinha in the first table too, beside layout 1's). The second table times
-# `ravelbook verificar` against `ravelbook gerar` on a generated book of 200,000 entries
-# and gives the checker's peak memory, then the peak memory of both commands on hostile
-# books and scripts (a million empty lines, a million bare I250 lines, one 100 MB line, a
-# chart of a million accounts).
+# `ravelbook verificar` against `ravelbook gerar` on a generated book of 200,000 entries of
+# each layout and gives the peak memory of both, then their peak memory on a generated
+# book of 10 million lines of each layout, and on hostile books and scripts (a million
+# empty lines, a million bare I250 lines, one 100 MB line, a chart of a million accounts).
 #
 #   bash bench/executa.sh [--wine] [options of bench_ravelbook]
 #
@@ -19,7 +19,9 @@
 #                    times it under Wine against the floor and the open/append/close
 #                    writer (bench_windows.exe; needs i686-w64-mingw32-g++ and wine)
 #
-# RAVELBOOK_OBRA_BENCH names the build folder (default build-bench at the top); the
+# RAVELBOOK_BENCH_LANCAMENTOS changes the entries of the timed books, RAVELBOOK_BENCH_LINHAS
+# the lines of the large ones (0 leaves them out; they take about 3 GB of the temporary
+# folder for a moment). RAVELBOOK_OBRA_BENCH names the build folder (default build-bench at the top); the
 # Windows build goes to its win32/ subfolder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,10 +46,9 @@ quieto cmake -S . -B "$obra" -DCMAKE_BUILD_TYPE=Release
 quieto cmake --build "$obra" -j"$(nproc)" --target bench_ravelbook bench_verificar ravelbook_cli
 status=0
 "$obra/bench/bench_ravelbook" "${args[@]}" || status=$?
-# verificar on a book of 200,000 entries against gerar writing it (RAVELBOOK_BENCH_LANCAMENTOS
-# changes the size).
-"$obra/bench/bench_verificar" "$obra/ravelbook" "$raiz/exemplos/entrada" \
-  --lancamentos "${RAVELBOOK_BENCH_LANCAMENTOS:-200000}" || status=1
+# verificar on a book of each layout against gerar writing it.
+"$obra/bench/bench_verificar" "$obra/ravelbook" "$raiz/exemplos/entrada" "$raiz/exemplos/leiaute9/entrada" \
+  --lancamentos "${RAVELBOOK_BENCH_LANCAMENTOS:-200000}" --linhas "${RAVELBOOK_BENCH_LINHAS:-10000000}" || status=1
 [ -z "$wine" ] && exit "$status"
 
 for p in i686-w64-mingw32-g++ wine wineboot wineserver; do

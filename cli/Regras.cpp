@@ -122,7 +122,6 @@ constexpr Regra ValoresValidos{"REGRA_VALORES_VALIDOS_INVALIDO", "1", E, "*", "*
                                "campo com lista de valores leva um valor da lista, exatamente como ela o escreve"};
 constexpr Regra ParticipanteDuplicado{"REGRA_REGISTRO_DUPLICADO", "1", E, "0150", "COD_PART", "código de participante único"};
 constexpr Regra HistoricoDuplicado{"REGRA_REGISTRO_DUPLICADO", "1", E, "I075", "COD_HIST", "código de histórico padronizado único"};
-constexpr Regra LancamentoDuplicado{"REGRA_REGISTRO_DUPLICADO", "1", E, "I200", "NUM_LCTO", "número de lançamento único no livro"};
 constexpr Regra CentroDuplicado{"REGRA_COD_CCUS_DUPLICADO", "1", E, "I100", "COD_CCUS,DT_ALT",
                                 "centro de custos único em cada data de alteração"};
 constexpr Regra NomeDoTermo{"REGRA_IGUAL_NOME_REG0000", "1", E, "I030", "NOME", "nome do termo de abertura igual ao do 0000"};
@@ -156,7 +155,7 @@ constexpr Regra CaractereIndefinido{"REGRA_CARACTERE_INDEFINIDO", "1", E, "*", "
 
 constexpr const Regra* Entradas[] = {
     &r::FilhoObrigatorio, &r::UmPorArquivo, &r::AteDoze, &r::Primeiro0000, &r::RegistroPai, &r::Ordem, &r::Ultimo9999, &r::Obrigatorio, &r::DiarioSemLancamentos, &r::QuantidadeLinhas, &r::QuantidadeLinhasTermos, &r::QuantidadeRegistros, &r::RegistroSem9900, &r::Duplicado9900, &r::PeriodoInvertido, &r::PeriodoDeUmAno, &r::PeriodoMinimo, &r::FimPeriodo, &r::SituacaoZero, &r::Cnpj, &r::Uf, &r::Municipio, &r::MunicipioDaUf, &r::NivelDaConta, &r::ContaSuperior, &r::ContaDuplicada, &r::ParaContaAnalitica, &r::SemAglutinacao, &r::ContaParaLancamento, &r::CentroDeCustos, &r::HistoricoPadronizado, &r::Participante, &r::ContaResultado, &r::FormatoValor, &r::SaldoFinal, &r::SaldoDuplicado, &r::Continuidade, &ambos::ValorDeb, &ambos::ValorCred, &r::DataMes, &r::PeriodoDuplicado, &ambos::VlLctoDeb, &ambos::VlLctoCred, &r::HistoricoObrigatorio, &r::DataDoLancamento, &r::SomaBalanco, &r::SomaDre, &r::ExisteAglutinacao, &r::AtivoPassivo, &r::AglutinacaoDuplicada, &r::NivelAglutinacao, &r::SaltoDeNivel, &r::TermoDeEncerramento, &ambos::AssinContador, &r::CaractereDeControle, &r::TextoUtf8,
-    &r::CampoObrigatorio, &r::ValoresValidos, &r::ParticipanteDuplicado, &r::HistoricoDuplicado, &r::LancamentoDuplicado,
+    &r::CampoObrigatorio, &r::ValoresValidos, &r::ParticipanteDuplicado, &r::HistoricoDuplicado, &ambos::LancamentoDuplicado,
     &r::CentroDuplicado, &r::NomeDoTermo, &r::CnpjDoTermo, &r::ArquivamentoPosterior, &r::AlteracaoPosterior, &r::NaturezaDaSuperior, &r::VersaoDoLeiaute,
     &r::DemonstracaoPosterior, &r::PeriodosIncompletos, &ambos::ContaSemSaldo, &r::DemonstracaoSemBalanco, &r::BalancoContraSaldos,
     &r::GrupoDoBalanco, &r::SaldoAntesDoEncerramento, &FimDeLinhaCrLf, &r::CaractereIndefinido,
@@ -282,9 +281,8 @@ struct EstadoDosSaldos {
     size_t linhasI155 = 0, linhasI250 = 0;
 };
 
-// The entries: the numbers seen and the sums of the open one.
+// The entries: the sums of the open one.
 struct EstadoDosLancamentos {
-    Conjunto lancamentos;  // entry numbers seen
     struct Lancamento {
         size_t linha = 0;
         long long valor = 0, deb = 0, cred = 0;
@@ -335,7 +333,7 @@ struct EstadoDosSignatarios {
 
 struct Regras::Estado : EstadoDaEstrutura, EstadoDaAbertura, EstadoDoPlano, EstadoDasReferencias, EstadoDosSaldos,
                         EstadoDosLancamentos, EstadoDasDemonstracoes, EstadoDosSignatarios {
-    explicit Estado(Achados& a) : achados(a) {
+    Estado(Achados& a, NumerosDeLancamento& n) : achados(a), numeros(n) {
         vezes.assign(Registros().size(), 0);
         primeira.assign(Registros().size(), 0);
         orfao.assign(Registros().size(), false);
@@ -380,6 +378,7 @@ struct Regras::Estado : EstadoDaEstrutura, EstadoDaAbertura, EstadoDoPlano, Esta
     }
 
     Achados& achados;
+    NumerosDeLancamento& numeros;
 
     const size_t i0000 = Indice("0000"), i0150 = Indice("0150"), i0990 = Indice("0990"),
                  i9900 = Indice("9900"), i9990 = Indice("9990"), i9999 = Indice("9999"),
@@ -1039,7 +1038,7 @@ void Regras::Estado::DepoisDoFim(size_t n, size_t indice, std::string_view campo
 
 // ---- Per line -----------------------------------------------------------------------
 
-Regras::Regras(Achados& achados) : e_(std::make_unique<Estado>(achados)) {}
+Regras::Regras(Achados& achados, NumerosDeLancamento& numeros) : e_(std::make_unique<Estado>(achados, numeros)) {}
 Regras::~Regras() = default;
 
 void Regras::Linha(size_t numero, std::string_view texto, std::string_view codigo, const Registro* r, bool legivel) {
@@ -1090,8 +1089,7 @@ void Regras::Estado::EmI200(size_t n, size_t i, const Registro& r, std::span<con
     const PorNome campo{r, c};
     e.lancamento = Estado::Lancamento{n, 0, 0, 0, true, Nenhum, campo("IND_LCTO") == "E"};
     std::string_view num = campo("NUM_LCTO"), data = campo("DT_LCTO");
-    if (!e.lancamentos.Insere(num).second)
-        e.achados.Acha(r::LancamentoDuplicado, n, "I200", "NUM_LCTO", "número de lançamento " + Txt(num) + " repetido");
+    e.numeros.Confere(n, num, e.achados);
     auto valor = e.Montante(n, i, "VL_LCTO", campo("VL_LCTO"));
     if (valor) e.lancamento.valor = *valor; else e.lancamento.legivel = false;
     auto d = LeData(data);

@@ -3,8 +3,8 @@
 //
 // The book is read once, line by line; the rules keep what later lines refer to (the
 // chart, the participants, the cost centres and histories, the balances of each account
-// per period, the posting sums per account and period, the entry numbers seen) and
-// nothing per line. Findings go to an `Achados`: at the line that shows them, or, when
+// per period, the posting sums per account and period) and nothing per line; the entry
+// numbers are checked by a NumerosDeLancamento, outside memory. Findings go to an `Achados`: at the line that shows them, or, when
 // they can be known only once the book is read (sums, missing records), at the end.
 #pragma once
 
@@ -15,13 +15,14 @@
 #include <string_view>
 
 #include "cli/Achados.h"
+#include "cli/NumerosDeLancamento.h"
 #include "cli/Registros.h"
 
 namespace cli {
 
 class Regras {
 public:
-    explicit Regras(Achados& achados);
+    Regras(Achados& achados, NumerosDeLancamento& numeros);
     ~Regras();
     Regras(const Regras&) = delete;
     Regras& operator=(const Regras&) = delete;

@@ -91,8 +91,9 @@ int LeiauteDoLivro(std::string_view linha) {
 }
 
 struct Regras9::Estado {
-    explicit Estado(Achados& a) : achados(a) {}
+    Estado(Achados& a, NumerosDeLancamento& n) : achados(a), numeros(n) {}
     Achados& achados;
+    NumerosDeLancamento& numeros;
     size_t numero = 0;
     std::string_view codigo;
     std::vector<std::string_view> campos;
@@ -302,6 +303,7 @@ void Regras9::Estado::Linha() {
         return;
     }
     if (c == "I200") {
+        numeros.Confere(numero, F("NUM_LCTO"), achados);
         lancamento.linha = numero;
         lancamento.valor = Valor(F("VL_LCTO"));
         lancamento.data = LeData(F("DT_LCTO"));
@@ -409,7 +411,7 @@ void Regras9::Estado::Fim() {
     }
 }
 
-Regras9::Regras9(Achados& achados) : e_(std::make_unique<Estado>(achados)) {}
+Regras9::Regras9(Achados& achados, NumerosDeLancamento& numeros) : e_(std::make_unique<Estado>(achados, numeros)) {}
 Regras9::~Regras9() = default;
 
 void Regras9::Linha(size_t numero, std::string_view texto, std::string_view codigo) {

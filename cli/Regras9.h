@@ -15,12 +15,13 @@
 
 #include "cli/Achados.h"
 #include "cli/Leiaute.h"
+#include "cli/NumerosDeLancamento.h"
 
 namespace cli {
 
 class Regras9 {
 public:
-    explicit Regras9(Achados& achados);
+    Regras9(Achados& achados, NumerosDeLancamento& numeros);
     ~Regras9();
     Regras9(const Regras9&) = delete;
     Regras9& operator=(const Regras9&) = delete;

@@ -1,6 +1,7 @@
 // `ravelbook verificar`: checks a layout-1 book before it goes to the official validator.
 //
-// The book is streamed: read in blocks, each line handled once and forgotten. A line goes
+// The book is streamed: read in blocks, each line handled once and forgotten (a first pass
+// before takes only the entry numbers, NumerosDeLancamento.h). A line goes
 // to the rules of the whole book (Regras.cpp) and is replayed through the library: it
 // becomes the call that writes it (the literal fields the library adds itself — LECD, the
 // terms' titles, J800FIM — left out, dates back from DDMMAAAA to the regional DD/MM/AAAA,
@@ -36,6 +37,7 @@
 #include "cli/Comandos.h"
 #include "cli/Comum.h"
 #include "cli/Leiaute.h"
+#include "cli/NumerosDeLancamento.h"
 #include "cli/Regras.h"
 #include "cli/Regras9.h"
 #include "cli/Registros.h"
@@ -208,7 +210,7 @@ size_t MaximoDaLinha(const Registro& r) {
 class Verificacao {
 public:
     Verificacao(const std::string& pasta, Saida& saida)
-        : sped_(pasta + "/SPED.txt"), saida_(saida), regras_(achados_) {
+        : sped_(pasta + "/SPED.txt"), saida_(saida), regras_(achados_, numeros_) {
         for (const Registro& r : Registros()) {
             porCodigo_.emplace(r.codigo, &r);
             if (MaximoDaLinha(r) < SemMaximo) maiorLinha_ = std::max(maiorLinha_, MaximoDaLinha(r));
@@ -250,8 +252,9 @@ private:
     Acompanha sped_;
     Saida& saida_;
     Achados achados_;
+    NumerosDeLancamento numeros_;
     Regras regras_;
-    Regras9 regras9_{achados_};
+    Regras9 regras9_{achados_, numeros_};
     int leiaute_ = 0;  // the book's, known from its first line
     bool reproduz9_ = true;  // false once the book cannot be replayed (0000 of another layout's period)
     std::set<std::string, std::less<>> nomes_;  // the rule names the library gave, for the findings
@@ -733,6 +736,7 @@ void Verificacao::Emite(size_t limite) {
 
 bool Verificacao::Le(int fd, size_t tamanho) {
     constexpr size_t Bloco = 1 << 16;
+    if (!numeros_.Prepara(fd)) return false;
     Progresso progresso("verificando:", tamanho >> 10, 1024, "KiB");
     std::vector<char> bloco(Bloco);
     // The line being read: kept up to one byte past the maximum of its record (known once

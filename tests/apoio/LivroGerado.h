@@ -6,6 +6,10 @@
 // is one that the official validator accepts; QTD_LIN of the terms is the book's real
 // line count, so that `gerar` writes it in one pass.
 //
+// Layout 9 (`leiaute` 9) gives the same company's book of 2024, the same entries in that
+// layout's lines (dates DDMMAAAA, counts left to the library, QTD_LIN "*"), with the
+// opening and closing balances in the balance sheet and an empty block K.
+//
 // ASCII only: the same text whatever character set the including program is built with.
 #pragma once
 
@@ -22,7 +26,8 @@ struct LivroGerado {
     size_t linhas = 0;    // lines of the book it writes
 };
 
-inline LivroGerado GeraLivro(size_t lancamentos) {
+inline LivroGerado GeraLivro(size_t lancamentos, int leiaute = 1) {
+    const bool nove = leiaute == 9;
     struct Conta {
         std::string codigo, aglutinacao, nome;
         char grupo;  // 1 assets, 2 liabilities, 3 equity, 4 result
@@ -60,9 +65,11 @@ inline LivroGerado GeraLivro(size_t lancamentos) {
         s += static_cast<char>('0' + c % 10);
         return s;
     };
-    constexpr int dias[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};  // 2008
-    auto data = [](int dia, int mes) {
-        return std::string(dia < 10 ? "0" : "") + std::to_string(dia) + (mes < 10 ? "/0" : "/") + std::to_string(mes) + "/2008";
+    constexpr int dias[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};  // 2008, and 2024
+    const std::string ano = nove ? "2024" : "2008", barra = nove ? "" : "/";
+    auto data = [&](int dia, int mes) {
+        return std::string(dia < 10 ? "0" : "") + std::to_string(dia) + barra + (mes < 10 ? "0" : "") + std::to_string(mes) +
+               barra + ano;
     };
 
     struct Partida {
@@ -137,27 +144,39 @@ inline LivroGerado GeraLivro(size_t lancamentos) {
         ++chamadas;
         tipos.insert(l.substr(1, 4));
     };
-    const std::string nome = "Comercio Gerado Ltda";
-    linha("|0000|01/01/2008|31/12/2008|" + nome + "|23456789000195|SP|245678912103|3550308|34567890||");
-    linha("|0001|0|");
+    const std::string nome = "Comercio Gerado Ltda", inicioDoAno = data(1, 1), fimDoAno = data(31, 12);
+    // A count the library fills in: bare in layout 1, its field empty in layout 9.
+    const std::string conta = nove ? "||" : "|";
+    if (nove) {
+        linha("|0000|LECD|" + inicioDoAno + "|" + fimDoAno + "|" + nome + "|23456789000195|SP|245678912103|3550308|34567890||0|1|0||0|0||N|N|0|0|1|");
+        linha("|0001|0|");
+        linha("|0007|SP|245678912103|");
+    } else {
+        linha("|0000|" + inicioDoAno + "|" + fimDoAno + "|" + nome + "|23456789000195|SP|245678912103|3550308|34567890||");
+        linha("|0001|0|");
+    }
     linha("|0150|P001|Participante Gerado S.A.|01058|34567812000135|||PR|1234567850||4106902|||");
-    linha("|0990|");
+    if (nove) linha("|0180|04|01012020||");
+    linha("|0990" + conta);
     linha("|I001|0|");
-    linha("|I010|G|1.00|");
-    linha("|I030|1|Diario Geral|@QTD_LIN@|" + nome + "|35212345679|23456789000195|24/11/2007||Sao Paulo|");
+    linha(nove ? "|I010|G|9.00|" : "|I010|G|1.00|");
+    if (nove)
+        linha("|I030|TERMO DE ABERTURA|1|Diario Geral|*|" + nome + "|35212345679|23456789000195|24112007||Sao Paulo|" + fimDoAno + "|");
+    else
+        linha("|I030|1|Diario Geral|@QTD_LIN@|" + nome + "|35212345679|23456789000195|24/11/2007||Sao Paulo|");
     for (char grupo : {'1', '2', '3', '4'}) {
         const char* nomes[] = {"ATIVO", "PASSIVO", "PATRIMONIO LIQUIDO", "RESULTADO"};
-        linha("|I050|01/01/2008|0" + std::string(1, grupo) + "|S|1|" + std::string(1, grupo) + "||" + nomes[grupo - '1'] + "|");
+        linha("|I050|" + inicioDoAno + "|0" + std::string(1, grupo) + "|S|1|" + std::string(1, grupo) + "||" + nomes[grupo - '1'] + "|");
         for (const Conta& c : contas) {
             if (c.grupo != grupo) continue;
-            linha("|I050|01/01/2008|0" + std::string(1, grupo) + "|A|2|" + c.codigo + "|" + std::string(1, grupo) + "|" + c.nome + "|");
-            linha("|I051|10||" + c.codigo + ".01.01.01|");
+            linha("|I050|" + inicioDoAno + "|0" + std::string(1, grupo) + "|A|2|" + c.codigo + "|" + std::string(1, grupo) + "|" + c.nome + "|");
+            linha((nove ? "|I051||" : "|I051|10||") + c.codigo + ".01.01.01|");
             linha("|I052||" + c.aglutinacao + "|");
         }
     }
     linha("|I075|001|Historico padronizado|");
-    linha("|I100|01/01/2008|1|Loja 1|");
-    linha("|I100|01/01/2008|2|Loja 2|");
+    linha("|I100|" + inicioDoAno + "|1|Loja 1|");
+    linha("|I100|" + inicioDoAno + "|2|Loja 2|");
     std::vector<long long> saldo(n * 3, 0);
     for (int m = 0; m < 12; ++m) {
         linha("|I150|" + data(1, m + 1) + "|" + data(dias[m], m + 1) + "|");
@@ -182,19 +201,19 @@ inline LivroGerado GeraLivro(size_t lancamentos) {
         lancamento(i, partidas);
         int m = mesDe(i);
         int dia = 1 + static_cast<int>(i % static_cast<size_t>(dias[m]));
-        linha("|I200|" + std::to_string(i + 1) + "|" + data(dia, m + 1) + "|" + reais(partidas[0].valor) + "|N|");
+        linha("|I200|" + std::to_string(i + 1) + "|" + data(dia, m + 1) + "|" + reais(partidas[0].valor) + (nove ? "|N||" : "|N|"));
         for (const Partida& p : partidas) partida(p, i);
     }
     if (!encerramento.empty()) {
-        linha("|I200|" + std::to_string(lancamentos + 1) + "|31/12/2008|" + reais(valorEncerramento) + "|E|");
+        linha("|I200|" + std::to_string(lancamentos + 1) + "|" + fimDoAno + "|" + reais(valorEncerramento) + (nove ? "|E||" : "|E|"));
         for (const Partida& p : encerramento) partida(p, lancamentos);
-        linha("|I350|31/12/2008|");
+        linha("|I350|" + fimDoAno + "|");
         for (size_t k = 0; k < n * 3; ++k)
             if (contas[k / 3].grupo == '4' && saldoAno[k] != 0)
                 linha("|I355|" + contas[k / 3].codigo + "|" + (k % 3 ? std::to_string(k % 3) : "") + "|" +
                       reais(saldoAno[k] < 0 ? -saldoAno[k] : saldoAno[k]) + "|" + (saldoAno[k] < 0 ? "C" : "D") + "|");
     }
-    linha("|I990|");
+    linha("|I990" + conta);
 
     // The statements from the balances at the end of the year (result accounts closed).
     auto dcBal = [&](long long x) { return reais(x < 0 ? -x : x) + "|" + (x < 0 ? "C" : "D") + "|"; };
@@ -207,36 +226,81 @@ inline LivroGerado GeraLivro(size_t lancamentos) {
         return t;
     };
     linha("|J001|0|");
-    linha("|J005|01/01/2008|31/12/2008|1|Demonstracoes de 2008|");
-    linha("|J100|1|1|1|ATIVO|" + dcBal(soma('1')));
-    linha("|J100|1.1|2|1|ATIVO CIRCULANTE|" + dcBal(soma('1')));
-    for (size_t c = 0; c < n; ++c)
-        if (contas[c].grupo == '1') linha("|J100|" + contas[c].aglutinacao + "|3|1|" + contas[c].nome + "|" + dcBal(porConta[c]));
-    linha("|J100|2|1|2|PASSIVO E PATRIMONIO LIQUIDO|" + dcBal(soma('2') + soma('3')));
-    linha("|J100|2.1|2|2|PASSIVO|" + dcBal(soma('2')));
-    for (size_t c = 0; c < n; ++c)
-        if (contas[c].grupo == '2') linha("|J100|" + contas[c].aglutinacao + "|3|2|" + contas[c].nome + "|" + dcBal(porConta[c]));
-    linha("|J100|2.2|2|2|PATRIMONIO LIQUIDO|" + dcBal(soma('3')));
-    for (size_t c = 0; c < n; ++c)
-        if (contas[c].grupo == '3') linha("|J100|" + contas[c].aglutinacao + "|3|2|" + contas[c].nome + "|" + dcBal(porConta[c]));
-    long long resultado = 0;
-    for (size_t c = 0; c < n; ++c) {
-        if (contas[c].grupo != '4') continue;
-        long long b = saldoAno[c * 3] + saldoAno[c * 3 + 1] + saldoAno[c * 3 + 2];
-        resultado -= b;
-        linha("|J150|" + contas[c].aglutinacao + "|1|" + contas[c].nome + "|" + reais(b < 0 ? -b : b) + "|" + (b <= 0 ? "R" : "D") + "|");
+    if (nove) {
+        // The balance sheet from zero opening balances; the income statement before the
+        // closing, with the figures of the year before at zero.
+        linha("|J005|" + inicioDoAno + "|" + fimDoAno + "|1||");
+        auto j100 = [&](const std::string& agl, const char* tipo, int nivel, const std::string& sup, char grupo,
+                        const std::string& descr, long long fim) {
+            linha("|J100|" + agl + "|" + tipo + "|" + std::to_string(nivel) + "|" + sup + "|" + grupo + "|" + descr +
+                  (grupo == 'A' ? "|0,00|D|" : "|0,00|C|") + dcBal(fim) + "|");
+        };
+        j100("1", "T", 1, "", 'A', "ATIVO", soma('1'));
+        j100("1.1", "T", 2, "1", 'A', "ATIVO CIRCULANTE", soma('1'));
+        for (size_t c = 0; c < n; ++c)
+            if (contas[c].grupo == '1') j100(contas[c].aglutinacao, "D", 3, "1.1", 'A', contas[c].nome, porConta[c]);
+        j100("2", "T", 1, "", 'P', "PASSIVO E PATRIMONIO LIQUIDO", soma('2') + soma('3'));
+        j100("2.1", "T", 2, "2", 'P', "PASSIVO", soma('2'));
+        for (size_t c = 0; c < n; ++c)
+            if (contas[c].grupo == '2') j100(contas[c].aglutinacao, "D", 3, "2.1", 'P', contas[c].nome, porConta[c]);
+        j100("2.2", "T", 2, "2", 'P', "PATRIMONIO LIQUIDO", soma('3'));
+        for (size_t c = 0; c < n; ++c)
+            if (contas[c].grupo == '3') j100(contas[c].aglutinacao, "D", 3, "2.2", 'P', contas[c].nome, porConta[c]);
+        auto j150 = [&](size_t ordem, const std::string& agl, const char* tipo, int nivel, const std::string& sup,
+                        const std::string& descr, long long antes) {
+            linha("|J150|" + std::to_string(ordem) + "|" + agl + "|" + tipo + "|" + std::to_string(nivel) + "|" + sup + "|" +
+                  descr + "|0,00|D|" + dcBal(antes) + (antes < 0 ? "R" : "D") + "||");
+        };
+        // The total first, shown last (NU_ORDEM).
+        auto antes = [&](size_t c) { return saldoAno[c * 3] + saldoAno[c * 3 + 1] + saldoAno[c * 3 + 2]; };
+        long long resultado = 0;
+        size_t detalhes = 0;
+        for (size_t c = 0; c < n; ++c)
+            if (contas[c].grupo == '4') resultado += antes(c), ++detalhes;
+        j150(detalhes + 1, "3", "T", 1, "", "RESULTADO DO EXERCICIO", resultado);
+        size_t ordem = 1;
+        for (size_t c = 0; c < n; ++c)
+            if (contas[c].grupo == '4') j150(ordem++, contas[c].aglutinacao, "D", 2, "3", contas[c].nome, antes(c));
+        linha("|J900|TERMO DE ENCERRAMENTO|1|Diario Geral|" + nome + "|*|" + inicioDoAno + "|" + fimDoAno + "|");
+        linha("|J930|Helena Ravel Moura|23456789173|Administrador|205|||||||S|");
+        linha("|J930|Otavio Brandao Lima|34567891228|Contador|900|1SP234567/O-3|otavio@exemplo.com.br|1132145678|SP|"
+              "SP/2025/004321|30062025|N|");
+    } else {
+        linha("|J005|01/01/2008|31/12/2008|1|Demonstracoes de 2008|");
+        linha("|J100|1|1|1|ATIVO|" + dcBal(soma('1')));
+        linha("|J100|1.1|2|1|ATIVO CIRCULANTE|" + dcBal(soma('1')));
+        for (size_t c = 0; c < n; ++c)
+            if (contas[c].grupo == '1') linha("|J100|" + contas[c].aglutinacao + "|3|1|" + contas[c].nome + "|" + dcBal(porConta[c]));
+        linha("|J100|2|1|2|PASSIVO E PATRIMONIO LIQUIDO|" + dcBal(soma('2') + soma('3')));
+        linha("|J100|2.1|2|2|PASSIVO|" + dcBal(soma('2')));
+        for (size_t c = 0; c < n; ++c)
+            if (contas[c].grupo == '2') linha("|J100|" + contas[c].aglutinacao + "|3|2|" + contas[c].nome + "|" + dcBal(porConta[c]));
+        linha("|J100|2.2|2|2|PATRIMONIO LIQUIDO|" + dcBal(soma('3')));
+        for (size_t c = 0; c < n; ++c)
+            if (contas[c].grupo == '3') linha("|J100|" + contas[c].aglutinacao + "|3|2|" + contas[c].nome + "|" + dcBal(porConta[c]));
+        long long resultado = 0;
+        for (size_t c = 0; c < n; ++c) {
+            if (contas[c].grupo != '4') continue;
+            long long b = saldoAno[c * 3] + saldoAno[c * 3 + 1] + saldoAno[c * 3 + 2];
+            resultado -= b;
+            linha("|J150|" + contas[c].aglutinacao + "|1|" + contas[c].nome + "|" + reais(b < 0 ? -b : b) + "|" + (b <= 0 ? "R" : "D") + "|");
+        }
+        linha("|J150|3.99|1|Resultado do exercicio|" + reais(resultado < 0 ? -resultado : resultado) + "|" +
+              (resultado < 0 ? "N" : "P") + "|");
+        linha("|J900|1|Diario Geral|" + nome + "|@QTD_LIN@|01/01/2008|31/12/2008|");
+        linha("|J930|Helena Ravel Moura|23456789173|Administrador|205||");
+        linha("|J930|Otavio Brandao Lima|34567891228|Contador|900|1SP234567/O-3|");
     }
-    linha("|J150|3.99|1|Resultado do exercicio|" + reais(resultado < 0 ? -resultado : resultado) + "|" +
-          (resultado < 0 ? "N" : "P") + "|");
-    linha("|J900|1|Diario Geral|" + nome + "|@QTD_LIN@|01/01/2008|31/12/2008|");
-    linha("|J930|Helena Ravel Moura|23456789173|Administrador|205||");
-    linha("|J930|Otavio Brandao Lima|34567891228|Contador|900|1SP234567/O-3|");
-    linha("|J990|");
+    linha("|J990" + conta);
+    if (nove) {
+        linha("|K001|1|");
+        linha("|K990||");
+    }
     linha("|9001|0|");
     const size_t antesDe9900 = tipos.size();
     linha("|9900|");
-    linha("|9990|");
-    linha("|9999|");
+    linha("|9990" + conta);
+    linha("|9999" + conta);
     // 9900 writes a line per record type written before it, its own and those of 9990 and
     // 9999: the one call stands for antesDe9900 + 3 lines.
     g.linhas = chamadas - 1 + antesDe9900 + 3;

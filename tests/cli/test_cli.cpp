@@ -366,6 +366,20 @@ TEST_F(Verificar, TheGeneratedBookHasNoFinding) {
     EXPECT_EQ(e.saida, "verificar: 0 erro(s), 0 aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
 }
 
+// The benchmark's layout-9 book, at the size of the tests' one.
+TEST_F(Verificar, TheGeneratedLayoutNineBookHasNoFinding) {
+    const apoio::LivroGerado g = apoio::GeraLivro(LivroDeTeste::Lancamentos, 9);
+    Escreve(pasta + "/roteiro.txt", g.roteiro);
+    const std::string entrada = Exemplo + "/leiaute9/entrada";
+    ASSERT_EQ(Roda("gerar '" + pasta + "/roteiro.txt' --saida '" + pasta + "/saida' --entrada '" + entrada + "'").codigo, 0);
+    const auto linhas = LinhasCRLF(Le(pasta + "/saida/SPED.txt"));
+    ASSERT_EQ(linhas.size(), g.linhas);
+    EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(), [](auto& l) { return l.starts_with("|I150|"); }), 12);
+    Execucao e = Roda("verificar '" + pasta + "/saida/SPED.txt' --entrada '" + entrada + "'");
+    EXPECT_EQ(e.codigo, 0);
+    EXPECT_EQ(e.saida, "verificar: 0 erro(s), 0 aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
+}
+
 // One damage of a good book and one finding it must give, as printed.
 struct Dano {
     const char* nome;
@@ -827,6 +841,39 @@ TEST_F(Verificar, ARejectedEntryGivesItsFindingsAndNoCascade) {
               "verificar: 2 erro(s), 0 aviso(s), 271 linhas\n");
 }
 
+// The entry numbers of a book too large for one sorted run (they go through the temporary
+// file): each repeat is found at its line, in line order; an I200 of another shape, which
+// the rules do not read, does not count as a first one. A book read through a pipe, which
+// cannot be read twice, gives the same report.
+TEST_F(Verificar, RepeatedEntryNumbersOfALargeBookAreFoundAtTheirLines) {
+    auto linhas = LinhasCRLF(Le(Esperado + "/SPED.txt"));
+    ASSERT_EQ(linhas[93], "|I200|3|03122008|5000,00|N|");
+    const size_t metade = 200000;
+    std::vector<std::string> novas = {"|I200|2|03122008|0,00|N|", "|I200|Y|03122008|"};
+    for (size_t i = 0; i < 2 * metade; ++i) novas.push_back("|I200|X" + std::to_string(i % metade) + "|03122008|0,00|N|");
+    novas.push_back("|I200|Y|03122008|0,00|N|");
+    const size_t primeira = 96;  // the line of the first new one
+    linhas.insert(linhas.begin() + primeira - 1, novas.begin(), novas.end());
+    Escreve(pasta + "/SPED.txt", JuntaCRLF(linhas));
+    Execucao e = Verifica(pasta + "/SPED.txt");
+    EXPECT_EQ(e.codigo, 1);
+    std::vector<std::string> repetidos;
+    for (const std::string& l : Divide(e.saida, '\n'))
+        if (l.find("[REGRA_REGISTRO_DUPLICADO]") != std::string::npos) repetidos.push_back(l);
+    ASSERT_EQ(repetidos.size(), 1001u);
+    EXPECT_EQ(repetidos[0], "linha 96 I200 NUM_LCTO: erro: número de lançamento 2 repetido [REGRA_REGISTRO_DUPLICADO]");
+    for (size_t k = 1; k < 1000; ++k)
+        ASSERT_EQ(repetidos[k], "linha " + std::to_string(primeira + 2 + metade + k - 1) + " I200 NUM_LCTO: erro: número de lançamento X" +
+                                    std::to_string(k - 1) + " repetido [REGRA_REGISTRO_DUPLICADO]");
+    EXPECT_EQ(repetidos[1000], "linha - I200 -: erro: mais " + std::to_string(metade + 1 - 1000) +
+                                   " achado(s) desta regra [REGRA_REGISTRO_DUPLICADO]");
+    Execucao canal = teste::Executa("cat '" + pasta + "/SPED.txt' | '" + Programa + "' verificar /dev/stdin --entrada '" +
+                                        Exemplo + "/entrada'",
+                                    pasta);
+    EXPECT_EQ(canal.codigo, e.codigo);
+    EXPECT_EQ(canal.saida, e.saida);
+}
+
 // --regras: one rule a line, five fields separated by tabs; the rules verificar applies
 // (erro or aviso), then those only the official program decides (fora), with their reason.
 TEST_F(Verificar, TheRulesAreListedOneALine) {
@@ -1026,6 +1073,8 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
          "[REGRA_VALIDACAO_VL_LCTO_DEB]\n"
          "I200 VL_LCTO: erro: valor do lançamento 16500,01; as partidas a crédito somam 16500,00 "
          "[REGRA_VALIDACAO_VL_LCTO_CRED]"},
+        {{"|I200|3|", "|I200|3|", "|I200|1|"},
+         "I200 NUM_LCTO: erro: número de lançamento 1 repetido [REGRA_REGISTRO_DUPLICADO]"},
         {{"|I355|4.2.01|", "334200,00", "334200,01"},
          "I355 VL_CTA: erro: saldo antes do encerramento 334200,01 D; os lançamentos de encerramento da conta em 4.2.01 "
          "somam 334200,00 C [REGRA_VALIDACAO_SALDO_CONTA]"},
