@@ -1044,6 +1044,7 @@ void ConfereRegistro(Linha9& l) {
         if (!e.contaAnalitica)
             l.Falha(0, "REGRA_REGISTRO_PARA_CONTA_ANALITICA", "só sob conta analítica (I050 IND_CTA A)");
     } else if (r == I("I052")) {
+        // REGRA_EXISTE_I052_CTA_SINTETICA says the same of I052: one message.
         if (!e.contaAnalitica)
             l.Falha(0, "REGRA_REGISTRO_PARA_CONTA_ANALITICA", "só sob conta analítica (I050 IND_CTA A)");
     } else if (r == I("I100")) {
@@ -1347,7 +1348,7 @@ void AnotaLugar(int r) {
 }
 
 // The fields after REG that a line of the record holds: its own and those that earlier
-// lines declared for it.
+// lines declared for it (REGRA_CAMPOS_ADICIONAIS: I020's extra fields are accepted).
 void Descreve(Linha9& l) {
     const Registro9& d = Registros[l.reg];
     if (d.definidoPor == I("I510")) {

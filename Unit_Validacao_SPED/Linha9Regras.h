@@ -78,9 +78,11 @@ size_t Adicional(const Linha9& l, std::string_view nome) {
 bool MoedaFuncional() { return Campo0000(POS("0000", "IDENT_MF")) == "S"; }
 
 // ---- The functional currency (0000 IDENT_MF S) ----------------------------------------
-// The fields are found by the names the layout gives them in I020; REGRA_VALIDA_CAMPOS_MF_I155,
-// _I157, _I200, _I250, _I310 and _I355 are these rules together, and REGRA_VALIDA_CAMPO_ADICIONAL_
-// NUMERICO_MF the field rule of every value among them (set where I020 declares it).
+// The fields are found by the names the layout gives them in I020. REGRA_VALIDA_CAMPOS_MF_I155,
+// REGRA_VALIDA_CAMPOS_MF_I157, REGRA_VALIDA_CAMPOS_MF_I200, REGRA_VALIDA_CAMPOS_MF_I250,
+// REGRA_VALIDA_CAMPOS_MF_I310 and REGRA_VALIDA_CAMPOS_MF_I355 are these rules together;
+// REGRA_VALIDA_CAMPO_ADICIONAL_NUMERICO_MF is the field rule of every value among them (set where
+// I020 declares it).
 
 // An indicator that goes with a nonzero balance (or always, `sempre`).
 void IndicadorMF(Linha9& l, std::string_view valor, std::string_view indicador, bool sempre, std::string_view regra) {

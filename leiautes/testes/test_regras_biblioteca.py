@@ -95,10 +95,11 @@ class RegrasDaBiblioteca(unittest.TestCase):
         self.assertEqual(alheios, [], "rule names in the library's code that regras.tsv does not give it")
 
 
-# Rules with a severity in the table that only group others, each named in the code's comment
-# beside the rules it groups.
+# Rules with a severity in the table that have no message of their own, each named in the code's
+# comment beside the rules that give it.
 AGRUPADORAS = {
-    "REGRA_CONTA_PARA_LANCAMENTO": "REGRA_CONTA_NO_PLANO_CONTAS, REGRA_CONTA_ANALITICA",
+    "REGRA_CONTA_PARA_LANCAMENTO": "REGRA_CONTA_NO_PLANO_CONTAS and REGRA_CONTA_ANALITICA together",
+    "REGRA_EXISTE_I052_CTA_SINTETICA": "the condition of REGRA_REGISTRO_PARA_CONTA_ANALITICA of I052",
 }
 
 
