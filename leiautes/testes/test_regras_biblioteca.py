@@ -89,6 +89,16 @@ class RegrasDaBiblioteca(unittest.TestCase):
                                - set(AGRUPADORAS))
         self.assertEqual(so_comentario, [])
 
+    def test_o_cabecalho_so_diz_aplicadas_regras_da_biblioteca(self):
+        # include/ravelbook.h lists the rules RegistroLinha applies (names broken across its
+        # lines end in "_" and are skipped).
+        texto = (leiaute.RAIZ.parent / "include" / "ravelbook.h").read_text(encoding="utf-8")
+        inicio = texto.index("Rules applied per line")
+        trecho = texto[inicio:texto.index("erro.txt, for a line", inicio)]
+        biblioteca = {g.nome for g in self.lei.regras if g.alcance == "biblioteca"}
+        nomes = {n for n in re.findall(r"REGRA_[A-Z0-9_]+", trecho) if not n.endswith("_")}
+        self.assertEqual(sorted(nomes - biblioteca), [])
+
     def test_todo_nome_do_codigo_e_regra_da_biblioteca(self):
         biblioteca = {g.nome for g in self.lei.regras if g.alcance == "biblioteca"}
         alheios = sorted(literais(self.codigo) - biblioteca)
