@@ -18,10 +18,18 @@ bool Assinado(std::string_view valor, std::string_view dc, int64_t& saida) {
     return true;
 }
 
-// The final balances of one period of I155, per COD_CTA|COD_CCUS.
+// The final balance of an I155 line, in reais and in the functional currency.
 struct SaldoFinal {
     int64_t real = 0, mf = 0;
     bool comMf = false;
+};
+// An account and cost centre's final balances in the last period that listed them
+// (`periodo`, counting the I150 lines) and in the one before, when that was the period just
+// before it.
+struct SaldoDaConta {
+    SaldoFinal atual, anterior;
+    int periodo = 0;
+    bool comAnterior = false;
 };
 
 // The auxiliary ledger of subaccounts: its I510 fields, in this order.
@@ -52,9 +60,11 @@ struct EstadoRegras9 {
     Chaves aglSemCentro, aglComCentro;
     // "COD_AGL|COD_NAT": an aggregation code and the nature of an account it aggregates.
     Chaves naturezasAgl;
-    // The I155 balances of the previous and of the current period; how many I150 were written,
-    // and whether every I155 of the previous period was (its I155 rejections at each I150).
-    Codigos<SaldoFinal> anterior, atual;
+    // The I155 balances per COD_CTA|COD_CCUS (the position in `saldos`); how many I150 were
+    // written, and whether every I155 of the previous period was (its I155 rejections at each
+    // I150).
+    Codigos<uint32_t> contasDosSaldos;
+    std::vector<SaldoDaConta> saldos;
     int periodos = 0;
     int32_t rejeitadosI155 = 0;
     bool anteriorCompleto = true;
@@ -144,10 +154,21 @@ std::string_view ChaveDoSaldo(const Linha9& l) {
 // From the second period on, each initial balance is the previous period's final one for the
 // account and cost centre (zero where the previous period did not list them, when every line
 // of it was written).
+// The final balance of the line's account and cost centre in the period before the current
+// one; nothing when that period did not list them.
+const SaldoFinal* SaldoDoPeriodoAnterior(const Linha9& l) {
+    const EstadoRegras9& s = ER9();
+    const uint32_t* i = s.contasDosSaldos.busca(ChaveDoSaldo(l));
+    if (!i) return nullptr;
+    const SaldoDaConta& c = s.saldos[*i];
+    if (c.periodo == s.periodos - 1) return &c.atual;
+    return c.periodo == s.periodos && c.comAnterior ? &c.anterior : nullptr;
+}
+
 void ConfereSaldoAnterior(Linha9& l) {
     EstadoRegras9& s = ER9();
     if (s.periodos < 2) return;
-    const SaldoFinal* antes = s.anterior.busca(ChaveDoSaldo(l));
+    const SaldoFinal* antes = SaldoDoPeriodoAnterior(l);
     if (!antes && !s.anteriorCompleto) return;
     int64_t ini;
     if (Assinado(l.v(POS("I155", "VL_SLD_INI")), l.v(POS("I155", "IND_DC_INI")), ini) && ini != (antes ? antes->real : 0))
@@ -167,7 +188,19 @@ void AnotaSaldo(const Linha9& l) {
     size_t dc = Adicional(l, "IND_DC_FIN_MF");
     if (!dc) dc = Adicional(l, "IND_DC_MF");
     s.comMf = v && dc && Assinado(l.v(v), l.v(dc), s.mf);
-    ER9().atual.emplace(ChaveDoSaldo(l), s);
+    EstadoRegras9& e = ER9();
+    const std::string_view k = ChaveDoSaldo(l);
+    const uint32_t* i = e.contasDosSaldos.busca(k);
+    if (!i) {
+        e.contasDosSaldos.emplace(k, static_cast<uint32_t>(e.saldos.size()));
+        e.saldos.emplace_back();
+    }
+    SaldoDaConta& c = e.saldos[i ? *i : e.saldos.size() - 1];
+    if (c.periodo == e.periodos) return;
+    c.comAnterior = c.periodo == e.periodos - 1;
+    c.anterior = c.atual;
+    c.atual = s;
+    c.periodo = e.periodos;
 }
 
 // ---- The auxiliary ledger of subaccounts (I510, I550) ----------------------------------
@@ -330,8 +363,9 @@ void AplicaRegras9(const Linha9& l) {
         s.naturezaConta.assign(l.v(POS("I050", "COD_NAT")));
         s.idtI053.clear();
         s.nat90I053 = 0;
-        s.aglSemCentro.clear();
-        s.aglComCentro.clear();
+        // Most accounts have no I052: their codes are cleared only when there are some.
+        if (!s.aglSemCentro.empty()) s.aglSemCentro.clear();
+        if (!s.aglComCentro.empty()) s.aglComCentro.clear();
     } else if (r == I("I052")) {
         const std::string_view agl = l.v(POS("I052", "COD_AGL"));
         if (agl.empty()) return;
@@ -349,8 +383,6 @@ void AplicaRegras9(const Linha9& l) {
         const int32_t rejeitados = Contador(I("I155")).QtdErros;
         s.anteriorCompleto = rejeitados == s.rejeitadosI155;
         s.rejeitadosI155 = rejeitados;
-        std::swap(s.anterior, s.atual);
-        s.atual.clear();
         ++s.periodos;
     } else if (r == I("I155")) {
         AnotaSaldo(l);

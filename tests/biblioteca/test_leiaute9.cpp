@@ -277,6 +277,73 @@ const std::vector<std::string> JSoTermos = {
     "|J990||"};
 const std::vector<std::string> So9 = {"|9001|0|", "|9900|", "|9990||", "|9999||"};
 
+// A book Z of parameterised layout, up to its two I510 lines.
+std::vector<std::string> LivroZ() {
+    return Junta({BlocoZero(),
+                  {"|I001|0|", "|I010|Z|9.00|", Auxiliares[0], Auxiliares[1],
+                   "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|",
+                   "|I500|10|", "|I510|CONTA|Conta do cliente|C|20||20|", "|I510|VALOR|Valor da venda|N|19|2|20|"}});
+}
+
+// `l` with the first `de` of each line replaced by `para`.
+std::vector<std::string> Trocado(std::vector<std::string> l, const std::string& de, const std::string& para) {
+    for (std::string& x : l)
+        if (const size_t p = x.find(de); p != std::string::npos) x.replace(p, de.size(), para);
+    return l;
+}
+
+// A book in the functional currency (0000 IDENT_MF S): I020 adds its fields to I155, I157 and
+// I200, and every I155 and I200 repeats its values in them.
+std::vector<std::string> LivroMF() {
+    Abertura a;
+    a.identMf = "S";
+    std::vector<std::string> i = BlocoI();
+    const std::vector<std::string> declarados = {
+        "|I020|I155|1|VL_SLD_INI_MF|Saldo inicial|N|", "|I020|I155|2|IND_DC_INI_MF|Indicador|C|",
+        "|I020|I155|3|VL_DEB_MF|Débitos|N|",           "|I020|I155|4|VL_CRED_MF|Créditos|N|",
+        "|I020|I155|5|VL_SLD_FIN_MF|Saldo final|N|",   "|I020|I155|6|IND_DC_FIN_MF|Indicador|C|",
+        "|I020|I157|1|VL_SLD_INI_MF|Saldo inicial|N|", "|I020|I157|2|IND_DC_INI_MF|Indicador|C|",
+        "|I020|I200|1|VL_LCTO_MF|Valor|N|"};
+    i.insert(i.begin() + 2, declarados.begin(), declarados.end());
+    for (std::string& l : i) {
+        const std::vector<std::string> c = Campos(l);
+        if (c[0] == "I155") l += c[3] + "|" + c[4] + "|" + c[5] + "|" + c[6] + "|" + c[7] + "|" + c[8] + "|";
+        if (c[0] == "I200") l += c[3] + "|";
+    }
+    return Junta({BlocoZero(a), i, BlocoJ(), Fecho()});
+}
+
+// A book Z that is the auxiliary ledger of subaccounts (RAS): its I510 lines declare the
+// ledger's fields in order; `i550` is a consistent line of it with the field `campo` (from 1)
+// set to `valor`.
+const char* const CamposRas[] = {"NAT_SUB_CNT", "COD_SUB_CNT", "COD_CCUS", "CNPJ_INVTD", "COD_PATR_ITEM", "QTD",
+                                 "IDENT_ITEM", "DESCR_ITEM", "DATA_RECT_INI", "SLD_ITEM_INI", "IND_SLD_ITEM_INI",
+                                 "REAL_ITEM", "IND_REAL_ITEM", "SLD_ITEM_FIN", "IND_SLD_ITEM_FIN", "SLD_SCNT_INI",
+                                 "IND_SLD_SCNT_INI", "DEB_SCNT", "CRED_SCNT", "SLD_SCNT_FIN", "IND_SLD_SCNT_FIN",
+                                 "DATA_LCTO", "NR_LCTO", "VLR_LCTO", "IND_VLR_LCTO", "IND_ADOC_INI"};
+std::vector<std::string> LivroRas() {
+    std::vector<std::string> l = {
+        "|I001|0|", "|I010|Z|9.00|", "|I012|2|Razão Auxiliar das Subcontas|0|" + std::string(40, 'B') + "|",
+        "|I015|1.01.01.01|",
+        "|I030|TERMO DE ABERTURA|1|RAZAO_AUXILIAR_DAS_SUBCONTAS||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|",
+        "|I500|10|"};
+    const std::set<std::string> valores = {"QTD", "SLD_ITEM_INI", "REAL_ITEM", "SLD_ITEM_FIN", "SLD_SCNT_INI", "DEB_SCNT",
+                                           "CRED_SCNT", "SLD_SCNT_FIN", "VLR_LCTO"};
+    for (const char* c : CamposRas)
+        l.push_back(std::string("|I510|") + c + "|" + c + "|" + (valores.contains(c) ? "N|19|" : "C|20|") +
+                    (valores.contains(c) && std::string(c) != "QTD" ? "2" : "") + "|20|");
+    return Junta({BlocoZero(), l});
+}
+std::string I550(size_t campo = 0, const std::string& valor = "") {
+    std::vector<std::string> c = {"70", "1.01.01.01", "", "", "AA", "1", "MATRC AA", "Terreno Rua AA", "01042019",
+                                  "100000,00", "D", "0", "D", "100000,00", "D", "0", "D", "10000,00", "0", "10000,00",
+                                  "D", "15012025", "AV700", "10000,00", "D", "2"};
+    if (campo) c[campo - 1] = valor;
+    std::string l = "|I550|";
+    for (const std::string& x : c) l += x + "|";
+    return l;
+}
+
 TEST_F(Leiaute9, EachBookKindHoldsItsOwnRecords) {
     struct Caso {
         const char* nome;
@@ -293,12 +360,10 @@ TEST_F(Leiaute9, EachBookKindHoldsItsOwnRecords) {
                       {"|I300|31012025|", "|I310|1.01||5000,00|0,00|", "|I310|3.01||0,00|5000,00|"}),
                 BlocoJ(), Fecho()})},
         {"Z: an auxiliary ledger of parameterised layout",
-         Junta({BlocoZero(),
-                {"|I001|0|", "|I010|Z|9.00|", Auxiliares[0], Auxiliares[1],
-                 "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|",
-                 "|I500|10|", "|I510|CONTA|Conta do cliente|C|20||20|", "|I510|VALOR|Valor da venda|N|19|2|20|",
-                 "|I550|1.01|1500,00|", "|I550|1.01|250,50|", "|I555|TOTAL|1750,50|", "|I990||"},
-                JSoTermos, So9})},
+         Junta({LivroZ(), {"|I550|1.01|1500,00|", "|I550|1.01|250,50|", "|I555|TOTAL|1750,50|", "|I990||"}, JSoTermos, So9})},
+        {"Z as the auxiliary ledger of subaccounts",
+         Junta({LivroRas(), {I550(), I550(5, "BB"), "|I990||"}, Trocado(JSoTermos, "Livro Diário", "RAZAO_AUXILIAR_DAS_SUBCONTAS"), So9})},
+        {"G in the functional currency, its balances and entries with their extra fields", LivroMF()},
     };
     for (size_t k = 0; k < casos.size(); ++k) {
         SCOPED_TRACE(casos[k].nome);
@@ -388,66 +453,6 @@ std::string P0150(std::vector<std::string> campos) {
     campos.resize(12);
     std::string l = "|0150|";
     for (const std::string& c : campos) l += c + "|";
-    return l;
-}
-
-// The book Z of the book kinds' test, with its two fields of I510.
-std::vector<std::string> LivroZ() {
-    return Junta({BlocoZero(),
-                  {"|I001|0|", "|I010|Z|9.00|", Auxiliares[0], Auxiliares[1],
-                   "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|",
-                   "|I500|10|", "|I510|CONTA|Conta do cliente|C|20||20|", "|I510|VALOR|Valor da venda|N|19|2|20|"}});
-}
-
-// A book in the functional currency (0000 IDENT_MF S): I020 adds its fields to I155, I157 and
-// I200, and every I155 and I200 repeats its values in them.
-std::vector<std::string> LivroMF() {
-    Abertura a;
-    a.identMf = "S";
-    std::vector<std::string> i = BlocoI();
-    const std::vector<std::string> declarados = {
-        "|I020|I155|1|VL_SLD_INI_MF|Saldo inicial|N|", "|I020|I155|2|IND_DC_INI_MF|Indicador|C|",
-        "|I020|I155|3|VL_DEB_MF|Débitos|N|",           "|I020|I155|4|VL_CRED_MF|Créditos|N|",
-        "|I020|I155|5|VL_SLD_FIN_MF|Saldo final|N|",   "|I020|I155|6|IND_DC_FIN_MF|Indicador|C|",
-        "|I020|I157|1|VL_SLD_INI_MF|Saldo inicial|N|", "|I020|I157|2|IND_DC_INI_MF|Indicador|C|",
-        "|I020|I200|1|VL_LCTO_MF|Valor|N|"};
-    i.insert(i.begin() + 2, declarados.begin(), declarados.end());
-    for (std::string& l : i) {
-        const std::vector<std::string> c = Campos(l);
-        if (c[0] == "I155") l += c[3] + "|" + c[4] + "|" + c[5] + "|" + c[6] + "|" + c[7] + "|" + c[8] + "|";
-        if (c[0] == "I200") l += c[3] + "|";
-    }
-    return Junta({BlocoZero(a), i, BlocoJ(), Fecho()});
-}
-
-// A book Z that is the auxiliary ledger of subaccounts (RAS): its I510 lines declare the
-// ledger's fields in order; `i550` is a consistent line of it with the field `campo` (from 1)
-// set to `valor`.
-const char* const CamposRas[] = {"NAT_SUB_CNT", "COD_SUB_CNT", "COD_CCUS", "CNPJ_INVTD", "COD_PATR_ITEM", "QTD",
-                                 "IDENT_ITEM", "DESCR_ITEM", "DATA_RECT_INI", "SLD_ITEM_INI", "IND_SLD_ITEM_INI",
-                                 "REAL_ITEM", "IND_REAL_ITEM", "SLD_ITEM_FIN", "IND_SLD_ITEM_FIN", "SLD_SCNT_INI",
-                                 "IND_SLD_SCNT_INI", "DEB_SCNT", "CRED_SCNT", "SLD_SCNT_FIN", "IND_SLD_SCNT_FIN",
-                                 "DATA_LCTO", "NR_LCTO", "VLR_LCTO", "IND_VLR_LCTO", "IND_ADOC_INI"};
-std::vector<std::string> LivroRas() {
-    std::vector<std::string> l = {
-        "|I001|0|", "|I010|Z|9.00|", "|I012|2|Razão Auxiliar das Subcontas|0|" + std::string(40, 'B') + "|",
-        "|I015|1.01.01.01|",
-        "|I030|TERMO DE ABERTURA|1|RAZAO_AUXILIAR_DAS_SUBCONTAS||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|",
-        "|I500|10|"};
-    const std::set<std::string> valores = {"QTD", "SLD_ITEM_INI", "REAL_ITEM", "SLD_ITEM_FIN", "SLD_SCNT_INI", "DEB_SCNT",
-                                           "CRED_SCNT", "SLD_SCNT_FIN", "VLR_LCTO"};
-    for (const char* c : CamposRas)
-        l.push_back(std::string("|I510|") + c + "|" + c + "|" + (valores.contains(c) ? "N|19|" : "C|20|") +
-                    (valores.contains(c) && std::string(c) != "QTD" ? "2" : "") + "|20|");
-    return Junta({BlocoZero(), l});
-}
-std::string I550(size_t campo = 0, const std::string& valor = "") {
-    std::vector<std::string> c = {"70", "1.01.01.01", "", "", "AA", "1", "MATRC AA", "Terreno Rua AA", "01042019",
-                                  "100000,00", "D", "0", "D", "100000,00", "D", "0", "D", "10000,00", "0", "10000,00",
-                                  "D", "15012025", "AV700", "10000,00", "D", "2"};
-    if (campo) c[campo - 1] = valor;
-    std::string l = "|I550|";
-    for (const std::string& x : c) l += x + "|";
     return l;
 }
 
