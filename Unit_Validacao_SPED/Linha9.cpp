@@ -417,6 +417,13 @@ std::string_view RegraDoCampo(const Campo9& f, std::string_view prefixo, std::st
     return geral;
 }
 
+// The rule a malformed value breaks: a sign where the field is never negative, the rule of an
+// extra field declared by I020 or I510, the general one otherwise.
+std::string_view RegraDoValor(const Campo9& f, std::string_view v) {
+    if (!v.empty() && v[0] == '-') return RegraDoCampo(f, "REGRA_MAIOR_IGUAL_ZERO", RegraCampoInvalido);
+    return RegraDoCampo(f, "REGRA_VALIDA_CAMPO_ADICIONAL", RegraDoCampo(f, "REGRA_TIPO_CAMPO", RegraCampoInvalido));
+}
+
 // The bytes a text of the book may not hold: 0x00-0x1F and 0x80-0x9F (bits 5 and 6 both
 // clear) and 0x7F.
 constexpr bool Controle(unsigned char b) { return (b & 0x60) == 0 || b == 0x7F; }
@@ -478,12 +485,12 @@ void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado, bool lim
                 virgula == std::string_view::npos ? std::string_view() : v.substr(virgula + 1);
             const size_t maxDec = f.decimais < 0 ? 0 : static_cast<size_t>(f.decimais);
             if (!SoDigitos(inteiro) || (virgula != std::string_view::npos && !SoDigitos(decimais))) {
-                l.Falha(i, RegraCampoInvalido, "valor: algarismos e, se houver, uma vírgula decimal "
+                l.Falha(i, RegraDoValor(f, v), "valor: algarismos e, se houver, uma vírgula decimal "
                         "(sem sinal nem separador de milhar)");
                 return;
             }
             if (decimais.size() > maxDec) {
-                l.Falha(i, RegraCampoInvalido, "mais casas decimais que as ", Decimal(static_cast<int64_t>(maxDec)),
+                l.Falha(i, RegraDoValor(f, v), "mais casas decimais que as ", Decimal(static_cast<int64_t>(maxDec)),
                         " do campo");
                 return;
             }
@@ -776,8 +783,8 @@ void ConfereSuperior(Linha9& l, size_t nivel, size_t codigo, size_t superior, st
         l.Falha(superior, regras[1], "igual ao próprio código");
 }
 
-// REGRA_CTA_DE_NIVEL_SUPERIOR_INVALIDA (I050) and REGRA_CTA_CONSOLIDADA_DE_NIVEL_SUPERIOR_
-// INVALIDA (K200): above level 1 the superior is an earlier synthetic account of the chart,
+// REGRA_CTA_DE_NIVEL_SUPERIOR_INVALIDA (I050) and REGRA_CTA_CONSOLIDADA_DE_NIVEL_SUPERIOR_INVALIDA
+// (K200): above level 1 the superior is an earlier synthetic account of the chart,
 // of a lower level, and of the same nature from level 3 on.
 void ConfereContaSuperior(Linha9& l, const Contas& plano, size_t nivelPos, size_t codigo, size_t superiorPos,
                           size_t natureza, std::string_view registro) {
@@ -949,7 +956,11 @@ void ConfereSignatario(Linha9& l, bool termo) {
     }
 }
 
+// The rules over what earlier lines left that have a file of their own.
+#include "Unit_Validacao_SPED/Linha9Regras.h"
+
 void ConfereRegistro(Linha9& l) {
+    ConfereRegras9(l);
     Estado9& e = E9();
     const int r = l.reg;
     if (Registros[r].codigo[0] == 'K') {
@@ -1033,6 +1044,7 @@ void ConfereRegistro(Linha9& l) {
         if (!e.contaAnalitica)
             l.Falha(0, "REGRA_REGISTRO_PARA_CONTA_ANALITICA", "só sob conta analítica (I050 IND_CTA A)");
     } else if (r == I("I052")) {
+        // REGRA_EXISTE_I052_CTA_SINTETICA says the same of I052: one message.
         if (!e.contaAnalitica)
             l.Falha(0, "REGRA_REGISTRO_PARA_CONTA_ANALITICA", "só sob conta analítica (I050 IND_CTA A)");
     } else if (r == I("I100")) {
@@ -1208,10 +1220,8 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
         e.declaradosI020.emplace(k);
         if (a >= 0) {
             const std::string& nome = e.nomes.emplace_back(l.v(POS("I020", "CAMPO")));
-            // "N" holds an amount of money, with two decimals.
             const bool n = l.v(POS("I020", "TIPO")) == "N";
-            e.adicionais[a].push_back({Campo9{.nome = nome, .tipo = n ? Tipo9::Valor : Tipo9::Texto,
-                                              .tamanho = 0, .exato = false, .decimais = int8_t(n ? 2 : -1)}});
+            e.adicionais[a].push_back({CampoAdicional(Registros[a].codigo, nome, n)});
         }
     } else if (r == I("I030")) {
         e.numOrdI030.assign(l.v(POS("I030", "NUM_ORD")));
@@ -1232,7 +1242,8 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
         const int64_t dec = Numero(l.v(POS("I510", "DEC_CAMPO")));
         e.ras.push_back({Campo9{.nome = nome, .tipo = tipo == "N" ? Tipo9::Valor : Tipo9::Texto,
                                 .tamanho = static_cast<uint32_t>(tam > 0 && tam < 100000 ? tam : 0),
-                                .exato = false, .decimais = static_cast<int8_t>(dec > 0 && dec < 100 ? dec : 0)}});
+                                .exato = false, .decimais = static_cast<int8_t>(dec > 0 && dec < 100 ? dec : 0),
+                                .regras = "REGRA_TIPO_CAMPO_RAZAO_AUXILIAR"}});
     } else if (r == I("0020")) {
         e.filial = e.filial || l.v(POS("0020", "IND_DEC")) == "1";
     } else if (r == I("K030")) {
@@ -1263,6 +1274,7 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
         if (!e.tipoJ210) e.tipoJ210 = l.v(POS("J210", "IND_TIP"))[0];
         if (l.v(POS("J210", "IND_TIP")) == "0") ++e.dlpaJ210;
     }
+    AplicaRegras9(l);
     AnotaChave(l);
 }
 
@@ -1336,7 +1348,7 @@ void AnotaLugar(int r) {
 }
 
 // The fields after REG that a line of the record holds: its own and those that earlier
-// lines declared for it.
+// lines declared for it (REGRA_CAMPOS_ADICIONAIS: I020's extra fields are accepted).
 void Descreve(Linha9& l) {
     const Registro9& d = Registros[l.reg];
     if (d.definidoPor == I("I510")) {
@@ -1360,7 +1372,9 @@ void ListaCampos(Linha9& l) {
         lista += f.campo.nome;
     }
     const size_t esperado = l.base.size() + l.declarados.size();
-    l.Falha(0, RegraEstrutura, "a linha tem ", Decimal(static_cast<int64_t>(l.n() - 1)), " campos depois de REG; o registro ",
+    // The lines of I550 and I555 have as many fields as I510 declared.
+    l.Falha(0, Registros[l.reg].definidoPor >= 0 ? "REGRA_NUM_CAMPOS_RELATORIO" : RegraEstrutura, "a linha tem ",
+            Decimal(static_cast<int64_t>(l.n() - 1)), " campos depois de REG; o registro ",
             Registros[l.reg].codigo, " tem ", Decimal(static_cast<int64_t>(esperado)), ": |REG|", lista, "|");
 }
 
@@ -1617,7 +1631,10 @@ int32_t Executa9(std::string_view texto) {
 
 int32_t ExecutaLinha(std::string_view linha) { return Executa9(linha); }
 
-void ZeraLeiaute9() { E9().Zera(); }
+void ZeraLeiaute9() {
+    E9().Zera();
+    ER9() = EstadoRegras9{};
+}
 
 std::string_view ConfereLeiauteUm() {
     Estado9& e = E9();

@@ -390,9 +390,9 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  * Rules applied per line; a rule the layout makes an aviso gives an observation and the
  * line is written, every other one rejects it:
  *  - the line: REGRA_ESTRUTURA_INVALIDA ("|" at both ends; the record's fields, plus the
- *    extra fields earlier I020 lines declare for it (an I020 type N is an amount of two
- *    decimals), and for I550 and I555 the fields of the I510 lines; unknown records and
- *    block C, which the official program fills in, are rejected too);
+ *    extra fields earlier I020 lines declare for it, and for I550 and I555 the fields of
+ *    the I510 lines: REGRA_NUM_CAMPOS_RELATORIO; unknown records and block C, which the
+ *    official program fills in, are rejected too);
  *    REGRA_HIERARQUIA_ARQUIVO (under its open parent, in the table's order, within its
  *    occurrence 1, 0:1, 0:N, 1:N or 1:12, each block closed before the next; a child of a
  *    rejected parent); REGRA_OCORRENCIA_UNITARIA_ARQ; REGRA_REGISTRO_NAO_SE_APLICA (a
@@ -411,7 +411,11 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  *    modulo-11 check digits: 12ABC34501DE35 passes), REGRA_VALIDA_CPF, REGRA_TABELA_UF (the
  *    27 states), REGRA_TABELA_MUNICIPIO and REGRA_TABELA_PAIS (municipio.res, pais.res;
  *    K100's REGRA_TABELA_PAISES),
- *    REGRA_VALIDA_HEXADECIMAL, REGRA_CAMPO_CARACTERE_INVALIDO;
+ *    REGRA_VALIDA_HEXADECIMAL, REGRA_CAMPO_CARACTERE_INVALIDO; K100's REGRA_MAIOR_IGUAL_ZERO
+ *    (a sign in a percentage); an I020 field of type N is an amount of two decimals, of at
+ *    most 19 digits in I155, I157, I200, I250, I310 and I355
+ *    (REGRA_VALIDA_CAMPO_ADICIONAL_NUMERICO_MF); an I510 field is of the kind and decimals
+ *    its I510 gives (REGRA_TIPO_CAMPO_RAZAO_AUXILIAR);
  *  - the keys: a line's key fields (leiautes/9/registros.tsv, column chave) do not repeat
  *    under its parent line (in the whole file under a parent that occurs once), wherever a
  *    rule of the record says so, named after that rule: 0020 and 0150's
@@ -425,7 +429,9 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  *    REGRA_DUPLICIDADE_HIST_FAT (under one J210; an aviso), J930 and J932's
  *    REGRA_IDENT_CPF_CNPJ_COD_ASSIN_DUPLICIDADE; 9900's REGRA_REG_BLC_DUPLICIDADE. Unique
  *    entry numbers (I200) are not checked: they grow with the entries;
- *  - against the line and what the run holds: 0000's REGRA_DATA_INI_MAIOR,
+ *  - against the line and what the run holds, every other rule of leiautes/9/regras.tsv
+ *    whose alcance is biblioteca (leiautes/testes/test_regras_biblioteca.py keeps that column
+ *    and the code together): 0000's REGRA_DATA_INI_MAIOR,
  *    REGRA_PERIODO_MAXIMO_ESCRITURACAO, REGRA_INICIO_PERIODO, REGRA_FIM_PERIODO,
  *    REGRA_PERIODO_MINIMO_ESCRITURACAO (without IND_SIT_ESP, whole months from the first
  *    day), REGRA_COD_MUN_INV_UF, REGRA_HASH_SUBSTITUIDA, REGRA_SCP_OBRIGATORIO,
@@ -438,6 +444,8 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  *    and Z), REGRA_VALIDA_TIPO_LIVRO_AUXILIAR (0000 IND_NIRE 1: TIPO 0) and
  *    REGRA_CAMPO_COD_HASH_AUX_OBRIGATORIO (books R and B, TIPO 0); I020's
  *    REGRA_REG_COD_NUM_AD_DUPLICADO; I030's REGRA_PREENCHE_DATA_I030 (an aviso),
+ *    REGRA_VALIDA_IDENT_MF_LIVRO_RAS (an aviso: a RAS's NAT_LIVR ends in _MF exactly when
+ *    0000 IDENT_MF is S),
  *    REGRA_IGUAL_NOME_REG0000, REGRA_IGUAL_CNPJ_REG0000, REGRA_MAIOR_QUE_ZERO,
  *    REGRA_CAMPO_OBRIGATORIO_NIRE, REGRA_NIRE_UF, REGRA_DATA_INI_MAIOR_ADV; I050's
  *    REGRA_MAIOR_QUE_UM, REGRA_COD_CTA_IGUAL_COD_CTA_SUP,
@@ -445,14 +453,24 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  *    REGRA_CTA_DE_NIVEL_SUPERIOR_INVALIDA (the superior an earlier account of the chart:
  *    REGRA_CODIGO_CONTA_NIVEL_SUPERIOR_INVALIDO, synthetic: REGRA_CONTA_NIVEL_SUPERIOR_NAO_
  *    SINTETICA, of a lower level: REGRA_NIVEL_DE_CONTA_NIVEL_SUPERIOR_INVALIDO, of the same
- *    nature from level 3: REGRA_NATUREZA_CONTA), REGRA_ANO_ALT_MAIOR_ANO_FIN (an aviso); I051, I052 and
- *    I053's REGRA_REGISTRO_PARA_CONTA_ANALITICA; I100's REGRA_DT_ALT_DATA_MAIOR; I150's REGRA_DATA_INTERVALO_DO_ARQUIVO,
+ *    nature from level 3: REGRA_NATUREZA_CONTA), REGRA_ANO_ALT_MAIOR_ANO_FIN (an aviso),
+ *    REGRA_AGL_CCUS_VAZIO_PREENCHIDO (at its I052 lines: one code with and without a cost
+ *    centre); I051, I052 and I053's REGRA_REGISTRO_PARA_CONTA_ANALITICA; I053's
+ *    REGRA_COD_IDT_UNICO_POR_CONTA, REGRA_NAT_090_UNICA_POR_CONTA; I100's
+ *    REGRA_DT_ALT_DATA_MAIOR; I150's REGRA_DATA_INTERVALO_DO_ARQUIVO,
  *    REGRA_DT_INI_MAIOR_DT_FIN, REGRA_DATA_MES, REGRA_DT_INI_INICIO_MES,
  *    REGRA_DT_FIN_FIM_MES; I155, I250, I310 and I355's REGRA_CONTA_PARA_LANCAMENTO
  *    (REGRA_CONTA_NO_PLANO_CONTAS, REGRA_CONTA_ANALITICA) and REGRA_CCUS_NO_CENTRO_CUSTOS
  *    (defined by an earlier I100); I155's and I157's REGRA_IND_DC_INI_OBRIGATORIO, I155's
  *    REGRA_IND_DC_FIN_OBRIGATORIO, I155's REGRA_VALIDACAO_SALDO_FINAL (the final balance is
- *    the initial one plus debits less credits, signed by IND_DC_INI and IND_DC_FIN); I157's
+ *    the initial one plus debits less credits, signed by IND_DC_INI and IND_DC_FIN),
+ *    REGRA_VALIDACAO_SALDO_INI_DIF_FIN (from the second I150, the initial balance is the
+ *    previous period's final one for the account and cost centre, zero where that period
+ *    did not list them); with 0000 IDENT_MF S, the fields I020 adds under the names the
+ *    layout gives them: I155's REGRA_IND_DC_INI_MF_OBRIGATORIO, REGRA_IND_DC_FIN_MF_OBRIGATORIO,
+ *    REGRA_VALIDACAO_SALDO_FINAL_MF, REGRA_VALIDACAO_SALDO_INI_DIF_FIN_MF,
+ *    REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO_MF, I157's REGRA_IND_DC_INI_MF_OBRIGATORIO,
+ *    I200's REGRA_OBRIG_MF_I200; I157's
  *    REGRA_EXISTE_I157_PERIODO_POSTERIOR (under the I150 that starts with the book); I200's
  *    REGRA_DATA_INTERVALO_DO_ARQUIVO, REGRA_DT_LCTO_EXT_OBRIGATORIA, REGRA_DT_LCTO_EXT_INDEVIDA,
  *    REGRA_DT_LCTO_EXT_INV, REGRA_OBRIG_NAO_MF_I200 (VL_LCTO not zero), REGRA_DATA_ANTIGA
@@ -461,15 +479,27 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  *    I250's REGRA_COD_HIS_PAD_NO_HISTORICO_PADRAO (an earlier I075),
  *    REGRA_HISTORICO_OBRIGATORIO and REGRA_CODIGO_PARTICIPANTE (an earlier 0150; an aviso);
  *    I300 and I350's REGRA_DATA_INTERVALO_DO_ARQUIVO; I355's REGRA_CONTA_RESULTADO; I500's
- *    REGRA_TAM_FONTE; J005's REGRA_CAB_DEM_OBRIGATORIO, REGRA_PERIODO_SUP_UM_ANO (an aviso:
+ *    REGRA_TAM_FONTE; I550 and I555's REGRA_TODOS_CAMPOS_VAZIOS (an aviso); in a RAS (I030
+ *    NAT_LIVR RAZAO_AUXILIAR_DAS_SUBCONTAS or RAZAO_AUXILIAR_DAS_SUBCONTAS_MF), the I510
+ *    lines declare the ledger's 26 fields in the layout's order (REGRA_RAS_REGISTRO_INVALIDO,
+ *    REGRA_RAS_REGISTRO_DUPLICADO) and, once they have, each I550 gets the ledger's rules:
+ *    REGRA_RAS_CAMPOS_OBRIGATORIOS, REGRA_VALIDA_RAS_NAT_SUB_CNT_I550,
+ *    REGRA_VALIDA_RAS_SUBCONTA_I550_I015 (an earlier I015), REGRA_VALIDA_RAS_CNPJ_I550_I015,
+ *    REGRA_RAS_CNPJ_DIFERENTE_DECLARANTE, REGRA_RAS_DATA_VALIDA_I550, REGRA_RAS_LIMITE_DATA
+ *    (an aviso: DATA_LCTO within the book), REGRA_RAS_VALIDA_IND_DC,
+ *    REGRA_RAS_VALIDA_IND_ADOC_INI, REGRA_RAS_COD_VALIDOS_ADOC_INIC (natures 90 to 95),
+ *    REGRA_RAS_VALIDA_SALDO_FINAL_SUBCONTA, REGRA_RAS_SALDOS_DIFERENTES_ZERO; J005's REGRA_CAB_DEM_OBRIGATORIO, REGRA_PERIODO_SUP_UM_ANO (an aviso:
  *    past the same day a year later); J100 and J150's
  *    REGRA_OBRIGATORIO_I052 (a detail line's COD_AGL in an earlier I052; total lines need
- *    none), REGRA_MAIOR_QUE_ZERO,
+ *    none), REGRA_OBRIGATORIO_I052_MESMO_GRUPO (the accounts the code gathers in I052 are
+ *    of the line's group: J100 A nature 01, P 02 or 03; J150 04), REGRA_MAIOR_QUE_ZERO,
  *    REGRA_COD_AGL_IGUAL_COD_AGL_SUPERIOR, REGRA_COD_AGL_SUP_OBRIGATORIO,
  *    REGRA_COD_AGL_NAO_SE_APLICA; J150's REGRA_NU_ORDEM_DUPLICADO, REGRA_OCO_UNICA_NIVEL_1
  *    (one level-1 line under a J005); J210's REGRA_EXISTE_AGLUTINACAO_J210,
+ *    REGRA_EXISTE_AGL_J210_MESMO_GRUPO (its accounts of nature 03),
  *    REGRA_EXISTE_DLPA_OU_DMPL (the J210 lines of a J005 are all of one IND_TIP) and
- *    REGRA_UNICO_DLPA (an aviso); J900's REGRA_IGUAL_NUM_ORD_REGI030,
+ *    REGRA_UNICO_DLPA (an aviso); J801's REGRA_REGISTRO_NAO_DEVE_EXISTIR_NORTF (the RTF holds
+ *    none of C001, I001, J001, K001, J800, J801 and J900); J900's REGRA_IGUAL_NUM_ORD_REGI030,
  *    REGRA_VALIDA_CONTEUDO_NAT_LIVR, REGRA_IGUAL_NOME_REG0000, REGRA_IGUAL_DT_INI_REG0000,
  *    REGRA_IGUAL_DT_FIN_REG0000; J930's REGRA_QUALIF_INV_RESP_LEGAL,
  *    REGRA_OBRIGATORIO_CONTADOR, REGRA_ADVERTENCIA_CONTADOR and REGRA_AVISO_ASSIN_CNPJ (avisos),
@@ -480,8 +510,7 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  *    REGRA_COD_CVM_AUD_OBRIGATORIO (an auditor with a CPF); block K's: K030's
  *    REGRA_DATA_MAIOR_INICIAL_CONS, REGRA_PERIODO_CONS, REGRA_IGUAL_DT_FIN_REG0000,
  *    REGRA_OBRIGATORIO_K030 (only in a book ending in December); K100's
- *    REGRA_OBRIGATORIO_CNPJ_BRASIL, REGRA_PERC_MENOR_IGUAL_100 (REGRA_MAIOR_IGUAL_ZERO holds
- *    by the amount's format, which has no sign), REGRA_CONSOLIDADA_INICIO_DIFERENTE (an
+ *    REGRA_OBRIGATORIO_CNPJ_BRASIL, REGRA_PERC_MENOR_IGUAL_100, REGRA_CONSOLIDADA_INICIO_DIFERENTE (an
  *    aviso), REGRA_CONSOLIDADA_FINAL_DIFERENTE, REGRA_ANO_IGUAL_ANTERIOR_K030,
  *    REGRA_DATA_FIN_MAIOR_IGUAL, REGRA_PERIODO_CONS; K110's
  *    REGRA_ANO_IGUAL_ANTERIOR_POSTERIOR_K030; K115's REGRA_EXISTE_EMP_COD_K100 (an earlier
@@ -503,12 +532,13 @@ RAVELBOOK_API int32_t RAVELBOOK_CALL Registro9999(void);
  * REGRA_REGISTRO_NAO_SE_APLICA for lines written before I010 that
  * its kind does not hold, REGRA_IGUAL_QTD_LIN_REG9999 for a QTD_LIN given, and
  * REGRA_QTD_REG_BLC_OBRIGATORIO for a record type without its 9900 line.
- * Every other rule of the layout is not applied: those that need later lines or memory
- * that grows with the entries (an entry's sums, balances against postings and between
- * periods, statements against balances, unique entry numbers, the auxiliary ledgers'
- * contents) and the rest of leiautes/9/regras.tsv are left to a check of the whole book;
- * signatures, the hashes of replaced books, the recovered block C and the referential chart
- * are the official program's.
+ * The other rules of the layout are not applied: those of alcance verificar in
+ * leiautes/9/regras.tsv need later lines or memory that grows with the entries (an entry's
+ * sums and its count of debits and credits, balances against postings, statements against
+ * balances, unique entry numbers, records that must exist somewhere, the cost centre of an
+ * I051 or I052, which the I100 lines after them define) and are left to `ravelbook
+ * verificar`; those of alcance fora (signatures, the hashes of replaced books, the
+ * recovered block C, the referential chart) are the official program's.
  *
  * erro.txt, for a line that has something to say: an empty line, " REGISTRO " and the
  * record code; one line per field after REG (fixed texts included): a tab, the field's name,

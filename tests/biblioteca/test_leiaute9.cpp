@@ -1,7 +1,9 @@
 // Layout 9 through RegistroLinha: a whole book of kind G sent line by line with its counts
 // left empty comes out byte for byte with them filled in; runs that must not open; the
 // books that 0000's flags and the book kind bring in; a table of bad lines.
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -275,6 +277,73 @@ const std::vector<std::string> JSoTermos = {
     "|J990||"};
 const std::vector<std::string> So9 = {"|9001|0|", "|9900|", "|9990||", "|9999||"};
 
+// A book Z of parameterised layout, up to its two I510 lines.
+std::vector<std::string> LivroZ() {
+    return Junta({BlocoZero(),
+                  {"|I001|0|", "|I010|Z|9.00|", Auxiliares[0], Auxiliares[1],
+                   "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|",
+                   "|I500|10|", "|I510|CONTA|Conta do cliente|C|20||20|", "|I510|VALOR|Valor da venda|N|19|2|20|"}});
+}
+
+// `l` with the first `de` of each line replaced by `para`.
+std::vector<std::string> Trocado(std::vector<std::string> l, const std::string& de, const std::string& para) {
+    for (std::string& x : l)
+        if (const size_t p = x.find(de); p != std::string::npos) x.replace(p, de.size(), para);
+    return l;
+}
+
+// A book in the functional currency (0000 IDENT_MF S): I020 adds its fields to I155, I157 and
+// I200, and every I155 and I200 repeats its values in them.
+std::vector<std::string> LivroMF() {
+    Abertura a;
+    a.identMf = "S";
+    std::vector<std::string> i = BlocoI();
+    const std::vector<std::string> declarados = {
+        "|I020|I155|1|VL_SLD_INI_MF|Saldo inicial|N|", "|I020|I155|2|IND_DC_INI_MF|Indicador|C|",
+        "|I020|I155|3|VL_DEB_MF|Débitos|N|",           "|I020|I155|4|VL_CRED_MF|Créditos|N|",
+        "|I020|I155|5|VL_SLD_FIN_MF|Saldo final|N|",   "|I020|I155|6|IND_DC_FIN_MF|Indicador|C|",
+        "|I020|I157|1|VL_SLD_INI_MF|Saldo inicial|N|", "|I020|I157|2|IND_DC_INI_MF|Indicador|C|",
+        "|I020|I200|1|VL_LCTO_MF|Valor|N|"};
+    i.insert(i.begin() + 2, declarados.begin(), declarados.end());
+    for (std::string& l : i) {
+        const std::vector<std::string> c = Campos(l);
+        if (c[0] == "I155") l += c[3] + "|" + c[4] + "|" + c[5] + "|" + c[6] + "|" + c[7] + "|" + c[8] + "|";
+        if (c[0] == "I200") l += c[3] + "|";
+    }
+    return Junta({BlocoZero(a), i, BlocoJ(), Fecho()});
+}
+
+// A book Z that is the auxiliary ledger of subaccounts (RAS): its I510 lines declare the
+// ledger's fields in order; `i550` is a consistent line of it with the field `campo` (from 1)
+// set to `valor`.
+const char* const CamposRas[] = {"NAT_SUB_CNT", "COD_SUB_CNT", "COD_CCUS", "CNPJ_INVTD", "COD_PATR_ITEM", "QTD",
+                                 "IDENT_ITEM", "DESCR_ITEM", "DATA_RECT_INI", "SLD_ITEM_INI", "IND_SLD_ITEM_INI",
+                                 "REAL_ITEM", "IND_REAL_ITEM", "SLD_ITEM_FIN", "IND_SLD_ITEM_FIN", "SLD_SCNT_INI",
+                                 "IND_SLD_SCNT_INI", "DEB_SCNT", "CRED_SCNT", "SLD_SCNT_FIN", "IND_SLD_SCNT_FIN",
+                                 "DATA_LCTO", "NR_LCTO", "VLR_LCTO", "IND_VLR_LCTO", "IND_ADOC_INI"};
+std::vector<std::string> LivroRas() {
+    std::vector<std::string> l = {
+        "|I001|0|", "|I010|Z|9.00|", "|I012|2|Razão Auxiliar das Subcontas|0|" + std::string(40, 'B') + "|",
+        "|I015|1.01.01.01|",
+        "|I030|TERMO DE ABERTURA|1|RAZAO_AUXILIAR_DAS_SUBCONTAS||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|",
+        "|I500|10|"};
+    const std::set<std::string> valores = {"QTD", "SLD_ITEM_INI", "REAL_ITEM", "SLD_ITEM_FIN", "SLD_SCNT_INI", "DEB_SCNT",
+                                           "CRED_SCNT", "SLD_SCNT_FIN", "VLR_LCTO"};
+    for (const char* c : CamposRas)
+        l.push_back(std::string("|I510|") + c + "|" + c + "|" + (valores.contains(c) ? "N|19|" : "C|20|") +
+                    (valores.contains(c) && std::string(c) != "QTD" ? "2" : "") + "|20|");
+    return Junta({BlocoZero(), l});
+}
+std::string I550(size_t campo = 0, const std::string& valor = "") {
+    std::vector<std::string> c = {"70", "1.01.01.01", "", "", "AA", "1", "MATRC AA", "Terreno Rua AA", "01042019",
+                                  "100000,00", "D", "0", "D", "100000,00", "D", "0", "D", "10000,00", "0", "10000,00",
+                                  "D", "15012025", "AV700", "10000,00", "D", "2"};
+    if (campo) c[campo - 1] = valor;
+    std::string l = "|I550|";
+    for (const std::string& x : c) l += x + "|";
+    return l;
+}
+
 TEST_F(Leiaute9, EachBookKindHoldsItsOwnRecords) {
     struct Caso {
         const char* nome;
@@ -291,12 +360,10 @@ TEST_F(Leiaute9, EachBookKindHoldsItsOwnRecords) {
                       {"|I300|31012025|", "|I310|1.01||5000,00|0,00|", "|I310|3.01||0,00|5000,00|"}),
                 BlocoJ(), Fecho()})},
         {"Z: an auxiliary ledger of parameterised layout",
-         Junta({BlocoZero(),
-                {"|I001|0|", "|I010|Z|9.00|", Auxiliares[0], Auxiliares[1],
-                 "|I030|TERMO DE ABERTURA|1|Livro Diário||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|",
-                 "|I500|10|", "|I510|CONTA|Conta do cliente|C|20||20|", "|I510|VALOR|Valor da venda|N|19|2|20|",
-                 "|I550|1.01|1500,00|", "|I550|1.01|250,50|", "|I555|TOTAL|1750,50|", "|I990||"},
-                JSoTermos, So9})},
+         Junta({LivroZ(), {"|I550|1.01|1500,00|", "|I550|1.01|250,50|", "|I555|TOTAL|1750,50|", "|I990||"}, JSoTermos, So9})},
+        {"Z as the auxiliary ledger of subaccounts",
+         Junta({LivroRas(), {I550(), I550(5, "BB"), "|I990||"}, Trocado(JSoTermos, "Livro Diário", "RAZAO_AUXILIAR_DAS_SUBCONTAS"), So9})},
+        {"G in the functional currency, its balances and entries with their extra fields", LivroMF()},
     };
     for (size_t k = 0; k < casos.size(); ++k) {
         SCOPED_TRACE(casos[k].nome);
@@ -525,10 +592,71 @@ const std::vector<LinhaRuim>& LinhasRuins() {
          Antes(LivroConsolidado("|K990|", {"|K310|0001|500,00|D|"}), "|K200|", {"|K100|01058|0002|11222334|Filial|100,0000|N|100,0000|01012025|31122025|"})},
         {"counterpart of zero", "|K310|", "|K315|0002|1.02|0,00|C|", "VALOR: deve ser maior que zero [REGRA_MAIOR_QUE_ZERO]", false,
          Antes(LivroConsolidado("|K990|", {"|K310|0001|500,00|D|"}), "|K200|", {"|K100|01058|0002|11222334|Filial|100,0000|N|100,0000|01012025|31122025|"})},
+        {"functional-currency initial balance without its indicator", "|I150|01022025|", "|I155|1.01||5000,00|D|0|0|5000,00|D|5000,00||0|0|5000,00|D|", "IND_DC_INI_MF: o indicador IND_DC_INI_MF vem com o saldo VL_SLD_INI_MF diferente de zero [REGRA_IND_DC_INI_MF_OBRIGATORIO]", false, LivroMF()},
+        {"functional-currency final balance without its indicator", "|I150|01022025|", "|I155|1.01||5000,00|D|0|0|5000,00|D|5000,00|D|0|0|5000,00||", "IND_DC_FIN_MF: o indicador IND_DC_FIN_MF vem com o saldo VL_SLD_FIN_MF diferente de zero [REGRA_IND_DC_FIN_MF_OBRIGATORIO]", false, LivroMF()},
+        {"functional-currency final balance that does not add up", "|I150|01022025|", "|I155|1.01||5000,00|D|0|0|5000,00|D|5000,00|D|0|0|4000,00|D|", "VL_SLD_FIN_MF: o saldo final em moeda funcional não é o inicial mais os débitos menos os créditos, com seus indicadores D e C [REGRA_VALIDACAO_SALDO_FINAL_MF]", false, LivroMF()},
+        {"functional-currency values all zero", "|I150|01022025|", "|I155|1.01||5000,00|D|0|0|5000,00|D|0|D|0|0|0|D|", "VL_SLD_FIN_MF: ao menos um dos valores em moeda funcional é diferente de zero [REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO_MF]", false, LivroMF()},
+        {"functional-currency initial balance other than the previous final", "|I150|01022025|", "|I155|1.01||5000,00|D|0|0|5000,00|D|4000,00|D|1000,00|0|5000,00|D|", "VL_SLD_INI_MF: o saldo inicial em moeda funcional não é o final do período anterior [REGRA_VALIDACAO_SALDO_INI_DIF_FIN_MF]", false, LivroMF()},
+        {"initial balance other than the previous final", "|I150|01022025|", "|I155|1.01||4000,00|D|1000,00|0|5000,00|D|", "VL_SLD_INI: o saldo inicial não é o final do período anterior (I155 VL_SLD_FIN e IND_DC_FIN) [REGRA_VALIDACAO_SALDO_INI_DIF_FIN]"},
+        {"initial balance of an account the previous period did not list", "|I150|01022025|", "|I155|3.02||100,00|C|0|0|100,00|C|", "[REGRA_VALIDACAO_SALDO_INI_DIF_FIN]"},
+        {"chart change balance without its functional-currency indicator", "|I155|1.01||0,00|D|5000,00|", "|I157|1.1.01||0,00|D|0,00||", "IND_DC_INI_MF: o indicador IND_DC_INI_MF vem com o saldo VL_SLD_INI_MF [REGRA_IND_DC_INI_MF_OBRIGATORIO]", false, LivroMF()},
+        {"entry of zero in the functional currency", "|I155|4.01|", "|I200|9|02012025|10,00|N||0,00|", "VL_LCTO_MF: o valor do lançamento em moeda funcional é diferente de zero [REGRA_OBRIG_MF_I200]", false, LivroMF()},
+        {"functional-currency amount with a thousands separator", "|I155|4.01|", "|I200|9|02012025|1500,00|N||1.500,00|", "VL_LCTO_MF: valor: algarismos e, se houver, uma vírgula decimal (sem sinal nem separador de milhar) [REGRA_VALIDA_CAMPO_ADICIONAL_NUMERICO_MF]", false, LivroMF()},
+        {"functional-currency amount over 19 digits", "|I155|4.01|", "|I200|9|02012025|1500,00|N||123456789012345678,00|", "VL_LCTO_MF: tem 20 caracteres; o máximo do campo é 19 [REGRA_TAMANHO_CAMPO_INVALIDO]", false, LivroMF()},
+        {"subaccount ledger of the functional currency in a book without it", "|I010|", "|I030|TERMO DE ABERTURA|1|RAZAO_AUXILIAR_DAS_SUBCONTAS_MF||Livraria Ravel Ltda|35212345679|11222333000181|10032010||São Paulo|31122025|", "NAT_LIVR: sem moeda funcional (0000 IDENT_MF N) o razão auxiliar de subcontas é RAZAO_AUXILIAR_DAS_SUBCONTAS [REGRA_VALIDA_IDENT_MF_LIVRO_RAS]", true},
+        {"aggregation code with and without a cost centre", "|I052||BP1.01|", "|I052|CC01|BP1.01|", "COD_CCUS: o código de aglutinação BP1.01 já veio sem centro de custos sob a mesma conta (I050) [REGRA_AGL_CCUS_VAZIO_PREENCHIDO]"},
+        {"subaccounts of one account under two identifiers", "|I053|", "|I053|002|1.01.91|91|", "COD_IDT: as subcontas de uma conta usam o mesmo COD_IDT (001) [REGRA_COD_IDT_UNICO_POR_CONTA]", false,
+         Antes(LivroG(), "|I050|01012025|03|S|", {"|I053|001|1.01.90|90|"})},
+        {"third subaccount of initial adoption", "|I053|001|1.01.91|", "|I053|001|1.01.92|92|", "NAT_SUB_CNT: no máximo duas subcontas de natureza 90 a 93 por conta [REGRA_NAT_090_UNICA_POR_CONTA]", false,
+         Antes(LivroG(), "|I050|01012025|03|S|", {"|I053|001|1.01.90|90|", "|I053|001|1.01.91|91|"})},
+        {"liabilities line aggregating an asset", "|J100|BP3|", "|J100|BP1.01|D|2|BP3|P|Caixa|0,00|C|6500,00|C||", "COD_AGL: o código aglutina conta de natureza 01 (I050 COD_NAT), fora do grupo da linha (02,03) [REGRA_OBRIGATORIO_I052_MESMO_GRUPO]"},
+        {"income statement line aggregating an asset", "|J150|1|", "|J150|3|BP1.01|D|2|DRE|Caixa|||1500,00|C|R||", "COD_AGL: o código aglutina conta de natureza 01 (I050 COD_NAT), fora do grupo da linha (04) [REGRA_OBRIGATORIO_I052_MESMO_GRUPO]"},
+        {"equity statement line aggregating an asset", "|J150|2|", "|J210|1|BP1.01|Caixa|0,00|D|6500,00|D||", "COD_AGL: o código aglutina conta de natureza 01 (I050 COD_NAT), fora do grupo da linha (03) [REGRA_EXISTE_AGL_J210_MESMO_GRUPO]"},
+        {"verification term holding a record mark", "|J800|", "|J801|010|Termo|001||{\\rtf1 Termo do J900 anterior.}|J801FIM|", "ARQ_RTF: o documento contém a marca de registro J900 [REGRA_REGISTRO_NAO_DEVE_EXISTIR_NORTF]", false,
+         LivroCom([](Abertura& a) { a.indFinEsc = "1"; a.hashSub = std::string(40, 'A'); })},
+        {"negative share", "|K030|", "|K100|01058|0002|11222334|Outra|-50,0000|N|50,0000|01012025|31122025|", "PER_PART: valor: algarismos e, se houver, uma vírgula decimal (sem sinal nem separador de milhar) [REGRA_MAIOR_IGUAL_ZERO]", false, LivroConsolidado()},
+        {"auxiliary ledger line with a field too many", "|I510|VALOR|", "|I550|1.01|1500,00|x|", "I550: a linha tem 3 campos depois de REG; o registro I550 tem 2: |REG|CONTA|VALOR| [REGRA_NUM_CAMPOS_RELATORIO]", false, LivroZ()},
+        {"auxiliary ledger value not of its kind", "|I510|VALOR|", "|I550|1.01|15,001|", "VALOR: mais casas decimais que as 2 do campo [REGRA_TIPO_CAMPO_RAZAO_AUXILIAR]", false, LivroZ()},
+        {"auxiliary ledger line all empty", "|I510|VALOR|", "|I550|||", "I550: nenhum dos campos que os I510 declaram vem preenchido [REGRA_TODOS_CAMPOS_VAZIOS]", true, LivroZ()},
+        {"subaccount ledger field out of its order", "|I500|", "|I510|COD_SUB_CNT|Subconta|C|20||20|", "NM_CAMPO: o razão auxiliar de subcontas declara 26 campos, na ordem do leiaute; este é o NAT_SUB_CNT [REGRA_RAS_REGISTRO_INVALIDO]", false, LivroRas()},
+        {"subaccount ledger field twice", "|I510|NAT_SUB_CNT|", "|I510|NAT_SUB_CNT|Natureza|C|2||2|", "NM_CAMPO: campo do razão auxiliar de subcontas já declarado [REGRA_RAS_REGISTRO_DUPLICADO]", false, LivroRas()},
+        {"subaccount ledger nature not in the table", "|I510|IND_ADOC_INI|", I550(1, "99"), "NAT_SUB_CNT: natureza de subconta fora da tabela (", false, LivroRas()},
+        {"subaccount not of I015", "|I510|IND_ADOC_INI|", I550(2, "1.01.01.09"), "COD_SUB_CNT: subconta ausente dos registros I015 [REGRA_VALIDA_RAS_SUBCONTA_I550_I015]", false, LivroRas()},
+        {"investee CNPJ check digit", "|I510|IND_ADOC_INI|", I550(4, "11222333000182"), "CNPJ_INVTD: CNPJ inválido [REGRA_VALIDA_RAS_CNPJ_I550_I015]", false, LivroRas()},
+        {"investee is the book's company", "|I510|IND_ADOC_INI|", I550(4, "11222333000181"), "CNPJ_INVTD: igual ao CNPJ do registro 0000 [REGRA_RAS_CNPJ_DIFERENTE_DECLARANTE]", false, LivroRas()},
+        {"subaccount ledger date that does not exist", "|I510|IND_ADOC_INI|", I550(9, "31022019"), "DATA_RECT_INI: data inexistente ou fora do formato DDMMAAAA [REGRA_RAS_DATA_VALIDA_I550]", false, LivroRas()},
+        {"subaccount ledger entry before the book", "|I510|IND_ADOC_INI|", I550(22, "15012024"), "DATA_LCTO: data fora do período do livro (0000 DT_INI a DT_FIN) [REGRA_RAS_LIMITE_DATA]", true, LivroRas()},
+        {"subaccount final balance that does not add up", "|I510|IND_ADOC_INI|", I550(20, "9000,00"), "SLD_SCNT_FIN: o saldo final da subconta não é o inicial mais os débitos menos os créditos, com seus indicadores D e C [REGRA_RAS_VALIDA_SALDO_FINAL_SUBCONTA]", false, LivroRas()},
+        {"initial adoption in another nature", "|I510|IND_ADOC_INI|", I550(26, "1"), "NAT_SUB_CNT: o item de adoção inicial (IND_ADOC_INI 1) usa subconta de natureza 90 a 95 [REGRA_RAS_COD_VALIDOS_ADOC_INIC]", false, LivroRas()},
+        {"subaccount ledger field left empty", "|I510|IND_ADOC_INI|", I550(7, ""), "IDENT_ITEM: campo obrigatório do razão auxiliar de subcontas [REGRA_RAS_CAMPOS_OBRIGATORIOS]", false, LivroRas()},
+        {"subaccount ledger indicator other than D or C", "|I510|IND_ADOC_INI|", I550(11, "X"), "IND_SLD_ITEM_INI: D ou C [REGRA_RAS_VALIDA_IND_DC]", false, LivroRas()},
+        {"initial adoption flag other than 1 or 2", "|I510|IND_ADOC_INI|", I550(26, "3"), "IND_ADOC_INI: 1 (sim) ou 2 (não) [REGRA_RAS_VALIDA_IND_ADOC_INI]", false, LivroRas()},
+        {"subaccount ledger line of zeros", "|I510|IND_ADOC_INI|", "|I550|70|1.01.01.01|||AA|1|MATRC AA|Terreno Rua AA|01042019|100000,00|D|0|D|100000,00|D|0|D|0|0|0|D|15012025|AV700|0|D|2|", "I550: os saldos, débitos, créditos e o valor do lançamento são todos zero [REGRA_RAS_SALDOS_DIFERENTES_ZERO]", false, LivroRas()},
         {"auditor person without the CVM registration", "|J930|João", "|J935|52998224725|José Auditor||", "COD_CVM_AUDITOR: obrigatório para o auditor pessoa física (CPF) [REGRA_COD_CVM_AUD_OBRIGATORIO]", false,
          LivroCom([](Abertura& a) { a.grandePorte = "1"; })},
     };
     return casos;
+}
+
+// The rules of regras.tsv that the library applies, as "record|rule" ("GERAL|..." for the
+// file-wide ones).
+const std::set<std::string>& RegrasDaBiblioteca() {
+    static const std::set<std::string> regras = [] {
+        std::set<std::string> r;
+        std::ifstream f(RAVELBOOK_LEIAUTES "/9/regras.tsv");
+        std::string l;
+        while (std::getline(f, l)) {
+            if (l.empty() || l[0] == '#') continue;
+            std::vector<std::string> c;
+            for (size_t p = 0;; p = l.find('\t', p) + 1) {
+                c.push_back(l.substr(p, l.find('\t', p) - p));
+                if (l.find('\t', p) == std::string::npos) break;
+            }
+            if (c.size() > 4 && c[4] == "biblioteca") r.insert(c[0] + "|" + c[1]);
+        }
+        return r;
+    }();
+    return regras;
 }
 
 class LinhasRuins9 : public Leiaute9, public ::testing::WithParamInterface<size_t> {};
@@ -560,6 +688,18 @@ TEST_P(LinhasRuins9, GetTheirRejectionOrObservation) {
     EXPECT_TRUE(bloco.starts_with("\r\n REGISTRO " + c.linha.substr(1, 4) + "\r\n")) << bloco;
     for (const std::string& item : LinhasDe(c.aviso ? obs : erros))
         EXPECT_NE(bloco.find("\t  " + item + "\r\n"), std::string::npos) << bloco;
+    // Every rule the line broke is one that regras.tsv gives the library, for its record or the
+    // whole file (an I052 answers for its account's REGRA_AGL_CCUS_VAZIO_PREENCHIDO).
+    ASSERT_FALSE(RegrasDaBiblioteca().empty());
+    const std::string registro = c.linha.substr(1, 4);
+    const std::regex regra(R"(\[(REGRA_[A-Z0-9_]+)\])");
+    const std::string todas = erros + obs;
+    for (auto m = std::sregex_iterator(todas.begin(), todas.end(), regra); m != std::sregex_iterator(); ++m) {
+        const std::string nome = (*m)[1];
+        EXPECT_TRUE(RegrasDaBiblioteca().contains(registro + "|" + nome) || RegrasDaBiblioteca().contains("GERAL|" + nome) ||
+                    (registro == "I052" && RegrasDaBiblioteca().contains("I050|" + nome)))
+            << registro << " " << nome;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Todas, LinhasRuins9, ::testing::Range(size_t{0}, LinhasRuins().size()),

@@ -1065,6 +1065,8 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         {{"|I155|1.1.02||12000,00|D|18000,00|", "|12000,00|", "|12000,01|"},
          "I155 VL_SLD_INI: erro: saldo inicial 12000,01 D; o saldo final da conta no período anterior é 12000,00 D "
          "[REGRA_SALDO_INICIAL_IGUAL_FINAL_ANTERIOR]\n"
+         "I155 -: erro: a biblioteca rejeita a linha: VL_SLD_INI: o saldo inicial não é o final do período anterior "
+         "(I155 VL_SLD_FIN e IND_DC_FIN) [REGRA_VALIDACAO_SALDO_INI_DIF_FIN]\n"
          "I155 -: erro: a biblioteca rejeita a linha: VL_SLD_FIN: o saldo final não é o inicial mais os débitos menos os "
          "créditos, com seus indicadores D e C [REGRA_VALIDACAO_SALDO_FINAL]"},
         // The amount of an entry is both its debits' sum and its credits'.
