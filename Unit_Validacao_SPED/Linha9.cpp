@@ -127,6 +127,7 @@ struct Estado9 {
     std::string linha0000;
     std::vector<std::string_view> c0000;
     std::string numOrdI030, natLivrI030;
+    bool temI030 = false;  // an I030 was written: the closing term has one to match
     bool contaAnalitica = false;  // the most recent I050 is analytic
     bool filial = false;          // a 0020 line said IND_DEC 1: the book is a branch's
     std::string iniI150;          // DT_INI of the most recent I150
@@ -1171,8 +1172,12 @@ void ConfereRegistro(Linha9& l) {
             l.Falha(0, RegraNaoSeAplica, "signatários do termo de verificação só no livro substituto (0000 IND_FIN_ESC 1)");
         ConfereSignatario(l, r == I("J932"));
     } else if (r == I("J900")) {
-        IgualA(l, POS("J900", "NUM_ORD"), e.numOrdI030, "REGRA_IGUAL_NUM_ORD_REGI030", "NUM_ORD do registro I030");
-        IgualA(l, POS("J900", "NAT_LIVRO"), e.natLivrI030, "REGRA_VALIDA_CONTEUDO_NAT_LIVR", "NAT_LIVR do registro I030");
+        // Without a written I030 there is nothing to match: its absence is reported at 9999,
+        // and its rejection was reported at its own line.
+        if (e.temI030) {
+            IgualA(l, POS("J900", "NUM_ORD"), e.numOrdI030, "REGRA_IGUAL_NUM_ORD_REGI030", "NUM_ORD do registro I030");
+            IgualA(l, POS("J900", "NAT_LIVRO"), e.natLivrI030, "REGRA_VALIDA_CONTEUDO_NAT_LIVR", "NAT_LIVR do registro I030");
+        }
         IgualA(l, POS("J900", "NOME"), Campo0000(POS("0000", "NOME")), "REGRA_IGUAL_NOME_REG0000", "NOME do registro 0000");
         IgualA(l, POS("J900", "DT_INI_ESCR"), Campo0000(POS("0000", "DT_INI")), "REGRA_IGUAL_DT_INI_REG0000",
                "DT_INI do registro 0000");
@@ -1224,6 +1229,7 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
             e.adicionais[a].push_back({CampoAdicional(Registros[a].codigo, nome, n)});
         }
     } else if (r == I("I030")) {
+        e.temI030 = true;
         e.numOrdI030.assign(l.v(POS("I030", "NUM_ORD")));
         e.natLivrI030.assign(l.v(POS("I030", "NAT_LIVR")));
     } else if (r == I("I050")) {

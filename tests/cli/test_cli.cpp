@@ -1104,6 +1104,12 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
          "I050 -: erro: a biblioteca rejeita a linha: COD_NAT: natureza diferente da da conta superior (01) "
          "(e com ela 2 linha(s) abaixo dela, recusada(s) por ter o pai rejeitado, e 46 linha(s) recusada(s) por usar "
          "um código que a rejeição deixou sem definição) [REGRA_NATUREZA_CONTA]"},
+        // A rejected I010 takes the book's block I with it; the closing term, which has no
+        // opening term left to match, is no finding of its own.
+        {{"|I010|", "|9.00|", "|1.00|"},
+         "I010 -: erro: a biblioteca rejeita a linha: COD_VER_LC: valor fora dos valores válidos (9.00) (e com ela 458 "
+         "linha(s) abaixo dela, recusada(s) por ter o pai rejeitado, e 18 linha(s) recusada(s) por usar um código que a "
+         "rejeição deixou sem definição) [REGRA_VERSAO_LC]"},
         {{"|0000|", "31122026", "31122019"},
          "0000 DT_FIN: erro: o 0000 tem os campos do leiaute 9, e DT_FIN 31122019 não é de 2020 em diante: o livro não é "
          "reproduzido na biblioteca [REGRA_LEIAUTE_DO_PERIODO]"},
