@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/CamposLeiaute1.h"
@@ -49,12 +50,67 @@ constexpr Regra Dre{"REGRA_VALIDA_SALDO_COM_DRE", "9", E, "J150", "COD_AGL,VL_CT
                     "linha de detalhe da DRE igual aos saldos antes do encerramento das contas aglutinadas nela (I052)"};
 constexpr Regra RespLegal{"REGRA_OBRIGATORIO_UM_RESP_LEGAL", "9", E, "J930", "IND_RESP_LEGAL",
                           "há um signatário indicado como responsável legal"};
+// The chart's lines come before the cost centres (I100) they may name.
+constexpr Regra CentroN3{"REGRA_CCUS_NO_CENTRO_CUSTOS_N3", "9", E, "I051,I052", "COD_CCUS", "centro de custos definido num I100"};
+// Balances: each period's sums, the lines with nothing in them, the transferred balances.
+constexpr Regra SomaInicial{"REGRA_VALIDACAO_SOMA_SALDO_INICIAL", "9", E, "I150,I155", "VL_SLD_INI,IND_DC_INI",
+                            "nos livros G e R, os saldos iniciais do período somam zero (devedores iguais aos credores)"};
+constexpr Regra SomaFinal{"REGRA_VALIDACAO_SOMA_SALDO_FINAL", "9", E, "I150,I155", "VL_SLD_FIN,IND_DC_FIN",
+                          "nos livros G e R, os saldos finais do período somam zero (devedores iguais aos credores)"};
+constexpr Regra DebitosCreditos{"REGRA_VALIDACAO_DEB_DIF_CRED", "9", E, "I150,I155", "VL_DEB,VL_CRED",
+                                "nos livros G e R, os débitos do período somam o mesmo que os créditos"};
+constexpr Regra SaldoZerado{"REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO", "9", Severidade::Aviso, "I155",
+                            "VL_SLD_INI,VL_DEB,VL_CRED,VL_SLD_FIN", "saldo periódico sem I157 traz algum valor diferente de zero"};
+constexpr Regra SomaI157{"REGRA_VALIDA_SLD_INI_SOMA_SLD_INI_I157", "9", E, "I155,I157", "VL_SLD_INI,IND_DC_INI",
+                         "saldo inicial igual à soma dos saldos transferidos (I157) abaixo dele"};
+constexpr Regra MesI157{"REGRA_VALIDA_MES_I157", "9", E, "I150,I157", "DT_INI", "o período que traz I157 começa no mês do início do livro"};
+constexpr Regra ContaResultado{"REGRA_VALIDACAO_CONTA_RESULTADO", "9", E, "I355,I155", "VL_SLD_FIN",
+                               "conta de resultado com saldo final zero no período da data de apuração"};
+// Entries and the closing of the result.
+constexpr Regra QuartaFormula{"REGRA_LCTO_4_FORMULA", "9", Severidade::Aviso, "I200,I250", "IND_LCTO",
+                              "lançamento normal sem mais de uma partida a débito e mais de uma a crédito"};
+constexpr Regra SemEncerramento{"REGRA_REGISTRO_OBRIGATORIO_I350", "9", E, "I350,I200,I355", "DT_RES,IND_LCTO",
+                                "nos livros G e R, há lançamento de encerramento (E) na data de apuração do I350"};
+constexpr Regra ApuracaoDoExercicio{"REGRA_ENCERRAMENTO_EXERCICIO", "9", E, "I350", "DT_RES",
+                                    "nos livros G, R e B, exercício que termina no livro tem I350 na data do seu fim (I030 DT_EX_SOCIAL)"};
+// Statements.
+constexpr Regra DemonstracoesDoExercicio{"REGRA_REGISTRO_OBRIGATORIO_J005_FIM_EXERCICIO", "9", E, "J005", "DT_FIN",
+                                         "nos livros G, R e B, exercício que termina no livro tem J005 que termina no seu fim"};
+constexpr Regra BalancoEDre{"REGRA_OBRIGATORIA_DEMONSTRACAO", "9", E, "J005,J100,J150", "",
+                            "demonstrações (J005) com balanço (J100) e DRE (J150)"};
+constexpr Regra ParcelasIni{"REGRA_SOMA_DAS_PARCELAS_BALANCO_INI", "9", E, "J100", "VL_CTA_INI,IND_DC_CTA_INI",
+                            "saldo inicial da linha totalizadora do balanço igual à soma das linhas abaixo dela"};
+constexpr Regra ParcelasFin{"REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN", "9", E, "J100", "VL_CTA_FIN,IND_DC_CTA_FIN",
+                            "saldo final da linha totalizadora do balanço igual à soma das linhas abaixo dela"};
+constexpr Regra AtivoPassivoIni{"REGRA_VALIDA_ATIVO_PASSIVO_INI", "9", E, "J100", "VL_CTA_INI,IND_DC_CTA_INI",
+                                "no início, a linha de nível 1 do ativo iguala a do passivo e patrimônio líquido"};
+constexpr Regra AtivoPassivoFin{"REGRA_VALIDA_ATIVO_PASSIVO_FIN", "9", E, "J100", "VL_CTA_FIN,IND_DC_CTA_FIN",
+                                "no fim, a linha de nível 1 do ativo iguala a do passivo e patrimônio líquido"};
+constexpr Regra DetalhesIni{"REGRA_BALANCO_SALDO_INI", "9", E, "J100", "VL_CTA_INI,IND_DC_CTA_INI",
+                            "no início, as linhas de detalhe do ativo somam o mesmo que as do passivo e patrimônio líquido"};
+constexpr Regra DetalhesFin{"REGRA_BALANCO_SALDO_FIN", "9", E, "J100", "VL_CTA_FIN,IND_DC_CTA_FIN",
+                            "no fim, as linhas de detalhe do ativo somam o mesmo que as do passivo e patrimônio líquido"};
+constexpr Regra BalancoInicial{"REGRA_VALIDA_BALANCO_SALDO_INI", "9", Severidade::Aviso, "J100", "COD_AGL,VL_CTA_INI,IND_DC_CTA_INI",
+                               "linha de detalhe do balanço igual aos saldos iniciais das contas aglutinadas nela (I052)"};
+constexpr Regra NiveisDre{"REGRA_SOMA_NIVEIS_DRE", "9", E, "J150", "VL_CTA_FIN,IND_DC_CTA_FIN",
+                          "linha totalizadora da DRE igual à soma das linhas abaixo dela"};
+constexpr Regra DmplIni{"REGRA_VALIDA_DMPL_COM_SALDO_INI", "9", Severidade::Aviso, "J210", "COD_AGL,VL_CTA_INI,IND_DC_CTA_INI",
+                        "saldo inicial da linha da DMPL ou DLPA igual aos saldos iniciais das contas aglutinadas nela (I052)"};
+constexpr Regra DmplFin{"REGRA_VALIDA_DMPL_COM_SALDO_FIN", "9", E, "J210", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
+                        "saldo final da linha da DMPL ou DLPA igual aos saldos finais das contas aglutinadas nela (I052)"};
+constexpr Regra FatosJ215{"REGRA_VALIDA_TOT_AGLUTINACAO_J215", "9", E, "J210,J215", "VL_CTA_FIN,VL_FAT_CONT",
+                          "saldo final da linha da DMPL ou DLPA igual ao inicial mais os fatos contábeis (J215) abaixo dela"};
 }  // namespace r
 
 constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r::BlocoK,        &r::Bloco9,
                                      &r::Arquivo, &r::Termos,   &r::QtdRegBlc, &r::Sem9900,     &r::Duplo9900,
                                      &r::SaldoAnterior, &r::SaldoConta, &r::Balanco,   &r::Dre,
-                                     &r::RespLegal, &LeiauteDoPeriodo};
+                                     &r::RespLegal, &LeiauteDoPeriodo, &r::CentroN3, &r::SomaInicial, &r::SomaFinal,
+                                     &r::DebitosCreditos, &r::SaldoZerado, &r::SomaI157, &r::MesI157, &r::ContaResultado,
+                                     &r::QuartaFormula, &r::SemEncerramento, &r::ApuracaoDoExercicio,
+                                     &r::DemonstracoesDoExercicio, &r::BalancoEDre, &r::ParcelasIni, &r::ParcelasFin,
+                                     &r::AtivoPassivoIni, &r::AtivoPassivoFin, &r::DetalhesIni, &r::DetalhesFin,
+                                     &r::BalancoInicial, &r::NiveisDre, &r::DmplIni, &r::DmplFin, &r::FatosJ215};
 
 // The fields of each record after REG, by name.
 const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes() {
@@ -79,6 +135,12 @@ std::optional<long long> Assinado(std::string_view valor, std::string_view indic
     auto v = Valor(valor);
     if (!v || (indicador != "D" && indicador != "C")) return std::nullopt;
     return indicador == "C" ? -*v : *v;
+}
+
+// A statement's amount, where a total may also be positive (P, as a credit: a profit or an
+// increase of equity) or negative (N, as a debit).
+std::optional<long long> DaDemonstracao(std::string_view valor, std::string_view indicador) {
+    return Assinado(valor, indicador == "P" ? "C" : indicador == "N" ? "D" : indicador);
 }
 
 }  // namespace
@@ -123,6 +185,11 @@ struct Regras9::Estado {
     // Balances: the periods, one balance per account and period, the posting sums.
     struct Periodo {
         long ini, fim;
+        size_t linha;  // its I150
+        int mes, ano;  // of its start
+        // The sums of its balances (signed, debit positive), while every one is readable.
+        long long ini_ = 0, fim_ = 0, deb = 0, cred = 0;
+        bool legivel = true, comSaldos = false, comI157 = false;
     };
     std::vector<Periodo> periodos;
     std::unordered_map<std::string, uint32_t> contas;  // COD_CTA and COD_CCUS, joined
@@ -133,7 +200,7 @@ struct Regras9::Estado {
     // The final balances and the closing postings (signed) per period, for each account with
     // its cost centre and for the account as a whole (its Conta with TodoCentro).
     static constexpr std::string_view TodoCentro = "|";  // no field holds a '|'
-    std::unordered_map<uint64_t, long long> finais, encerradoNoPeriodo;
+    std::unordered_map<uint64_t, long long> finais, iniciais, encerradoNoPeriodo;
     std::unordered_map<uint64_t, Saldo> saldos;
     struct Movimento {
         size_t linha;  // the first posting
@@ -142,24 +209,78 @@ struct Regras9::Estado {
     std::unordered_map<uint64_t, Movimento> movimentos;
     std::unordered_map<uint32_t, std::pair<size_t, long long>> finalAnterior;  // account: period and final balance
 
+    // The open balance, for the I157 lines under it.
+    struct SaldoAberto {
+        size_t linha = 0;
+        bool zerado = false, comI157 = false, legivel = true;
+        std::optional<long long> ini;
+        long long transferido = 0;
+    } saldoAberto;
+
+    // The book: its dates, kind (I010 IND_ESC) and the end of its financial year (I030).
+    std::optional<Data> inicioLivro, fimLivro, fimExercicio;
+    std::string inicioDoLivro, exercicio;  // 0000 DT_INI and I030 DT_EX_SOCIAL as written
+    char livro = 0;
+
+    // References: the cost centres, and the chart's lines that name one before they come.
+    std::unordered_set<std::string> centros;
+    struct Citacao {
+        size_t linha;
+        std::string_view registro;
+        std::string codigo;
+    };
+    std::vector<Citacao> centrosCitados;
+
     // Entries: the open one, and the closing postings per account and date.
     bool auxiliar = false;  // book kind A: entries need not balance
     struct Lancamento {
         size_t linha = 0;
         std::optional<long long> valor;
         long long deb = 0, cred = 0;
+        size_t debitos = 0, creditos = 0;  // postings of each side
         std::optional<Data> data;
-        bool encerramento = false;
+        bool encerramento = false, normal = false;
         size_t periodo = static_cast<size_t>(-1);
     } lancamento;
     std::unordered_map<uint64_t, long long> encerramentos;
+    std::unordered_set<long> datasDeEncerramento;
     std::optional<Data> apuracao;
+    bool apuracaoSemEncerramento = false;  // the I350 has no closing entry: its I355 lines are its finding's
+    std::unordered_set<long> datasDeApuracao, fimDasDemonstracoes;
 
     // Statements: what each code of aggregation gathers (I052), and the statements' period.
     bool emReais = true;  // IDENT_MF N: the statements are checked against the balances in reais
     std::string contaDoPlano;  // the COD_CTA of the I050 that the next I052 lines follow
     std::unordered_map<std::string, std::vector<uint32_t>> aglutinadas;  // COD_AGL: accounts (Conta)
     std::optional<Data> inicioDem, fimDem;
+    bool daPropria = false;  // J005 ID_DEM 1: the statements of the book's own company
+
+    // The lines of the statements of the open J005, by code of aggregation: a total against
+    // the lines under it (COD_AGL_SUP), the balance sheet's groups against each other.
+    struct Agregado {
+        size_t linha = 0;
+        bool total = false;
+        std::optional<long long> ini, fin;
+        long long abaixoIni = 0, abaixoFin = 0;
+        bool abaixo = false, abaixoLegivel = true;
+    };
+    struct Demonstracao {
+        size_t linha = 0;  // the J005; 0: none open
+        size_t balanco = 0, resultado = 0;  // J100 and J150 lines
+        std::unordered_map<std::string, Agregado> j100, j150;
+        // Level 1 of the assets and of the liabilities, and the detail lines of each group.
+        std::optional<long long> ativoIni, ativoFin, passivoIni, passivoFin;
+        size_t nivel1 = 0;  // the line of the later of the two level-1 lines
+        long long detalheIni[2] = {0, 0}, detalheFin[2] = {0, 0};
+        bool detalhesLegiveis = true, detalhes = false;
+    } dem;
+    // The open J210, for its J215 lines.
+    struct LinhaDmpl {
+        size_t linha = 0;
+        std::optional<long long> ini, fin;
+        long long fatos = 0;
+        bool legivel = true;
+    } dmpl;
 
     // Signatories.
     size_t signatarios = 0, contadores = 0, responsaveis = 0;
@@ -199,43 +320,183 @@ struct Regras9::Estado {
                 Acha(ambos::VlLctoCred, l.linha, "I200", "VL_LCTO",
                      "valor do lançamento " + Reais(*l.valor) + "; as partidas a crédito somam " + Reais(l.cred));
         }
+        if (l.normal && l.debitos > 1 && l.creditos > 1)
+            Acha(r::QuartaFormula, l.linha, "I200", "IND_LCTO",
+                 "lançamento normal com " + Num(l.debitos) + " partidas a débito e " + Num(l.creditos) + " a crédito");
         l = {};
     }
 
-    // A detail line of the balance sheet (J100) against the final balances of the accounts
-    // aggregated into it at the statements' end, or of the income statement (J150) against
-    // their balances before the closing: the final balance less the closing postings of the
-    // statements' periods. Nothing is said when an account has no balance in that period.
-    void ContraAglutinadas(const Regra& regra) {
-        if (!emReais || F("IND_COD_AGL") != "D" || !inicioDem || !fimDem) return;
-        auto valor = Assinado(F("VL_CTA_FIN"), F("IND_DC_CTA_FIN"));
-        auto a = aglutinadas.find(std::string(F("COD_AGL")));
-        size_t fim = PeriodoDe(fimDem->serial);
-        if (!valor || a == aglutinadas.end() || fim == static_cast<size_t>(-1)) return;
-        const bool dre = &regra == &r::Dre;
-        long long soma = 0;
-        for (uint32_t conta : a->second) {
-            auto f = finais.find(Chave(fim, conta));
-            if (f == finais.end()) return;
-            soma += f->second;
-            for (size_t p = 0; dre && p < periodos.size(); ++p)
-                if (periodos[p].ini >= inicioDem->serial && periodos[p].fim <= fimDem->serial)
-                    if (auto e = encerradoNoPeriodo.find(Chave(p, conta)); e != encerradoNoPeriodo.end()) soma -= e->second;
-        }
-        if (soma != *valor)
-            Acha(regra, numero, codigo, "VL_CTA_FIN",
-                 "a linha " + std::string(F("COD_AGL")) + " vale " + cli::Saldo(*valor) + " e os saldos " +
-                     (dre ? "antes do encerramento" : "finais") + " das contas aglutinadas nela (I052) somam " +
-                     cli::Saldo(soma));
+    // A balance with its I157 lines read: the transferred balances add up to its initial
+    // one; without them, it holds some amount.
+    void FechaSaldo() {
+        SaldoAberto& s = saldoAberto;
+        if (!s.linha) return;
+        if (s.comI157 && s.legivel && s.ini && *s.ini != s.transferido)
+            Acha(r::SomaI157, s.linha, "I155", "VL_SLD_INI",
+                 "saldo inicial " + cli::Saldo(*s.ini) + "; os saldos transferidos (I157) abaixo dele somam " +
+                     cli::Saldo(s.transferido));
+        if (!s.comI157 && s.zerado)
+            Acha(r::SaldoZerado, s.linha, "I155", "VL_SLD_INI",
+                 "saldo inicial, débitos, créditos e saldo final todos zero, sem I157");
+        s = {};
     }
 
+    // A J210 with its J215 lines read: the initial balance plus the facts is the final one.
+    void FechaDmpl() {
+        LinhaDmpl& d = dmpl;
+        if (!d.linha) return;
+        if (d.legivel && d.ini && d.fin && *d.ini + d.fatos != *d.fin)
+            Acha(r::FatosJ215, d.linha, "J210", "VL_CTA_FIN",
+                 "saldo inicial " + cli::Saldo(*d.ini) + " mais os fatos contábeis (J215) " + cli::Saldo(d.fatos) +
+                     " dão " + cli::Saldo(*d.ini + d.fatos) + "; o saldo final é " + cli::Saldo(*d.fin));
+        d = {};
+    }
+
+    // The sum of the balances of the accounts that I052 aggregates into the line: their
+    // final balances at the statements' end or their initial ones at the statements'
+    // start; before the closing, the final balances less the closing postings of the
+    // statements' periods. Nothing when an account has no balance in that period.
+    enum class Momento { Inicial, Final, AntesDoEncerramento };
+    std::optional<long long> Aglutinado(std::string_view agl, Momento m) {
+        if (!inicioDem || !fimDem) return std::nullopt;
+        auto a = aglutinadas.find(std::string(agl));
+        size_t p = PeriodoDe(m == Momento::Inicial ? inicioDem->serial : fimDem->serial);
+        if (a == aglutinadas.end() || p == static_cast<size_t>(-1)) return std::nullopt;
+        const auto& saldosDe = m == Momento::Inicial ? iniciais : finais;
+        long long soma = 0;
+        for (uint32_t conta : a->second) {
+            auto f = saldosDe.find(Chave(p, conta));
+            if (f == saldosDe.end()) return std::nullopt;
+            soma += f->second;
+            for (size_t q = 0; m == Momento::AntesDoEncerramento && q < periodos.size(); ++q)
+                if (periodos[q].ini >= inicioDem->serial && periodos[q].fim <= fimDem->serial)
+                    if (auto e = encerradoNoPeriodo.find(Chave(q, conta)); e != encerradoNoPeriodo.end()) soma -= e->second;
+        }
+        return soma;
+    }
+    // A statement line (J100, J150, J210) against the balances of the accounts aggregated in it.
+    void ContraAglutinadas(const Regra& regra, Momento m, std::string_view campo, std::string_view indicador) {
+        auto valor = Assinado(F(campo), F(indicador));
+        auto soma = Aglutinado(F("COD_AGL"), m);
+        if (!valor || !soma || *soma == *valor) return;
+        const char* quais = m == Momento::Inicial ? "iniciais" : m == Momento::Final ? "finais" : "antes do encerramento";
+        Acha(regra, numero, codigo, campo,
+             "a linha " + std::string(F("COD_AGL")) + " vale " + cli::Saldo(*valor) + " e os saldos " + quais +
+                 " das contas aglutinadas nela (I052) somam " + cli::Saldo(*soma));
+    }
+
+    // A statement line among the others of its J005: its own amounts, and its part in the
+    // total it falls under.
+    void Agrega(std::unordered_map<std::string, Agregado>& linhas, std::optional<long long> ini, std::optional<long long> fin) {
+        Agregado& a = linhas[std::string(F("COD_AGL"))];
+        if (a.linha) return;  // a code repeated is a finding of its own
+        a.linha = numero;
+        a.total = F("IND_COD_AGL") == "T";
+        a.ini = ini;
+        a.fin = fin;
+        std::string_view sup = F("COD_AGL_SUP");
+        if (sup.empty()) return;
+        Agregado& s = linhas[std::string(sup)];
+        s.abaixo = true;
+        if (ini && fin) {
+            s.abaixoIni += *ini;
+            s.abaixoFin += *fin;
+        } else {
+            s.abaixoLegivel = false;
+        }
+    }
+    // Each total of a statement against the lines under it, in the order of the totals.
+    void ConfereTotais(const std::unordered_map<std::string, Agregado>& linhas, const Regra* inicial, const Regra& final,
+                       std::string_view registro) {
+        std::vector<std::pair<size_t, const std::string*>> totais;
+        for (const auto& [cod, a] : linhas)
+            if (a.linha && a.total && a.abaixo && a.abaixoLegivel) totais.emplace_back(a.linha, &cod);
+        std::sort(totais.begin(), totais.end());
+        for (const auto& [linha, cod] : totais) {
+            const Agregado& a = linhas.at(*cod);
+            if (inicial && a.ini && *a.ini != a.abaixoIni)
+                Acha(*inicial, linha, registro, "VL_CTA_INI",
+                     "a linha " + *cod + " vale " + cli::Saldo(*a.ini) + " no início e as linhas abaixo dela somam " +
+                         cli::Saldo(a.abaixoIni),
+                     true);
+            if (a.fin && *a.fin != a.abaixoFin)
+                Acha(final, linha, registro, "VL_CTA_FIN",
+                     "a linha " + *cod + " vale " + cli::Saldo(*a.fin) + (inicial ? " no fim" : "") +
+                         " e as linhas abaixo dela somam " + cli::Saldo(a.abaixoFin),
+                     true);
+        }
+    }
+    void FechaDemonstracao() {
+        Demonstracao& d = dem;
+        if (!d.linha) return;
+        if (!d.balanco || !d.resultado)
+            Acha(r::BalancoEDre, d.linha, "J005", "",
+                 std::string("demonstrações sem ") +
+                     (!d.balanco && !d.resultado ? "balanço (J100) nem DRE (J150)" : !d.balanco ? "balanço (J100)" : "DRE (J150)"),
+                 true);
+        ConfereTotais(d.j100, &r::ParcelasIni, r::ParcelasFin, "J100");
+        ConfereTotais(d.j150, nullptr, r::NiveisDre, "J150");
+        auto grupos = [&](const Regra& regra, std::optional<long long> ativo, std::optional<long long> passivo,
+                          const char* quando) {
+            if (ativo && passivo && *ativo + *passivo != 0)
+                Acha(regra, d.nivel1, "J100", quando[0] == 'i' ? "VL_CTA_INI" : "VL_CTA_FIN",
+                     std::string("no ") + quando + ", o ativo (nível 1) vale " + cli::Saldo(*ativo) +
+                         " e o passivo e patrimônio líquido (nível 1) " + cli::Saldo(*passivo),
+                     true);
+        };
+        grupos(r::AtivoPassivoIni, d.ativoIni, d.passivoIni, "início");
+        grupos(r::AtivoPassivoFin, d.ativoFin, d.passivoFin, "fim");
+        auto detalhes = [&](const Regra& regra, const long long (&soma)[2], const char* quando) {
+            if (d.detalhes && d.detalhesLegiveis && soma[0] + soma[1] != 0)
+                Acha(regra, 0, "J100", quando[0] == 'i' ? "VL_CTA_INI" : "VL_CTA_FIN",
+                     std::string("no ") + quando + " das demonstrações da linha " + Num(d.linha) +
+                         ", as linhas de detalhe do ativo somam " + cli::Saldo(soma[0]) +
+                         " e as do passivo e patrimônio líquido " + cli::Saldo(soma[1]),
+                     true);
+        };
+        detalhes(r::DetalhesIni, d.detalheIni, "início");
+        detalhes(r::DetalhesFin, d.detalheFin, "fim");
+        d = {};
+    }
+
+    void LinhaDoBalanco();
     void Linha();
     void Fim();
 };
 
+void Regras9::Estado::LinhaDoBalanco() {
+    ++dem.balanco;
+    auto ini = Assinado(F("VL_CTA_INI"), F("IND_DC_CTA_INI")), fin = Assinado(F("VL_CTA_FIN"), F("IND_DC_CTA_FIN"));
+    const std::string_view grupo = F("IND_GRP_BAL");
+    const bool detalhe = F("IND_COD_AGL") == "D";
+    if (emReais && detalhe) {
+        ContraAglutinadas(r::Balanco, Momento::Final, "VL_CTA_FIN", "IND_DC_CTA_FIN");
+        ContraAglutinadas(r::BalancoInicial, Momento::Inicial, "VL_CTA_INI", "IND_DC_CTA_INI");
+    }
+    Agrega(dem.j100, ini, fin);
+    if (grupo != "A" && grupo != "P") return;
+    const int g = grupo == "A" ? 0 : 1;
+    if (F("NIVEL_AGL") == "1") {
+        (g ? dem.passivoIni : dem.ativoIni) = ini;
+        (g ? dem.passivoFin : dem.ativoFin) = fin;
+        dem.nivel1 = numero;
+    }
+    if (detalhe) {
+        dem.detalhes = true;
+        if (ini && fin) {
+            dem.detalheIni[g] += *ini;
+            dem.detalheFin[g] += *fin;
+        } else {
+            dem.detalhesLegiveis = false;
+        }
+    }
+}
+
 void Regras9::Estado::Linha() {
     const std::string_view c = codigo;
     if (c != "I250") FechaLancamento();
+    if (c != "I157") FechaSaldo();
+    if (c != "J215") FechaDmpl();
     if (c == "0990") return Conta(r::Bloco0, "QTD_LIN_0", "o bloco 0");
     if (c == "I990") return Conta(r::BlocoI, "QTD_LIN_I", "o bloco I");
     if (c == "J990") return Conta(r::BlocoJ, "QTD_LIN_J", "o bloco J");
@@ -243,6 +504,10 @@ void Regras9::Estado::Linha() {
     if (c == "9990") return Conta(r::Bloco9, "QTD_LIN_9", "o bloco 9");
     if (c == "9999") return Conta(r::Arquivo, "QTD_LIN", "o arquivo");
     if (c == "I030" || c == "J900") {
+        if (c == "I030") {
+            exercicio = F("DT_EX_SOCIAL");
+            fimExercicio = LeData(exercicio);
+        }
         termos.push_back({numero, std::string(c), Numero(F("QTD_LIN"))});
         return;
     }
@@ -256,30 +521,67 @@ void Regras9::Estado::Linha() {
     }
     if (c == "0000") {
         emReais = F("IDENT_MF") != "S";
+        inicioLivro = LeData(F("DT_INI"));
+        inicioDoLivro = F("DT_INI");
+        fimLivro = LeData(F("DT_FIN"));
         return;
     }
+
     if (c == "I050") {
         contaDoPlano = F("COD_CTA");
         return;
     }
-    if (c == "I052") {
+    if (c == "I051" || c == "I052" || c == "I100") {
         std::string_view ccus = F("COD_CCUS");
+        if (c == "I100") {
+            centros.emplace(ccus);
+            return;
+        }
+        if (!ccus.empty()) centrosCitados.push_back({numero, codigo, std::string(ccus)});
+        if (c == "I051") return;
         aglutinadas[std::string(F("COD_AGL"))].push_back(Conta(contaDoPlano, ccus.empty() ? TodoCentro : ccus));
         return;
     }
     if (c == "J005") {
+        FechaDemonstracao();
+        dem.linha = numero;
         inicioDem = LeData(F("DT_INI"));
         fimDem = LeData(F("DT_FIN"));
+        daPropria = F("ID_DEM") == "1";
+        if (fimDem) fimDasDemonstracoes.insert(fimDem->serial);
         return;
     }
-    if (c == "J100" || c == "J150") return ContraAglutinadas(c == "J100" ? r::Balanco : r::Dre);
+    if (c == "J100") return LinhaDoBalanco();
+    if (c == "J150") {
+        ++dem.resultado;
+        // Without the closing entry its I350 asks for, the balances before the closing are unknown.
+        if (emReais && F("IND_COD_AGL") == "D" && !apuracaoSemEncerramento)
+            ContraAglutinadas(r::Dre, Momento::AntesDoEncerramento, "VL_CTA_FIN", "IND_DC_CTA_FIN");
+        Agrega(dem.j150, 0, DaDemonstracao(F("VL_CTA_FIN"), F("IND_DC_CTA_FIN")));
+        return;
+    }
+    if (c == "J210") {
+        dmpl = {numero, Assinado(F("VL_CTA_INI"), F("IND_DC_CTA_INI")), Assinado(F("VL_CTA_FIN"), F("IND_DC_CTA_FIN"))};
+        if (emReais && daPropria) {
+            ContraAglutinadas(r::DmplIni, Momento::Inicial, "VL_CTA_INI", "IND_DC_CTA_INI");
+            ContraAglutinadas(r::DmplFin, Momento::Final, "VL_CTA_FIN", "IND_DC_CTA_FIN");
+        }
+        return;
+    }
+    if (c == "J215") {
+        if (!dmpl.linha) return;
+        if (auto v = DaDemonstracao(F("VL_FAT_CONT"), F("IND_DC_FAT"))) dmpl.fatos += *v;
+        else dmpl.legivel = false;
+        return;
+    }
     if (c == "I010") {
         auxiliar = F("IND_ESC") == "A";
+        livro = F("IND_ESC").empty() ? 0 : F("IND_ESC")[0];
         return;
     }
     if (c == "I150") {
         auto ini = LeData(F("DT_INI")), fim = LeData(F("DT_FIN"));
-        if (ini && fim) periodos.push_back({ini->serial, fim->serial});
+        if (ini && fim) periodos.push_back({ini->serial, fim->serial, numero, ini->mes, ini->ano});
         return;
     }
     if (c == "I155") {
@@ -289,6 +591,21 @@ void Regras9::Estado::Linha() {
         auto ini = Assinado(F("VL_SLD_INI"), F("IND_DC_INI")), fin = Assinado(F("VL_SLD_FIN"), F("IND_DC_FIN"));
         auto deb = Valor(F("VL_DEB")), cred = Valor(F("VL_CRED"));
         if (deb && cred) saldos.try_emplace(Chave(p, conta), Saldo{numero, *deb, *cred});
+        saldoAberto = {numero, ini && fin && deb && cred && !*ini && !*fin && !*deb && !*cred, false, true, ini};
+        Periodo& per = periodos[p];
+        per.comSaldos = true;
+        if (ini && fin && deb && cred) {
+            per.ini_ += *ini;
+            per.fim_ += *fin;
+            per.deb += *deb;
+            per.cred += *cred;
+        } else {
+            per.legivel = false;
+        }
+        if (ini) {
+            iniciais[Chave(p, conta)] += *ini;
+            iniciais[Chave(p, Conta(F("COD_CTA"), TodoCentro))] += *ini;
+        }
         if (auto a = finalAnterior.find(conta); ini && a != finalAnterior.end() && a->second.first + 1 == p &&
                                                 a->second.second != *ini)
             Acha(r::SaldoAnterior, numero, c, "VL_SLD_INI",
@@ -301,11 +618,27 @@ void Regras9::Estado::Linha() {
         }
         return;
     }
+    if (c == "I157") {
+        if (!saldoAberto.linha) return;
+        saldoAberto.comI157 = true;
+        if (auto v = Assinado(F("VL_SLD_INI"), F("IND_DC_INI"))) saldoAberto.transferido += *v;
+        else saldoAberto.legivel = false;
+        Periodo& per = periodos.back();
+        if (!per.comI157 && inicioLivro && (per.mes != inicioLivro->mes || per.ano != inicioLivro->ano))
+            Acha(r::MesI157, per.linha, "I150", "DT_INI",
+                 "o período traz I157 e não começa no mês do início do livro (0000 DT_INI " +
+                     inicioDoLivro + ")",
+                 true);
+        per.comI157 = true;
+        return;
+    }
     if (c == "I200") {
         lancamento.linha = numero;
+        lancamento.normal = F("IND_LCTO") == "N";
         lancamento.valor = Valor(F("VL_LCTO"));
         lancamento.data = LeData(F("DT_LCTO"));
         lancamento.encerramento = F("IND_LCTO") == "E";
+        if (lancamento.encerramento && lancamento.data) datasDeEncerramento.insert(lancamento.data->serial);
         if (lancamento.data) lancamento.periodo = PeriodoDe(lancamento.data->serial);
         return;
     }
@@ -313,7 +646,10 @@ void Regras9::Estado::Linha() {
         auto v = Valor(F("VL_DC"));
         std::string_view dc = F("IND_DC");
         if (!v || (dc != "D" && dc != "C")) return;
-        if (lancamento.linha) (dc == "D" ? lancamento.deb : lancamento.cred) += *v;
+        if (lancamento.linha) {
+            (dc == "D" ? lancamento.deb : lancamento.cred) += *v;
+            ++(dc == "D" ? lancamento.debitos : lancamento.creditos);
+        }
         if (lancamento.periodo == static_cast<size_t>(-1)) return;
         uint32_t conta = Conta(F("COD_CTA"), F("COD_CCUS"));
         Movimento& m = movimentos.try_emplace(Chave(lancamento.periodo, conta), Movimento{numero}).first->second;
@@ -328,13 +664,29 @@ void Regras9::Estado::Linha() {
     }
     if (c == "I350") {
         apuracao = LeData(F("DT_RES"));
+        apuracaoSemEncerramento = false;
+        if (!apuracao) return;
+        datasDeApuracao.insert(apuracao->serial);
+        if ((livro == 'G' || livro == 'R') && !datasDeEncerramento.contains(apuracao->serial)) {
+            apuracaoSemEncerramento = true;
+            Acha(r::SemEncerramento, numero, c, "DT_RES",
+                 "nenhum lançamento de encerramento (I200 IND_LCTO E) na data de apuração " + std::string(F("DT_RES")));
+        }
         return;
     }
     if (c == "I355") {
+        if (!apuracao) return;
+        const uint32_t conta = Conta(F("COD_CTA"), F("COD_CCUS"));
+        // At the closing date, the end of its balance period, the account is closed.
+        if (size_t p = PeriodoDe(apuracao->serial); p != static_cast<size_t>(-1) && periodos[p].fim == apuracao->serial)
+            if (auto f = finais.find(Chave(p, conta)); f != finais.end() && f->second != 0)
+                Acha(r::ContaResultado, numero, c, "COD_CTA",
+                     "a conta " + std::string(F("COD_CTA")) + " tem saldo final " + cli::Saldo(f->second) +
+                         " (I155) no período da apuração; o encerramento a zera");
         auto s = Assinado(F("VL_CTA"), F("IND_DC"));
-        if (!s || !apuracao) return;
+        if (!s || apuracaoSemEncerramento) return;
         long long fechado = 0;
-        if (auto e = encerramentos.find(Chave(static_cast<uint64_t>(apuracao->serial), Conta(F("COD_CTA"), F("COD_CCUS"))));
+        if (auto e = encerramentos.find(Chave(static_cast<uint64_t>(apuracao->serial), conta));
             e != encerramentos.end())
             fechado = e->second;
         if (*s + fechado != 0)
@@ -352,6 +704,35 @@ void Regras9::Estado::Linha() {
 
 void Regras9::Estado::Fim() {
     FechaLancamento();
+    FechaSaldo();
+    FechaDmpl();
+    FechaDemonstracao();
+    // Each period's balances, in the books whose entries balance.
+    for (const Periodo& p : periodos) {
+        if (!p.comSaldos || !p.legivel || (livro != 'G' && livro != 'R')) continue;
+        if (p.ini_)
+            Acha(r::SomaInicial, p.linha, "I150", "DT_INI",
+                 "os saldos iniciais (I155) do período somam " + cli::Saldo(p.ini_) + ", não zero", true);
+        if (p.fim_)
+            Acha(r::SomaFinal, p.linha, "I150", "DT_FIN", "os saldos finais (I155) do período somam " + cli::Saldo(p.fim_) + ", não zero",
+                 true);
+        if (p.deb != p.cred)
+            Acha(r::DebitosCreditos, p.linha, "I150", "DT_INI",
+                 "os débitos (I155) do período somam " + Reais(p.deb) + " e os créditos " + Reais(p.cred), true);
+    }
+    for (const Citacao& c : centrosCitados)
+        if (!centros.contains(c.codigo))
+            Acha(r::CentroN3, c.linha, c.registro, "COD_CCUS", "centro de custos " + c.codigo + " sem I100", true);
+    // A financial year that ends within the book is closed and stated at its end.
+    if (fimExercicio && inicioLivro && fimLivro && inicioLivro->serial <= fimExercicio->serial &&
+        fimExercicio->serial <= fimLivro->serial && (livro == 'G' || livro == 'R' || livro == 'B')) {
+        if (!datasDeApuracao.contains(fimExercicio->serial))
+            Acha(r::ApuracaoDoExercicio, 0, "I350", "DT_RES",
+                 "o exercício termina em " + exercicio + " (I030 DT_EX_SOCIAL) e nenhum I350 apura o resultado nessa data", true);
+        if (!fimDasDemonstracoes.contains(fimExercicio->serial))
+            Acha(r::DemonstracoesDoExercicio, 0, "J005", "DT_FIN",
+                 "o exercício termina em " + exercicio + " (I030 DT_EX_SOCIAL) e nenhum J005 termina nessa data", true);
+    }
     for (const Contagem& t : termos)
         if (!t.valor || static_cast<size_t>(*t.valor) != numero)
             Acha(r::Termos, t.linha, t.registro, "QTD_LIN",
@@ -438,6 +819,12 @@ void Regras9::Linha(size_t numero, std::string_view texto, std::string_view codi
 
 void Regras9::Fim() { e_->Fim(); }
 
-size_t Regras9::Limite() const { return e_->lancamento.linha ? e_->lancamento.linha : e_->numero + 1; }
+size_t Regras9::Limite() const {
+    // The open entry, balance and J210 may still get a finding at their line.
+    size_t limite = e_->numero + 1;
+    for (size_t aberta : {e_->lancamento.linha, e_->saldoAberto.linha, e_->dmpl.linha})
+        if (aberta) limite = std::min(limite, aberta);
+    return limite;
+}
 
 }  // namespace cli
