@@ -847,7 +847,9 @@ TEST_F(Verificar, TheRulesAreListedOneALine) {
                              "REGRA_COD_CCUS_DUPLICADO", "REGRA_IGUAL_NOME_REG0000", "REGRA_IGUAL_CNPJ_REG0000",
                              "REGRA_DATA_INI_MAIOR", "REGRA_PERIODOS_COBREM_O_LIVRO", "REGRA_CONTA_MOVIMENTADA_SEM_SALDO",
                              "REGRA_OBRIGATORIA_DEMONSTRACAO", "REGRA_FIM_DE_LINHA_CRLF", "REGRA_CARACTERE_INDEFINIDO",
-                             "REGRA_VALIDA_HASH_ARQUIVO"})
+                             "REGRA_VALIDA_HASH_ARQUIVO", "REGRA_CCUS_NO_CENTRO_CUSTOS_N3", "REGRA_LCTO_4_FORMULA",
+                             "REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO", "REGRA_VALIDA_TOT_AGLUTINACAO_J215",
+                             "REGRA_SOMA_NIVEIS_DRE", "REGRA_VALIDA_ATIVO_PASSIVO_FIN"})
         EXPECT_TRUE(nomes.contains(nome)) << nome;
     EXPECT_EQ(Roda("verificar --regras x.txt").codigo, 2);
 }
@@ -978,10 +980,17 @@ std::vector<Edicao> Recontado(int total, int n9900) {
             {"|9999|", "|553|", "|" + t + "|"}};
 }
 
+// The edits one after the other.
+std::vector<Edicao> Mais(std::vector<Edicao> a, const std::vector<Edicao>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 }  // namespace
 
 // Each damage of a copy of the layout-9 example gives exactly its findings: `achado` holds
-// them one a line, each without its "linha N " (N: the damaged line, or `onde` when set).
+// them one a line, each without its "linha N " (N: the damaged line, or `onde` when set)
+// unless it names its own line. An edit may add lines (a "\r\n" in `para`).
 TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
     const auto bom = LivroNove(pasta);
     struct Caso {
@@ -1008,6 +1017,8 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         {{"|I155|1.1.01|", "|D|52000,00|", "|D|52000,01|"},
          "I155 -: erro: a biblioteca rejeita a linha: VL_SLD_FIN: o saldo final não é o inicial mais os débitos menos os "
          "créditos, com seus indicadores D e C [REGRA_VALIDACAO_SALDO_FINAL]\n"
+         "linha 84 I150 DT_INI: erro: os débitos (I155) do período somam 177700,01 e os créditos 177700,00 "
+         "[REGRA_VALIDACAO_DEB_DIF_CRED]\n"
          "I155 VL_DEB: erro: débitos de 52000,01; as partidas (I250) do período a esta conta somam 52000,00 "
          "[REGRA_VALIDACAO_VALOR_DEB]"},
         // The balance carried from January into February.
@@ -1015,7 +1026,9 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
          "I155 VL_SLD_INI: erro: saldo inicial 12000,01 D; o saldo final da conta no período anterior é 12000,00 D "
          "[REGRA_SALDO_INICIAL_IGUAL_FINAL_ANTERIOR]\n"
          "I155 -: erro: a biblioteca rejeita a linha: VL_SLD_FIN: o saldo final não é o inicial mais os débitos menos os "
-         "créditos, com seus indicadores D e C [REGRA_VALIDACAO_SALDO_FINAL]"},
+         "créditos, com seus indicadores D e C [REGRA_VALIDACAO_SALDO_FINAL]\n"
+         "linha 100 I150 DT_INI: erro: os saldos iniciais (I155) do período somam 0,01 D, não zero "
+         "[REGRA_VALIDACAO_SOMA_SALDO_INICIAL]"},
         // The amount of an entry is both its debits' sum and its credits'.
         {{"|I200|1|06012026|", "16500,00", "16500,01"},
          "I200 VL_LCTO: erro: valor do lançamento 16500,01; as partidas a débito somam 16500,00 "
@@ -1027,13 +1040,19 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
          "somam 334200,00 C [REGRA_VALIDACAO_SALDO_CONTA]"},
         // A statement line against the accounts its I052 lines aggregate: the balance sheet at
         // their final balances, the income statement before the closing (here the two cost
-        // centres of the rent account).
+        // centres of the rent account); and the total above each line, which no longer adds up.
         {{"|J100|1.1.1|", "128500,00", "128500,01"},
          "J100 VL_CTA_FIN: erro: a linha 1.1.1 vale 128500,01 D e os saldos finais das contas aglutinadas nela (I052) "
-         "somam 128500,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN]"},
+         "somam 128500,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN]\n"
+         "linha 475 J100 VL_CTA_FIN: erro: a linha 1.1 vale 190100,00 D no fim e as linhas abaixo dela somam 190100,01 D "
+         "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]\n"
+         "linha - J100 VL_CTA_FIN: erro: no fim das demonstrações da linha 473, as linhas de detalhe do ativo somam "
+         "214100,01 D e as do passivo e patrimônio líquido 214100,00 C [REGRA_BALANCO_SALDO_FIN]"},
         {{"|J150|4|", "|120000,00|D|D|", "|120000,01|D|D|"},
          "J150 VL_CTA_FIN: erro: a linha 3.2.1 vale 120000,01 D e os saldos antes do encerramento das contas aglutinadas "
-         "nela (I052) somam 120000,00 D [REGRA_VALIDA_SALDO_COM_DRE]"},
+         "nela (I052) somam 120000,00 D [REGRA_VALIDA_SALDO_COM_DRE]\n"
+         "linha 495 J150 VL_CTA_FIN: erro: a linha 3.2 vale 208500,00 D e as linhas abaixo dela somam 208500,01 D "
+         "[REGRA_SOMA_NIVEIS_DRE]"},
         {{"|J930|Ot", "|900|", "|205|"},
          "J930 COD_ASSIN: erro: nenhum signatário é o contador (COD_ASSIN 900) [REGRA_OBRIGATORIO_ASSIN_CONTADOR]", {}, "-"},
         {{"|J930|Helena", "|S|", "|N|"},
@@ -1049,6 +1068,113 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
          "I050 -: erro: a biblioteca rejeita a linha: COD_NAT: natureza diferente da da conta superior (01) "
          "(e com ela 2 linha(s) abaixo dela, recusada(s) por ter o pai rejeitado, e 46 linha(s) recusada(s) por usar "
          "um código que a rejeição deixou sem definição) [REGRA_NATUREZA_CONTA]"},
+        // The cost centre of an I052 comes later, in I100.
+        {{"|I052||1.1.1|", "|I052||", "|I052|9|"}, "I052 COD_CCUS: erro: centro de custos 9 sem I100 [REGRA_CCUS_NO_CENTRO_CUSTOS_N3]"},
+        // A balance of an account without postings in January, and nothing transferred to it.
+        {{"|I155|4.2.02|1|0,00|D|4500,00|", "|I155|4.2.02|1|", "|I155|4.2.04||0,00|D|0,00|0,00|0,00|D|\r\n|I155|4.2.02|1|"},
+         "I155 VL_SLD_INI: aviso: saldo inicial, débitos, créditos e saldo final todos zero, sem I157 "
+         "[REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO]",
+         Mais(Recontado(554, 37), {{"|9900|I155|", "|172|", "|173|"}, {"|I990|", "|461|", "|462|"}})},
+        // Balances transferred from another chart (I157): in the book's first month, adding up
+        // to the initial balance.
+        {{"|I155|1.1.01|", "|75500,00|D|", "|75500,00|D|\r\n|I157|1.1.01||48000,01|D|"},
+         "I155 VL_SLD_INI: erro: saldo inicial 48000,00 D; os saldos transferidos (I157) abaixo dele somam 48000,01 D "
+         "[REGRA_VALIDA_SLD_INI_SOMA_SLD_INI_I157]",
+         Mais(Recontado(555, 38), {{"|9900|I155|", "|9900|I155|", "|9900|I157|1|\r\n|9900|I155|"}, {"|I990|", "|461|", "|462|"}})},
+        {{"|I155|1.1.01||75500,00|D|", "|39000,00|D|", "|39000,00|D|\r\n|I157|1.1.01||75500,00|D|"},
+         "linha 102 I157 -: erro: a biblioteca rejeita a linha: I157: só no período de saldos que começa com o livro (I150 "
+         "DT_INI igual ao DT_INI do 0000) [REGRA_EXISTE_I157_PERIODO_POSTERIOR]\n"
+         "linha 100 I150 DT_INI: erro: o período traz I157 e não começa no mês do início do livro (0000 DT_INI 01012026) "
+         "[REGRA_VALIDA_MES_I157]",
+         Mais(Recontado(555, 38), {{"|9900|I155|", "|9900|I155|", "|9900|I157|1|\r\n|9900|I155|"}, {"|I990|", "|461|", "|462|"}})},
+        // The credit of the first entry in two postings: three debits and two credits.
+        {{"|I250|1.1.01||16500,00|C||03|", "|16500,00|C||03|Aluguel e folha de janeiro||",
+          "|10000,00|C||03|Aluguel e folha de janeiro||\r\n|I250|1.1.01||6500,00|C||03|Aluguel e folha de janeiro||"},
+         "linha 268 I200 IND_LCTO: aviso: lançamento normal com 3 partidas a débito e 2 a crédito [REGRA_LCTO_4_FORMULA]",
+         Mais(Recontado(554, 37), {{"|9900|I250|", "|142|", "|143|"}, {"|I990|", "|461|", "|462|"}})},
+        // The closing entry made a normal one: the I350 has no closing, and its I355 and the
+        // income statement, which rest on it, give no finding of their own.
+        {{"|I200|52|", "|E|", "|N|"},
+         "linha 464 I350 DT_RES: erro: nenhum lançamento de encerramento (I200 IND_LCTO E) na data de apuração 31122026 "
+         "[REGRA_REGISTRO_OBRIGATORIO_I350]"},
+        {{"|I350|", "31122026", "30122026"},
+         "I350 DT_RES: erro: nenhum lançamento de encerramento (I200 IND_LCTO E) na data de apuração 30122026 "
+         "[REGRA_REGISTRO_OBRIGATORIO_I350]\n"
+         "linha - I350 DT_RES: erro: o exercício termina em 31122026 (I030 DT_EX_SOCIAL) e nenhum I350 apura o resultado "
+         "nessa data [REGRA_ENCERRAMENTO_EXERCICIO]"},
+        {{"|I030|", "|31122026|", "|30112026|"},
+         "I350 DT_RES: erro: o exercício termina em 30112026 (I030 DT_EX_SOCIAL) e nenhum I350 apura o resultado nessa data "
+         "[REGRA_ENCERRAMENTO_EXERCICIO]\n"
+         "J005 DT_FIN: erro: o exercício termina em 30112026 (I030 DT_EX_SOCIAL) e nenhum J005 termina nessa data "
+         "[REGRA_REGISTRO_OBRIGATORIO_J005_FIM_EXERCICIO]",
+         {}, "-"},
+        // A result account left with a balance: the period's sums, the ledger and the income
+        // statement's line before the closing all see it.
+        {{"|I155|4.2.04|", "|4000,00|4000,00|0,00|D|", "|4000,00|3999,99|0,01|D|"},
+         "linha 470 I355 COD_CTA: erro: a conta 4.2.04 tem saldo final 0,01 D (I155) no período da apuração; o "
+         "encerramento a zera [REGRA_VALIDACAO_CONTA_RESULTADO]\n"
+         "linha 498 J150 VL_CTA_FIN: erro: a linha 3.2.3 vale 4000,00 D e os saldos antes do encerramento das contas "
+         "aglutinadas nela (I052) somam 4000,01 D [REGRA_VALIDA_SALDO_COM_DRE]\n"
+         "linha 250 I150 DT_FIN: erro: os saldos finais (I155) do período somam 0,01 D, não zero [REGRA_VALIDACAO_SOMA_SALDO_FINAL]\n"
+         "linha 250 I150 DT_INI: erro: os débitos (I155) do período somam 713500,00 e os créditos 713499,99 "
+         "[REGRA_VALIDACAO_DEB_DIF_CRED]\n"
+         "I155 VL_CRED: erro: créditos de 3999,99; as partidas (I250) do período a esta conta somam 4000,00 "
+         "[REGRA_VALIDACAO_VALOR_CRED]"},
+        // The statements' own sums: a total against the lines under it (and so its own total),
+        // the two level-1 lines, the detail lines of each group.
+        {{"|J100|1.1|", "|190100,00|", "|190100,01|"},
+         "linha 474 J100 VL_CTA_FIN: erro: a linha 1 vale 214100,00 D no fim e as linhas abaixo dela somam 214100,01 D "
+         "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]\n"
+         "J100 VL_CTA_FIN: erro: a linha 1.1 vale 190100,01 D no fim e as linhas abaixo dela somam 190100,00 D "
+         "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]"},
+        {{"|J100|2|", "|214100,00|C|", "|214100,01|C|"},
+         "J100 VL_CTA_FIN: erro: a linha 2 vale 214100,01 C no fim e as linhas abaixo dela somam 214100,00 C "
+         "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]\n"
+         "J100 VL_CTA_FIN: erro: no fim, o ativo (nível 1) vale 214100,00 D e o passivo e patrimônio líquido (nível 1) "
+         "214100,01 C [REGRA_VALIDA_ATIVO_PASSIVO_FIN]"},
+        {{"|J100|2|", "|173000,00|C|", "|173000,01|C|"},
+         "J100 VL_CTA_INI: erro: a linha 2 vale 173000,01 C no início e as linhas abaixo dela somam 173000,00 C "
+         "[REGRA_SOMA_DAS_PARCELAS_BALANCO_INI]\n"
+         "J100 VL_CTA_INI: erro: no início, o ativo (nível 1) vale 173000,00 D e o passivo e patrimônio líquido (nível 1) "
+         "173000,01 C [REGRA_VALIDA_ATIVO_PASSIVO_INI]"},
+        {{"|J100|1.1.1|", "|48000,00|", "|48000,01|"},
+         "J100 VL_CTA_INI: aviso: a linha 1.1.1 vale 48000,01 D e os saldos iniciais das contas aglutinadas nela (I052) "
+         "somam 48000,00 D [REGRA_VALIDA_BALANCO_SALDO_INI]\n"
+         "linha 475 J100 VL_CTA_INI: erro: a linha 1.1 vale 145000,00 D no início e as linhas abaixo dela somam 145000,01 D "
+         "[REGRA_SOMA_DAS_PARCELAS_BALANCO_INI]\n"
+         "linha - J100 VL_CTA_INI: erro: no início das demonstrações da linha 473, as linhas de detalhe do ativo somam "
+         "173000,01 D e as do passivo e patrimônio líquido 173000,00 C [REGRA_BALANCO_SALDO_INI]"},
+        {{"|J100|1.1.2|", "|11000,00|", "|11000,01|"},
+         "J100 VL_CTA_FIN: erro: a linha 1.1.2 vale 11000,01 D e os saldos finais das contas aglutinadas nela (I052) somam "
+         "11000,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN]\n"
+         "linha 475 J100 VL_CTA_FIN: erro: a linha 1.1 vale 190100,00 D no fim e as linhas abaixo dela somam 190100,01 D "
+         "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]\n"
+         "linha - J100 VL_CTA_FIN: erro: no fim das demonstrações da linha 473, as linhas de detalhe do ativo somam "
+         "214100,01 D e as do passivo e patrimônio líquido 214100,00 C [REGRA_BALANCO_SALDO_FIN]"},
+        {{"|J150|3|3.1|", "|222800,00|", "|222800,01|"},
+         "linha 491 J150 VL_CTA_FIN: erro: a linha 3 vale 14300,00 C e as linhas abaixo dela somam 14300,01 C "
+         "[REGRA_SOMA_NIVEIS_DRE]\n"
+         "J150 VL_CTA_FIN: erro: a linha 3.1 vale 222800,01 C e as linhas abaixo dela somam 222800,00 C [REGRA_SOMA_NIVEIS_DRE]"},
+        // Statements without their income statement.
+        {{"|J150|", "", ""},
+         "linha 473 J005 -: erro: demonstrações sem DRE (J150) [REGRA_OBRIGATORIA_DEMONSTRACAO]",
+         Mais(Recontado(544, 36), {{"|J150|", "", ""}, {"|J150|", "", ""}, {"|J150|", "", ""}, {"|J150|", "", ""},
+                                   {"|J150|", "", ""}, {"|J150|", "", ""}, {"|J150|", "", ""}, {"|9900|J150|", "", ""}, {"|J990|", "|40|", "|32|"}})},
+        // The statement of changes in equity: against the ledger at the statements' start and
+        // end, and each line's facts (J215).
+        {{"|J210|1|2.3.1|", "|80000,00|", "|80000,01|"},
+         "J210 VL_CTA_FIN: erro: a linha 2.3.1 vale 80000,01 C e os saldos finais das contas aglutinadas nela (I052) somam "
+         "80000,00 C [REGRA_VALIDA_DMPL_COM_SALDO_FIN]\n"
+         "J210 VL_CTA_FIN: erro: saldo inicial 60000,00 C mais os fatos contábeis (J215) 20000,00 C dão 80000,00 C; o saldo "
+         "final é 80000,01 C [REGRA_VALIDA_TOT_AGLUTINACAO_J215]"},
+        {{"|J210|1|2.3.1|", "|60000,00|", "|60000,01|"},
+         "J210 VL_CTA_INI: aviso: a linha 2.3.1 vale 60000,01 C e os saldos iniciais das contas aglutinadas nela (I052) "
+         "somam 60000,00 C [REGRA_VALIDA_DMPL_COM_SALDO_INI]\n"
+         "J210 VL_CTA_FIN: erro: saldo inicial 60000,01 C mais os fatos contábeis (J215) 20000,00 C dão 80000,01 C; o saldo "
+         "final é 80000,00 C [REGRA_VALIDA_TOT_AGLUTINACAO_J215]"},
+        {{"|J215|01|", "|20000,00|", "|20000,01|"},
+         "linha 499 J210 VL_CTA_FIN: erro: saldo inicial 60000,00 C mais os fatos contábeis (J215) 20000,01 C dão 80000,01 "
+         "C; o saldo final é 80000,00 C [REGRA_VALIDA_TOT_AGLUTINACAO_J215]"},
         {{"|0000|", "31122026", "31122019"},
          "0000 DT_FIN: erro: o 0000 tem os campos do leiaute 9, e DT_FIN 31122019 não é de 2020 em diante: o livro não é "
          "reproduzido na biblioteca [REGRA_LEIAUTE_DO_PERIODO]"},
@@ -1057,14 +1183,17 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         auto linhas = bom;
         size_t numero = Edita(linhas, c.dano);
         for (const Edicao& a : c.ajustes) Edita(linhas, a);
+        linhas = LinhasCRLF(JuntaCRLF(linhas));
         Escreve(pasta + "/d.txt", JuntaCRLF(linhas));
         Execucao e = Roda("verificar '" + pasta + "/d.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
         std::string esperado;
-        size_t n = 0;
-        for (const std::string& a : Divide(c.achado, '\n'))
-            ++n, esperado += "linha " + (c.onde.empty() ? std::to_string(numero) : c.onde) + " " + a + "\n";
-        EXPECT_EQ(e.codigo, 1) << c.dano.para;
-        EXPECT_EQ(e.saida, esperado + "verificar: " + std::to_string(n) + " erro(s), 0 aviso(s), " +
-                               std::to_string(linhas.size()) + " linhas\n");
+        size_t erros = 0, avisos = 0;
+        for (const std::string& a : Divide(c.achado, '\n')) {
+            ++(a.find(": aviso: ") != std::string::npos ? avisos : erros);
+            esperado += (a.starts_with("linha ") ? "" : "linha " + (c.onde.empty() ? std::to_string(numero) : c.onde) + " ") + a + "\n";
+        }
+        EXPECT_EQ(e.codigo, erros ? 1 : 0) << c.dano.para;
+        EXPECT_EQ(e.saida, esperado + "verificar: " + std::to_string(erros) + " erro(s), " + std::to_string(avisos) +
+                               " aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
     }
 }
