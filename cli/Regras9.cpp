@@ -100,6 +100,28 @@ constexpr Regra DmplFin{"REGRA_VALIDA_DMPL_COM_SALDO_FIN", "9", E, "J210", "COD_
                         "saldo final da linha da DMPL ou DLPA igual aos saldos finais das contas aglutinadas nela (I052)"};
 constexpr Regra FatosJ215{"REGRA_VALIDA_TOT_AGLUTINACAO_J215", "9", E, "J210,J215", "VL_CTA_FIN,VL_FAT_CONT",
                           "saldo final da linha da DMPL ou DLPA igual ao inicial mais os fatos contábeis (J215) abaixo dela"};
+// Block K: each company, event and consolidated account against what falls under it.
+constexpr Regra ComEventos{"REGRA_REGISTRO_OBRIGATORIO_K110", "9", E, "K100,K110", "EVENTO",
+                           "empresa com evento societário (EVENTO S) traz K110, e sem evento (N) não traz"};
+constexpr Regra EmpresaDoLivro{"REGRA_OBRIGATORIO_K100_CNPJ_0000", "9", E, "K100", "CNPJ",
+                               "uma das empresas consolidadas (K100) tem a raiz do CNPJ do 0000"};
+constexpr Regra ComParticipantes{"REGRA_REGISTRO_OBRIGATORIO_K115", "9", E, "K110,K115", "EVENTO",
+                                 "evento de 1 a 6 traz as empresas participantes (K115)"};
+constexpr Regra SemParticipantes{"REGRA_REGISTRO_NAO_DEVE_EXISTIR_K115", "9", E, "K110,K115", "EVENTO",
+                                 "evento 7 ou 8 não traz empresas participantes (K115)"};
+constexpr Regra Percentuais{"REGRA_SOMATORIO_PER_EVT_K115", "9", E, "K110,K115", "PER_EVT",
+                            "os percentuais dos participantes do evento somam até 100"};
+constexpr Regra Condicao{"REGRA_CONDICAO_COMPATIVEL", "9", E, "K115", "COND_PART",
+                         "condição do participante própria do evento: sucessora (1) na fusão, cisão ou incorporação, "
+                         "adquirente (2) na aquisição, alienante (3) na alienação"};
+constexpr Regra ComParcelas{"REGRA_OBRIGATORIEDADE_K310", "9", E, "K300,K310", "VAL_EL",
+                            "eliminação maior que zero traz suas parcelas (K310)"};
+constexpr Regra Eliminacoes{"REGRA_SOMATORIO_VALOR_ELIMINACOES", "9", E, "K300,K310", "VAL_EL,IND_VAL_EL",
+                            "valor eliminado igual à soma das parcelas (K310)"};
+constexpr Regra Contrapartidas{"REGRA_SOMATORIO_VALOR_CONTRAPARTIDA", "9", E, "K310,K315", "VALOR,IND_VALOR",
+                               "parcela (K310) e suas contrapartidas (K315) somam zero"};
+constexpr Regra ContaDaContrapartida{"REGRA_EXISTE_COD_CTA_K300", "9", E, "K315", "COD_CONTRA",
+                                     "conta da contrapartida consolidada num K300"};
 }  // namespace r
 
 constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r::BlocoK,        &r::Bloco9,
@@ -110,7 +132,10 @@ constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r:
                                      &r::QuartaFormula, &r::SemEncerramento, &r::ApuracaoDoExercicio,
                                      &r::DemonstracoesDoExercicio, &r::BalancoEDre, &r::ParcelasIni, &r::ParcelasFin,
                                      &r::AtivoPassivoIni, &r::AtivoPassivoFin, &r::DetalhesIni, &r::DetalhesFin,
-                                     &r::BalancoInicial, &r::NiveisDre, &r::DmplIni, &r::DmplFin, &r::FatosJ215};
+                                     &r::BalancoInicial, &r::NiveisDre, &r::DmplIni, &r::DmplFin, &r::FatosJ215,
+                                     &r::ComEventos, &r::EmpresaDoLivro, &r::ComParticipantes, &r::SemParticipantes,
+                                     &r::Percentuais, &r::Condicao, &r::ComParcelas, &r::Eliminacoes, &r::Contrapartidas,
+                                     &r::ContaDaContrapartida};
 
 // The fields of each record after REG, by name.
 const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes() {
@@ -135,6 +160,24 @@ std::optional<long long> Assinado(std::string_view valor, std::string_view indic
     auto v = Valor(valor);
     if (!v || (indicador != "D" && indicador != "C")) return std::nullopt;
     return indicador == "C" ? -*v : *v;
+}
+
+// A percentage of block K (up to four decimals), in ten-thousandths; nothing when unreadable.
+std::optional<long long> Percentual(std::string_view v) {
+    size_t virgula = v.find(',');
+    std::string_view inteira = v.substr(0, virgula), decimais = virgula == std::string_view::npos ? "" : v.substr(virgula + 1);
+    auto digitos = [](std::string_view t) { return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+    if (inteira.empty() || inteira.size() > 6 || !digitos(inteira) || decimais.size() > 4 || !digitos(decimais) ||
+        (virgula != std::string_view::npos && decimais.empty()))
+        return std::nullopt;
+    long long n = 0;
+    for (char c : inteira) n = n * 10 + (c - '0');
+    for (size_t i = 0; i < 4; ++i) n = n * 10 + (i < decimais.size() ? decimais[i] - '0' : 0);
+    return n;
+}
+std::string MostraPercentual(long long p) {
+    std::string d = std::to_string(p % 10000);
+    return std::to_string(p / 10000) + "," + std::string(4 - d.size(), '0') + d;
 }
 
 // A statement's amount, where a total may also be positive (P, as a credit: a profit or an
@@ -281,6 +324,38 @@ struct Regras9::Estado {
         long long fatos = 0;
         bool legivel = true;
     } dmpl;
+
+    // Block K: the open company (K100), event (K110), consolidated account (K300) and part of
+    // its elimination (K310), each with what the lines under it add up to; the accounts of
+    // the K300 lines, and those the K315 lines name (each with the first line naming it).
+    std::string raizDoLivro;  // the first eight digits of 0000's CNPJ
+    size_t empresas = 0;
+    bool empresaDoLivro = false;
+    struct EmpresaK {
+        size_t linha = 0, eventos = 0;
+        std::string_view evento;  // S or N
+        std::string indicado;
+    } empresaK;
+    struct EventoK {
+        size_t linha = 0, participantes = 0;
+        std::string tipo;
+        long long percentuais = 0;
+        bool legivel = true;
+    } eventoK;
+    struct ContaK {
+        size_t linha = 0, parcelas = 0;
+        std::optional<long long> eliminado;
+        long long soma = 0;
+        bool legivel = true;
+    } contaK;
+    struct ParcelaK {
+        size_t linha = 0;
+        std::optional<long long> valor;
+        long long contrapartidas = 0;
+        bool legivel = true;
+    } parcelaK;
+    std::unordered_set<std::string> contasK300;
+    std::unordered_map<std::string, size_t> contasContrapartida;
 
     // Signatories.
     size_t signatarios = 0, contadores = 0, responsaveis = 0;
@@ -459,10 +534,97 @@ struct Regras9::Estado {
         d = {};
     }
 
+    void FechaEmpresaK() {
+        EmpresaK& k = empresaK;
+        if (!k.linha) return;
+        if ((k.evento == "S") != (k.eventos > 0))
+            Acha(r::ComEventos, k.linha, "K100", "EVENTO",
+                 k.eventos ? "empresa sem evento societário (EVENTO N) com " + Num(k.eventos) + " K110"
+                           : std::string("empresa com evento societário (EVENTO S) sem K110"),
+                 true);
+        k = {};
+    }
+    void FechaEventoK() {
+        EventoK& k = eventoK;
+        if (!k.linha) return;
+        const bool exige = k.tipo.size() == 1 && k.tipo[0] >= '1' && k.tipo[0] <= '6', proibe = k.tipo == "7" || k.tipo == "8";
+        if (exige && !k.participantes)
+            Acha(r::ComParticipantes, k.linha, "K110", "EVENTO", "evento " + k.tipo + " sem empresas participantes (K115)", true);
+        if (proibe && k.participantes)
+            Acha(r::SemParticipantes, k.linha, "K110", "EVENTO",
+                 "evento " + k.tipo + " com " + Num(k.participantes) + " empresa(s) participante(s) (K115)", true);
+        if (k.legivel && k.percentuais > 100 * 10000)
+            Acha(r::Percentuais, k.linha, "K110", "EVENTO",
+                 "os percentuais dos participantes (K115) somam " + MostraPercentual(k.percentuais) + ", acima de 100", true);
+        k = {};
+    }
+    void FechaParcelaK() {
+        ParcelaK& k = parcelaK;
+        if (!k.linha) return;
+        if (k.legivel && k.valor && *k.valor + k.contrapartidas != 0)
+            Acha(r::Contrapartidas, k.linha, "K310", "VALOR",
+                 "parcela " + cli::Saldo(*k.valor) + " e contrapartidas (K315) " + cli::Saldo(k.contrapartidas) +
+                     " não somam zero",
+                 true);
+        k = {};
+    }
+    void FechaContaK() {
+        ContaK& k = contaK;
+        if (!k.linha) return;
+        if (k.eliminado && *k.eliminado && !k.parcelas)
+            Acha(r::ComParcelas, k.linha, "K300", "VAL_EL", "eliminação de " + cli::Saldo(*k.eliminado) + " sem parcelas (K310)",
+                 true);
+        else if (k.eliminado && k.legivel && k.parcelas && *k.eliminado != k.soma)
+            Acha(r::Eliminacoes, k.linha, "K300", "VAL_EL",
+                 "valor eliminado " + cli::Saldo(*k.eliminado) + "; as parcelas (K310) somam " + cli::Saldo(k.soma), true);
+        k = {};
+    }
+    void LinhaDoBlocoK();
+
     void LinhaDoBalanco();
     void Linha();
     void Fim();
 };
+
+void Regras9::Estado::LinhaDoBlocoK() {
+    const std::string_view c = codigo;
+    if (c == "K100") {
+        empresaK = {numero, 0, F("EVENTO") == "S" ? "S" : "N", {}};
+        ++empresas;
+        std::string_view cnpj = F("CNPJ");
+        if (!raizDoLivro.empty() && cnpj.substr(0, 8) == raizDoLivro) empresaDoLivro = true;
+    } else if (c == "K110") {
+        if (empresaK.linha) ++empresaK.eventos;
+        eventoK = {numero, 0, std::string(F("EVENTO")), 0, true};
+    } else if (c == "K115") {
+        if (!eventoK.linha) return;
+        ++eventoK.participantes;
+        if (auto p = Percentual(F("PER_EVT"))) eventoK.percentuais += *p;
+        else eventoK.legivel = false;
+        const std::string_view cond = F("COND_PART"), ev = eventoK.tipo;
+        const bool compativel = cond == "1"   ? ev == "3" || ev == "4" || ev == "5" || ev == "6"
+                                : cond == "2" ? ev == "1"
+                                : cond == "3" ? ev == "2"
+                                              : true;
+        if (!compativel)
+            Acha(r::Condicao, numero, c, "COND_PART", "condição " + std::string(cond) + " do participante num evento " + eventoK.tipo);
+    } else if (c == "K300") {
+        contasK300.emplace(F("COD_CTA"));
+        contaK = {numero, 0, Assinado(F("VAL_EL"), F("IND_VAL_EL")), 0, true};
+    } else if (c == "K310") {
+        auto v = Assinado(F("VALOR"), F("IND_VALOR"));
+        parcelaK = {numero, v, 0, true};
+        if (!contaK.linha) return;
+        ++contaK.parcelas;
+        if (v) contaK.soma += *v;
+        else contaK.legivel = false;
+    } else if (c == "K315") {
+        contasContrapartida.try_emplace(std::string(F("COD_CONTRA")), numero);
+        if (!parcelaK.linha) return;
+        if (auto v = Assinado(F("VALOR"), F("IND_VALOR"))) parcelaK.contrapartidas += *v;
+        else parcelaK.legivel = false;
+    }
+}
 
 void Regras9::Estado::LinhaDoBalanco() {
     ++dem.balanco;
@@ -497,6 +659,13 @@ void Regras9::Estado::Linha() {
     if (c != "I250") FechaLancamento();
     if (c != "I157") FechaSaldo();
     if (c != "J215") FechaDmpl();
+    if (c[0] == 'K' || c[0] == '9') {
+        if (c != "K315") FechaParcelaK();
+        if (c != "K310" && c != "K315") FechaContaK();
+        if (c != "K115") FechaEventoK();
+        if (c != "K110" && c != "K115") FechaEmpresaK();
+        if (c != "K990" && c[0] == 'K') return LinhaDoBlocoK();
+    }
     if (c == "0990") return Conta(r::Bloco0, "QTD_LIN_0", "o bloco 0");
     if (c == "I990") return Conta(r::BlocoI, "QTD_LIN_I", "o bloco I");
     if (c == "J990") return Conta(r::BlocoJ, "QTD_LIN_J", "o bloco J");
@@ -523,6 +692,7 @@ void Regras9::Estado::Linha() {
         emReais = F("IDENT_MF") != "S";
         inicioLivro = LeData(F("DT_INI"));
         inicioDoLivro = F("DT_INI");
+        raizDoLivro = F("CNPJ").substr(0, 8);
         fimLivro = LeData(F("DT_FIN"));
         return;
     }
@@ -707,6 +877,21 @@ void Regras9::Estado::Fim() {
     FechaSaldo();
     FechaDmpl();
     FechaDemonstracao();
+    FechaParcelaK();
+    FechaContaK();
+    FechaEventoK();
+    FechaEmpresaK();
+    if (empresas && !empresaDoLivro)
+        Acha(r::EmpresaDoLivro, 0, "K100", "CNPJ",
+             "nenhuma empresa consolidada (K100) tem a raiz do CNPJ do 0000 (" + raizDoLivro + ")", true);
+    {
+        std::vector<std::pair<size_t, const std::string*>> sem;
+        for (const auto& [conta, linha] : contasContrapartida)
+            if (!contasK300.contains(conta)) sem.emplace_back(linha, &conta);
+        std::sort(sem.begin(), sem.end());
+        for (const auto& [linha, conta] : sem)
+            Acha(r::ContaDaContrapartida, linha, "K315", "COD_CONTRA", "conta " + *conta + " sem K300", true);
+    }
     // Each period's balances, in the books whose entries balance.
     for (const Periodo& p : periodos) {
         if (!p.comSaldos || !p.legivel || (livro != 'G' && livro != 'R')) continue;

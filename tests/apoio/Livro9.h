@@ -4,6 +4,7 @@
 // only, Windows-1252 literals.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -199,6 +200,44 @@ inline std::vector<std::string> LinhasDoRoteiro(const std::string& texto) {
             if (estrela != std::string::npos) l.erase(estrela + 1, 1);
         }
         linhas.push_back(l);
+    }
+    return linhas;
+}
+
+// The layout-9 example's script lines (LinhasDoRoteiro) as a consolidated book: 0000's
+// IND_ESC_CONS S and, for the empty block K, the book's company and one it acquired in June,
+// two consolidated accounts of the example's chart and the elimination between them.
+inline std::vector<std::string> Consolidado(std::vector<std::string> linhas) {
+    const std::vector<std::string> blocoK = {
+        "|K001|0|",
+        "|K030|01012026|31122026|",
+        "|K100|01058|0001|23456789|Livraria e Papelaria Ravel Ltda|100,0000|S|100,0000|01012026|31122026|",
+        "|K110|1|01062026|",
+        "|K115|0001|2|60,0000|",
+        "|K100|01058|0002|34567890|Ravel Distribuidora Ltda|60,0000|N|60,0000|01012026|31122026|",
+        "|K200|01|S|1|1||ATIVO|",
+        "|K200|01|S|2|1.01|1|Disponível|",
+        "|K200|01|A|3|1.01.01|1.01|Bancos|",
+        "|K210|0001|1.1.01|",
+        "|K210|0002|1.1.01|",
+        "|K200|02|S|1|2||PASSIVO|",
+        "|K200|02|S|2|2.01|2|Circulante|",
+        "|K200|02|A|3|2.01.01|2.01|Fornecedores|",
+        "|K210|0001|2.1.01|",
+        "|K300|1.01.01|130000,00|D|1500,00|D|128500,00|D|",
+        "|K310|0001|1500,00|D|",
+        "|K315|0002|2.01.01|1500,00|C|",
+        "|K300|2.01.01|66300,00|C|1500,00|C|64800,00|C|",
+        "|K310|0002|1500,00|C|",
+        "|K315|0001|1.01.01|1500,00|D|",
+    };
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].rfind("|0000|", 0) == 0) linhas[i].replace(linhas[i].rfind("|N|N|"), 5, "|N|S|");
+        if (linhas[i] == "|K001|1|") {
+            linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(i));
+            linhas.insert(linhas.begin() + static_cast<std::ptrdiff_t>(i), blocoK.begin(), blocoK.end());
+            break;
+        }
     }
     return linhas;
 }

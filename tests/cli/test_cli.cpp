@@ -917,17 +917,15 @@ TEST(TabelaDoPrograma, TheHierarchyCoversTheTableInItsOrder) {
 namespace {
 
 // The layout-9 example as the library writes it: the script's lines sent through
-// RegistroLinha ("*" in QTD_LIN, like an empty count, filled in by the library).
-std::vector<std::string> LivroNove(const std::string& pasta) {
+// RegistroLinha ("*" in QTD_LIN, like an empty count, filled in by the library); or the
+// example made a consolidated book (livro9::Consolidado).
+std::vector<std::string> LivroNove(const std::string& pasta, bool consolidado = false) {
     std::string saida = pasta + "/nove";
     fs::create_directories(saida);
     EXPECT_EQ(Inicia_SPED(saida.c_str(), (Exemplo + "/leiaute9/entrada").c_str()), 0);
-    for (std::string l : Divide(Le(Exemplo + "/leiaute9/roteiro.txt"), '\n')) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        if (l.empty() || l[0] == '#') continue;
-        for (size_t p; (p = l.find("|*|")) != std::string::npos;) l.replace(p, 3, "||");
-        EXPECT_EQ(RegistroLinha(l.c_str()), 0) << l;
-    }
+    auto linhas = livro9::LinhasDoRoteiro(Le(Exemplo + "/leiaute9/roteiro.txt"));
+    if (consolidado) linhas = livro9::Consolidado(linhas);
+    for (const std::string& l : linhas) EXPECT_EQ(RegistroLinha(l.c_str()), 0) << l;
     Finaliza_SPED();
     return LinhasCRLF(Le(saida + "/SPED.txt"));
 }
@@ -935,12 +933,14 @@ std::vector<std::string> LivroNove(const std::string& pasta) {
 }  // namespace
 
 TEST_F(Verificar, TheLayoutNineExampleHasNoFinding) {
-    auto linhas = LivroNove(pasta);
-    ASSERT_GT(linhas.size(), 500u);
-    Escreve(pasta + "/SPED9.txt", JuntaCRLF(linhas));
-    Execucao e = Roda("verificar '" + pasta + "/SPED9.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
-    EXPECT_EQ(e.codigo, 0) << e.saida;
-    EXPECT_EQ(e.saida, "verificar: 0 erro(s), 0 aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
+    for (bool consolidado : {false, true}) {
+        auto linhas = LivroNove(pasta, consolidado);
+        ASSERT_GT(linhas.size(), 500u);
+        Escreve(pasta + "/SPED9.txt", JuntaCRLF(linhas));
+        Execucao e = Roda("verificar '" + pasta + "/SPED9.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
+        EXPECT_EQ(e.codigo, 0) << e.saida;
+        EXPECT_EQ(e.saida, "verificar: 0 erro(s), 0 aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
+    }
 }
 
 namespace {
@@ -971,13 +971,14 @@ size_t Edita(std::vector<std::string>& linhas, const Edicao& d) {
 
 // The counts of a book of `total` lines with `n9900` lines 9900 (the example's: 553 and 37),
 // for a damage that adds or removes a line and is to give only its own finding.
-std::vector<Edicao> Recontado(int total, int n9900) {
-    const std::string t = std::to_string(total);
-    return {{"|I030|", "|553|", "|" + t + "|"},
-            {"|J900|", "|553|", "|" + t + "|"},
-            {"|9900|9900|", "|37|", "|" + std::to_string(n9900) + "|"},
-            {"|9990|", "|40|", "|" + std::to_string(n9900 + 3) + "|"},
-            {"|9999|", "|553|", "|" + t + "|"}};
+// `de` and `de9900`: those of the book damaged (the consolidated example's: 582 and 46).
+std::vector<Edicao> Recontado(int total, int n9900, int de = 553, int de9900 = 37) {
+    const std::string t = std::to_string(total), d = "|" + std::to_string(de) + "|";
+    return {{"|I030|", d, "|" + t + "|"},
+            {"|J900|", d, "|" + t + "|"},
+            {"|9900|9900|", "|" + std::to_string(de9900) + "|", "|" + std::to_string(n9900) + "|"},
+            {"|9990|", "|" + std::to_string(de9900 + 3) + "|", "|" + std::to_string(n9900 + 3) + "|"},
+            {"|9999|", d, "|" + t + "|"}};
 }
 
 // The edits one after the other.
@@ -986,19 +987,41 @@ std::vector<Edicao> Mais(std::vector<Edicao> a, const std::vector<Edicao>& b) {
     return a;
 }
 
+// A damage of a copy of a good book and the findings it gives: `achado` holds them one a
+// line, each without its "linha N " (N: the damaged line, or `onde` when set) unless it names
+// its own line. An edit may add lines (a "\r\n" in `para`).
+struct DanoNove {
+    Edicao dano;
+    std::string achado;
+    std::vector<Edicao> ajustes = {};  // edits that keep the rest of the book true
+    std::string onde = {};
+};
+
+void ConfereDanos(const std::string& pasta, const std::vector<std::string>& bom, const std::vector<DanoNove>& casos) {
+    for (const DanoNove& c : casos) {
+        auto linhas = bom;
+        size_t numero = Edita(linhas, c.dano);
+        for (const Edicao& a : c.ajustes) Edita(linhas, a);
+        linhas = LinhasCRLF(JuntaCRLF(linhas));
+        Escreve(pasta + "/d.txt", JuntaCRLF(linhas));
+        Execucao e = teste::Executa("'" + Programa + "' verificar '" + pasta + "/d.txt' --entrada '" + Exemplo + "/leiaute9/entrada'", pasta);
+        std::string esperado;
+        size_t erros = 0, avisos = 0;
+        for (const std::string& a : Divide(c.achado, '\n')) {
+            ++(a.find(": aviso: ") != std::string::npos ? avisos : erros);
+            esperado += (a.starts_with("linha ") ? "" : "linha " + (c.onde.empty() ? std::to_string(numero) : c.onde) + " ") + a + "\n";
+        }
+        EXPECT_EQ(e.codigo, erros ? 1 : 0) << c.dano.para;
+        EXPECT_EQ(e.saida, esperado + "verificar: " + std::to_string(erros) + " erro(s), " + std::to_string(avisos) +
+                               " aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
+    }
+}
+
 }  // namespace
 
-// Each damage of a copy of the layout-9 example gives exactly its findings: `achado` holds
-// them one a line, each without its "linha N " (N: the damaged line, or `onde` when set)
-// unless it names its own line. An edit may add lines (a "\r\n" in `para`).
+// Each damage of a copy of the layout-9 example gives exactly its findings.
 TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
-    const auto bom = LivroNove(pasta);
-    struct Caso {
-        Edicao dano;
-        std::string achado;
-        std::vector<Edicao> ajustes = {};  // edits that keep the rest of the book true
-        std::string onde = {};
-    } casos[] = {
+    ConfereDanos(pasta, LivroNove(pasta), {
         {{"|0990|", "|0990|", "|0990|1"}, "0990 QTD_LIN_0: erro: QTD_LIN_0 110; o bloco 0 tem 10 linha(s) [REGRA_QTD_LIN_BLOCO0]"},
         {{"|I990|", "|I990|", "|I990|1"}, "I990 QTD_LIN_I: erro: QTD_LIN_I 1461; o bloco I tem 461 linha(s) [REGRA_QTD_LIN_BLOCOI]"},
         {{"|J990|", "|J990|", "|J990|1"}, "J990 QTD_LIN_J: erro: QTD_LIN_J 140; o bloco J tem 40 linha(s) [REGRA_QTD_LIN_BLOCOJ]"},
@@ -1178,22 +1201,44 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         {{"|0000|", "31122026", "31122019"},
          "0000 DT_FIN: erro: o 0000 tem os campos do leiaute 9, e DT_FIN 31122019 não é de 2020 em diante: o livro não é "
          "reproduzido na biblioteca [REGRA_LEIAUTE_DO_PERIODO]"},
-    };
-    for (const Caso& c : casos) {
-        auto linhas = bom;
-        size_t numero = Edita(linhas, c.dano);
-        for (const Edicao& a : c.ajustes) Edita(linhas, a);
-        linhas = LinhasCRLF(JuntaCRLF(linhas));
-        Escreve(pasta + "/d.txt", JuntaCRLF(linhas));
-        Execucao e = Roda("verificar '" + pasta + "/d.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
-        std::string esperado;
-        size_t erros = 0, avisos = 0;
-        for (const std::string& a : Divide(c.achado, '\n')) {
-            ++(a.find(": aviso: ") != std::string::npos ? avisos : erros);
-            esperado += (a.starts_with("linha ") ? "" : "linha " + (c.onde.empty() ? std::to_string(numero) : c.onde) + " ") + a + "\n";
-        }
-        EXPECT_EQ(e.codigo, erros ? 1 : 0) << c.dano.para;
-        EXPECT_EQ(e.saida, esperado + "verificar: " + std::to_string(erros) + " erro(s), " + std::to_string(avisos) +
-                               " aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
-    }
+    });
+}
+
+// Block K of the consolidated example: each company with its events, each event with its
+// participants, each elimination with its parts and their counterparts.
+TEST_F(Verificar, LayoutNineConsolidatedDamagesGiveTheirFindings) {
+    ConfereDanos(pasta, LivroNove(pasta, true), {
+        {{"|K100|01058|0001|", "|S|100", "|N|100"},
+         "K100 EVENTO: erro: empresa sem evento societário (EVENTO N) com 1 K110 [REGRA_REGISTRO_OBRIGATORIO_K110]"},
+        {{"|K100|01058|0002|", "|N|60", "|S|60"},
+         "K100 EVENTO: erro: empresa com evento societário (EVENTO S) sem K110 [REGRA_REGISTRO_OBRIGATORIO_K110]"},
+        {{"|K100|01058|0001|", "|23456789|", "|23456788|"},
+         "K100 CNPJ: erro: nenhuma empresa consolidada (K100) tem a raiz do CNPJ do 0000 (23456789) "
+         "[REGRA_OBRIGATORIO_K100_CNPJ_0000]",
+         {}, "-"},
+        {{"|K110|", "|1|01", "|7|01"},
+         "linha 516 K115 COND_PART: erro: condição 2 do participante num evento 7 [REGRA_CONDICAO_COMPATIVEL]\n"
+         "K110 EVENTO: erro: evento 7 com 1 empresa(s) participante(s) (K115) [REGRA_REGISTRO_NAO_DEVE_EXISTIR_K115]"},
+        {{"|K115|", "|2|60", "|3|60"}, "K115 COND_PART: erro: condição 3 do participante num evento 1 [REGRA_CONDICAO_COMPATIVEL]"},
+        {{"|K115|", "", ""},
+         "linha 515 K110 EVENTO: erro: evento 1 sem empresas participantes (K115) [REGRA_REGISTRO_OBRIGATORIO_K115]",
+         Mais(Recontado(580, 45, 582, 46), {{"|9900|K115|", "", ""}, {"|K990|", "|22|", "|21|"}})},
+        {{"|K115|", "", "2"},
+         "linha 515 K110 EVENTO: erro: os percentuais dos participantes (K115) somam 120,0000, acima de 100 "
+         "[REGRA_SOMATORIO_PER_EVT_K115]",
+         Mais(Recontado(583, 46, 582, 46), {{"|9900|K115|", "|1|", "|2|"}, {"|K990|", "|22|", "|23|"}})},
+        {{"|K310|0001|", "|1500,00|", "|1400,00|"},
+         "linha 527 K300 VAL_EL: erro: valor eliminado 1500,00 D; as parcelas (K310) somam 1400,00 D "
+         "[REGRA_SOMATORIO_VALOR_ELIMINACOES]\n"
+         "K310 VALOR: erro: parcela 1400,00 D e contrapartidas (K315) 1500,00 C não somam zero "
+         "[REGRA_SOMATORIO_VALOR_CONTRAPARTIDA]"},
+        {{"|K310|0001|", "", ""},
+         "linha 527 K300 VAL_EL: erro: eliminação de 1500,00 D sem parcelas (K310) [REGRA_OBRIGATORIEDADE_K310]",
+         Mais(Recontado(580, 46, 582, 46),
+              {{"|K315|0002|", "", ""}, {"|9900|K310|", "|2|", "|1|"}, {"|9900|K315|", "|2|", "|1|"}, {"|K990|", "|22|", "|20|"}})},
+        {{"|K315|0002|", "|1500,00|", "|1400,00|"},
+         "linha 528 K310 VALOR: erro: parcela 1500,00 D e contrapartidas (K315) 1400,00 C não somam zero "
+         "[REGRA_SOMATORIO_VALOR_CONTRAPARTIDA]"},
+        {{"|K315|0002|", "|2.01.01|", "|2.01.02|"}, "K315 COD_CONTRA: erro: conta 2.01.02 sem K300 [REGRA_EXISTE_COD_CTA_K300]"},
+    });
 }
