@@ -122,7 +122,60 @@ constexpr Regra Contrapartidas{"REGRA_SOMATORIO_VALOR_CONTRAPARTIDA", "9", E, "K
                                "parcela (K310) e suas contrapartidas (K315) somam zero"};
 constexpr Regra ContaDaContrapartida{"REGRA_EXISTE_COD_CTA_K300", "9", E, "K315", "COD_CONTRA",
                                      "conta da contrapartida consolidada num K300"};
+// The same sums in a book with a functional currency (IDENT_MF S), over the fields that
+// I020 adds with the suffix _MF (amounts in that currency converted to reais).
+constexpr Regra ValorDebMf{"REGRA_VALIDACAO_VALOR_DEB_MF", "9", E, "I155,I250", "VL_DEB_MF",
+                           "débitos em moeda funcional do período iguais às partidas a débito da conta (VL_DC_MF)"};
+constexpr Regra ValorCredMf{"REGRA_VALIDACAO_VALOR_CRED_MF", "9", E, "I155,I250", "VL_CRED_MF",
+                            "créditos em moeda funcional do período iguais às partidas a crédito da conta (VL_DC_MF)"};
+constexpr Regra SomaInicialMf{"REGRA_VALIDACAO_SOMA_SALDO_INICIAL_MF", "9", E, "I150,I155", "VL_SLD_INI_MF,IND_DC_INI_MF",
+                              "nos livros G e R, os saldos iniciais em moeda funcional do período somam zero"};
+constexpr Regra SomaFinalMf{"REGRA_VALIDACAO_SOMA_SALDO_FINAL_MF", "9", E, "I150,I155", "VL_SLD_FIN_MF,IND_DC_FIN_MF",
+                            "nos livros G e R, os saldos finais em moeda funcional do período somam zero"};
+constexpr Regra DebitosCreditosMf{"REGRA_VALIDACAO_DEB_DIF_CRED_MF", "9", E, "I150,I155", "VL_DEB_MF,VL_CRED_MF",
+                                  "nos livros G e R, os débitos em moeda funcional do período somam o mesmo que os créditos"};
+constexpr Regra SomaI157Mf{"REGRA_VALIDA_SLD_INI_SOMA_SLD_INI_I157_MF", "9", E, "I155,I157", "VL_SLD_INI_MF,IND_DC_INI_MF",
+                           "saldo inicial em moeda funcional igual à soma dos transferidos (I157) abaixo dele"};
+constexpr Regra SaldoZeradoMf{"REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO_MF", "9", E, "I155",
+                              "VL_SLD_INI_MF,VL_DEB_MF,VL_CRED_MF,VL_SLD_FIN_MF",
+                              "saldo periódico traz algum valor em moeda funcional diferente de zero"};
+constexpr Regra TudoZerado{"REGRA_SALDOS_PERIODICOS_DIFERENTE_ZERO", "9", Severidade::Aviso, "I155",
+                           "VL_SLD_INI,VL_DEB,VL_CRED,VL_SLD_FIN,VL_SLD_INI_MF,VL_DEB_MF,VL_CRED_MF,VL_SLD_FIN_MF",
+                           "com moeda funcional, saldo periódico traz algum valor, em reais ou em moeda funcional, diferente de zero"};
+constexpr Regra ContaResultadoMf{"REGRA_VALIDACAO_CONTA_RESULTADO_MF", "9", E, "I355,I155", "VL_SLD_FIN_MF",
+                                 "conta de resultado com saldo final em moeda funcional zero no período da data de apuração"};
+constexpr Regra SaldoContaMf{"REGRA_VALIDACAO_SALDO_CONTA_MF", "9", E, "I355,I200", "VL_CTA_MF,IND_DC_MF",
+                             "saldo antes do encerramento em moeda funcional igual aos lançamentos de encerramento da conta"};
+constexpr Regra VlLctoCredMf{"REGRA_VALIDACAO_VL_LCTO_CRED_MF", "9", E, "I200,I250", "VL_LCTO_MF",
+                             "fora do livro A, partidas a crédito em moeda funcional somam o valor do lançamento nela"};
+constexpr Regra Auxiliar{"REGRA_VALIDACAO_VL_LCTO_ESC_AUXILIAR", "9", Severidade::Aviso, "I200,I250", "VL_LCTO",
+                         "no livro A, as partidas a débito ou as a crédito somam o valor do lançamento"};
+constexpr Regra AuxiliarMf{"REGRA_VALIDACAO_VL_LCTO_ESC_MF", "9", Severidade::Aviso, "I200,I250", "VL_LCTO_MF",
+                           "no livro A, as partidas a débito ou as a crédito em moeda funcional somam o valor do lançamento nela"};
+constexpr Regra BalancoMf{"REGRA_VALIDA_BALANCO_SALDO_FIN_MF", "9", E, "J100", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
+                          "com moeda funcional, linha de detalhe do balanço igual aos saldos finais em moeda funcional das contas aglutinadas nela"};
+constexpr Regra BalancoInicialMf{"REGRA_VALIDA_BALANCO_SALDO_INI_MF", "9", Severidade::Aviso, "J100", "COD_AGL,VL_CTA_INI,IND_DC_CTA_INI",
+                                 "com moeda funcional, linha de detalhe do balanço igual aos saldos iniciais em moeda funcional das contas aglutinadas nela"};
+constexpr Regra DreMf{"REGRA_VALIDA_SALDO_COM_DRE_MF", "9", E, "J150", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
+                      "com moeda funcional, linha de detalhe da DRE igual aos saldos em moeda funcional antes do encerramento das contas aglutinadas nela"};
+constexpr Regra DmplIniMf{"REGRA_VALIDA_DMPL_COM_SALDO_INI_MF", "9", Severidade::Aviso, "J210", "COD_AGL,VL_CTA_INI,IND_DC_CTA_INI",
+                          "com moeda funcional, saldo inicial da linha da DMPL ou DLPA igual aos das contas aglutinadas nela"};
+constexpr Regra DmplFinMf{"REGRA_VALIDA_DMPL_COM_SALDO_FIN_MF", "9", E, "J210", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
+                          "com moeda funcional, saldo final da linha da DMPL ou DLPA igual aos das contas aglutinadas nela"};
 }  // namespace r
+
+// Each rule of the ledger in reais (0) and in the functional currency (1); none where the
+// manual names none.
+using DuasMoedas = const Regra* const[2];
+constexpr DuasMoedas ValorDeb{&ambos::ValorDeb, &r::ValorDebMf}, ValorCred{&ambos::ValorCred, &r::ValorCredMf},
+    SomaInicial{&r::SomaInicial, &r::SomaInicialMf}, SomaFinal{&r::SomaFinal, &r::SomaFinalMf},
+    DebitosCreditos{&r::DebitosCreditos, &r::DebitosCreditosMf}, SomaI157{&r::SomaI157, &r::SomaI157Mf},
+    ContaResultado{&r::ContaResultado, &r::ContaResultadoMf}, SaldoConta{&r::SaldoConta, &r::SaldoContaMf},
+    VlLctoDeb{&ambos::VlLctoDeb, nullptr}, VlLctoCred{&ambos::VlLctoCred, &r::VlLctoCredMf}, Auxiliar{&r::Auxiliar, &r::AuxiliarMf},
+    Balanco{&r::Balanco, &r::BalancoMf}, BalancoInicial{&r::BalancoInicial, &r::BalancoInicialMf}, Dre{&r::Dre, &r::DreMf},
+    DmplIni{&r::DmplIni, &r::DmplIniMf}, DmplFin{&r::DmplFin, &r::DmplFinMf};
+// How a text names the amounts of each ledger.
+std::string Em(size_t m) { return m ? " em moeda funcional" : ""; }
 
 constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r::BlocoK,        &r::Bloco9,
                                      &r::Arquivo, &r::Termos,   &r::QtdRegBlc, &r::Sem9900,     &r::Duplo9900,
@@ -135,7 +188,10 @@ constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r:
                                      &r::BalancoInicial, &r::NiveisDre, &r::DmplIni, &r::DmplFin, &r::FatosJ215,
                                      &r::ComEventos, &r::EmpresaDoLivro, &r::ComParticipantes, &r::SemParticipantes,
                                      &r::Percentuais, &r::Condicao, &r::ComParcelas, &r::Eliminacoes, &r::Contrapartidas,
-                                     &r::ContaDaContrapartida};
+                                     &r::ContaDaContrapartida, &r::ValorDebMf, &r::ValorCredMf, &r::SomaInicialMf,
+                                     &r::SomaFinalMf, &r::DebitosCreditosMf, &r::SomaI157Mf, &r::SaldoZeradoMf, &r::TudoZerado,
+                                     &r::ContaResultadoMf, &r::SaldoContaMf, &r::VlLctoCredMf, &r::Auxiliar, &r::AuxiliarMf,
+                                     &r::BalancoMf, &r::BalancoInicialMf, &r::DreMf, &r::DmplIniMf, &r::DmplFinMf};
 
 // The fields of each record after REG, by name.
 const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes() {
@@ -203,12 +259,26 @@ struct Regras9::Estado {
     std::vector<std::string_view> campos;
     const std::vector<std::string_view>* nomes = nullptr;
 
-    // The field of the current line by name; empty when the record has no such field.
+    const std::vector<std::string>* extras = nullptr;  // the fields I020 adds to the record
+
+    // The field of the current line by name, its own or one I020 adds; empty when the
+    // record has no such field.
     std::string_view F(std::string_view nome) const {
         for (size_t i = 0; i < nomes->size(); ++i)
             if ((*nomes)[i] == nome) return campos[i];
+        for (size_t i = 0; extras && i < extras->size() && nomes->size() + i < campos.size(); ++i)
+            if ((*extras)[i] == nome) return campos[nomes->size() + i];
         return {};
     }
+    // The field of ledger m: the name itself in reais, with _MF in the functional currency.
+    std::string nomeMf;
+    std::string_view F(size_t m, std::string_view nome) {
+        if (!m) return F(nome);
+        nomeMf.assign(nome);
+        nomeMf += "_MF";
+        return F(nomeMf);
+    }
+    std::unordered_map<std::string, std::vector<std::string>> declarados;  // I020: record, its added fields in order
     void Acha(const Regra& regra, size_t linha, std::string_view registro, std::string_view campo, std::string texto,
               bool final = false) {
         achados.Acha(regra, linha, registro, campo, std::move(texto), final);
@@ -230,9 +300,13 @@ struct Regras9::Estado {
         long ini, fim;
         size_t linha;  // its I150
         int mes, ano;  // of its start
-        // The sums of its balances (signed, debit positive), while every one is readable.
-        long long ini_ = 0, fim_ = 0, deb = 0, cred = 0;
-        bool legivel = true, comSaldos = false, comI157 = false;
+        // The sums of its balances (signed, debit positive) in each ledger, while every one
+        // is readable.
+        struct Somas {
+            long long ini = 0, fim = 0, deb = 0, cred = 0;
+            bool legivel = true;
+        } somas[2];
+        bool comSaldos = false, comI157 = false;
     };
     std::vector<Periodo> periodos;
     std::unordered_map<std::string, uint32_t> contas;  // COD_CTA and COD_CCUS, joined
@@ -240,24 +314,28 @@ struct Regras9::Estado {
         size_t linha;
         long long deb, cred;
     };
-    // The final balances and the closing postings (signed) per period, for each account with
-    // its cost centre and for the account as a whole (its Conta with TodoCentro).
+    // The initial and final balances and the closing postings (signed) per period, for each
+    // account with its cost centre and for the account as a whole (its Conta with
+    // TodoCentro); each in the ledger in reais and, with a functional currency, in its own.
     static constexpr std::string_view TodoCentro = "|";  // no field holds a '|'
-    std::unordered_map<uint64_t, long long> finais, iniciais, encerradoNoPeriodo;
-    std::unordered_map<uint64_t, Saldo> saldos;
+    size_t moedas = 1;  // 2 with IDENT_MF S
     struct Movimento {
         size_t linha;  // the first posting
         long long deb = 0, cred = 0;
     };
-    std::unordered_map<uint64_t, Movimento> movimentos;
+    struct Razao {
+        std::unordered_map<uint64_t, long long> finais, iniciais, encerradoNoPeriodo, encerramentos;
+        std::unordered_map<uint64_t, Saldo> saldos;
+        std::unordered_map<uint64_t, Movimento> movimentos;
+    } razao[2];
     std::unordered_map<uint32_t, std::pair<size_t, long long>> finalAnterior;  // account: period and final balance
 
     // The open balance, for the I157 lines under it.
     struct SaldoAberto {
         size_t linha = 0;
-        bool zerado = false, comI157 = false, legivel = true;
-        std::optional<long long> ini;
-        long long transferido = 0;
+        bool zerado[2] = {false, false}, comI157 = false, legivel[2] = {true, true};
+        std::optional<long long> ini[2];
+        long long transferido[2] = {0, 0};
     } saldoAberto;
 
     // The book: its dates, kind (I010 IND_ESC) and the end of its financial year (I030).
@@ -278,21 +356,20 @@ struct Regras9::Estado {
     bool auxiliar = false;  // book kind A: entries need not balance
     struct Lancamento {
         size_t linha = 0;
-        std::optional<long long> valor;
-        long long deb = 0, cred = 0;
+        std::optional<long long> valor[2];
+        long long deb[2] = {0, 0}, cred[2] = {0, 0};
         size_t debitos = 0, creditos = 0;  // postings of each side
         std::optional<Data> data;
         bool encerramento = false, normal = false;
         size_t periodo = static_cast<size_t>(-1);
     } lancamento;
-    std::unordered_map<uint64_t, long long> encerramentos;
     std::unordered_set<long> datasDeEncerramento;
     std::optional<Data> apuracao;
     bool apuracaoSemEncerramento = false;  // the I350 has no closing entry: its I355 lines are its finding's
     std::unordered_set<long> datasDeApuracao, fimDasDemonstracoes;
 
     // Statements: what each code of aggregation gathers (I052), and the statements' period.
-    bool emReais = true;  // IDENT_MF N: the statements are checked against the balances in reais
+    bool emReais = true;  // IDENT_MF N: the statements are checked against the balances in reais, else in the other ledger
     std::string contaDoPlano;  // the COD_CTA of the I050 that the next I052 lines follow
     std::unordered_map<std::string, std::vector<uint32_t>> aglutinadas;  // COD_AGL: accounts (Conta)
     std::optional<Data> inicioDem, fimDem;
@@ -387,13 +464,17 @@ struct Regras9::Estado {
     void FechaLancamento() {
         Lancamento& l = lancamento;
         if (!l.linha) return;
-        if (l.valor && !auxiliar) {
-            if (l.deb != *l.valor)
-                Acha(ambos::VlLctoDeb, l.linha, "I200", "VL_LCTO",
-                     "valor do lançamento " + Reais(*l.valor) + "; as partidas a débito somam " + Reais(l.deb));
-            if (l.cred != *l.valor)
-                Acha(ambos::VlLctoCred, l.linha, "I200", "VL_LCTO",
-                     "valor do lançamento " + Reais(*l.valor) + "; as partidas a crédito somam " + Reais(l.cred));
+        for (size_t m = 0; m < moedas; ++m) {
+            if (!l.valor[m]) continue;
+            const std::string campo = m ? "VL_LCTO_MF" : "VL_LCTO", valor = "valor do lançamento" + Em(m) + " " + Reais(*l.valor[m]);
+            if (auxiliar && l.deb[m] != *l.valor[m] && l.cred[m] != *l.valor[m])
+                Acha(*Auxiliar[m], l.linha, "I200", campo,
+                     valor + "; as partidas a débito somam " + Reais(l.deb[m]) + " e as a crédito " + Reais(l.cred[m]));
+            if (auxiliar) continue;
+            if (VlLctoDeb[m] && l.deb[m] != *l.valor[m])
+                Acha(*VlLctoDeb[m], l.linha, "I200", campo, valor + "; as partidas a débito somam " + Reais(l.deb[m]));
+            if (l.cred[m] != *l.valor[m])
+                Acha(*VlLctoCred[m], l.linha, "I200", campo, valor + "; as partidas a crédito somam " + Reais(l.cred[m]));
         }
         if (l.normal && l.debitos > 1 && l.creditos > 1)
             Acha(r::QuartaFormula, l.linha, "I200", "IND_LCTO",
@@ -406,13 +487,19 @@ struct Regras9::Estado {
     void FechaSaldo() {
         SaldoAberto& s = saldoAberto;
         if (!s.linha) return;
-        if (s.comI157 && s.legivel && s.ini && *s.ini != s.transferido)
-            Acha(r::SomaI157, s.linha, "I155", "VL_SLD_INI",
-                 "saldo inicial " + cli::Saldo(*s.ini) + "; os saldos transferidos (I157) abaixo dele somam " +
-                     cli::Saldo(s.transferido));
-        if (!s.comI157 && s.zerado)
+        for (size_t m = 0; m < moedas; ++m)
+            if (s.comI157 && s.legivel[m] && s.ini[m] && *s.ini[m] != s.transferido[m])
+                Acha(*SomaI157[m], s.linha, "I155", m ? "VL_SLD_INI_MF" : "VL_SLD_INI",
+                     "saldo inicial" + Em(m) + " " + cli::Saldo(*s.ini[m]) + "; os saldos transferidos (I157) abaixo dele somam " +
+                         cli::Saldo(s.transferido[m]));
+        if (!s.comI157 && s.zerado[0])
             Acha(r::SaldoZerado, s.linha, "I155", "VL_SLD_INI",
                  "saldo inicial, débitos, créditos e saldo final todos zero, sem I157");
+        if (moedas > 1 && s.zerado[1])
+            Acha(r::SaldoZeradoMf, s.linha, "I155", "VL_SLD_INI_MF",
+                 "saldo inicial, débitos, créditos e saldo final em moeda funcional todos zero");
+        if (moedas > 1 && s.zerado[0] && s.zerado[1])
+            Acha(r::TudoZerado, s.linha, "I155", "VL_SLD_INI", "todos os valores, em reais e em moeda funcional, zero");
         s = {};
     }
 
@@ -432,12 +519,12 @@ struct Regras9::Estado {
     // start; before the closing, the final balances less the closing postings of the
     // statements' periods. Nothing when an account has no balance in that period.
     enum class Momento { Inicial, Final, AntesDoEncerramento };
-    std::optional<long long> Aglutinado(std::string_view agl, Momento m) {
+    std::optional<long long> Aglutinado(std::string_view agl, Momento m, const Razao& z) {
         if (!inicioDem || !fimDem) return std::nullopt;
         auto a = aglutinadas.find(std::string(agl));
         size_t p = PeriodoDe(m == Momento::Inicial ? inicioDem->serial : fimDem->serial);
         if (a == aglutinadas.end() || p == static_cast<size_t>(-1)) return std::nullopt;
-        const auto& saldosDe = m == Momento::Inicial ? iniciais : finais;
+        const auto& saldosDe = m == Momento::Inicial ? z.iniciais : z.finais;
         long long soma = 0;
         for (uint32_t conta : a->second) {
             auto f = saldosDe.find(Chave(p, conta));
@@ -445,18 +532,20 @@ struct Regras9::Estado {
             soma += f->second;
             for (size_t q = 0; m == Momento::AntesDoEncerramento && q < periodos.size(); ++q)
                 if (periodos[q].ini >= inicioDem->serial && periodos[q].fim <= fimDem->serial)
-                    if (auto e = encerradoNoPeriodo.find(Chave(q, conta)); e != encerradoNoPeriodo.end()) soma -= e->second;
+                    if (auto e = z.encerradoNoPeriodo.find(Chave(q, conta)); e != z.encerradoNoPeriodo.end()) soma -= e->second;
         }
         return soma;
     }
-    // A statement line (J100, J150, J210) against the balances of the accounts aggregated in it.
-    void ContraAglutinadas(const Regra& regra, Momento m, std::string_view campo, std::string_view indicador) {
+    // A statement line (J100, J150, J210) against the balances of the accounts aggregated in
+    // it: in reais, or in the functional currency in a book that has one.
+    void ContraAglutinadas(const DuasMoedas& regras, Momento m, std::string_view campo, std::string_view indicador) {
+        const Regra& regra = *regras[emReais ? 0 : 1];
         auto valor = Assinado(F(campo), F(indicador));
-        auto soma = Aglutinado(F("COD_AGL"), m);
+        auto soma = Aglutinado(F("COD_AGL"), m, razao[emReais ? 0 : 1]);
         if (!valor || !soma || *soma == *valor) return;
         const char* quais = m == Momento::Inicial ? "iniciais" : m == Momento::Final ? "finais" : "antes do encerramento";
         Acha(regra, numero, codigo, campo,
-             "a linha " + std::string(F("COD_AGL")) + " vale " + cli::Saldo(*valor) + " e os saldos " + quais +
+             "a linha " + std::string(F("COD_AGL")) + " vale " + cli::Saldo(*valor) + " e os saldos" + Em(!emReais) + " " + quais +
                  " das contas aglutinadas nela (I052) somam " + cli::Saldo(*soma));
     }
 
@@ -631,9 +720,9 @@ void Regras9::Estado::LinhaDoBalanco() {
     auto ini = Assinado(F("VL_CTA_INI"), F("IND_DC_CTA_INI")), fin = Assinado(F("VL_CTA_FIN"), F("IND_DC_CTA_FIN"));
     const std::string_view grupo = F("IND_GRP_BAL");
     const bool detalhe = F("IND_COD_AGL") == "D";
-    if (emReais && detalhe) {
-        ContraAglutinadas(r::Balanco, Momento::Final, "VL_CTA_FIN", "IND_DC_CTA_FIN");
-        ContraAglutinadas(r::BalancoInicial, Momento::Inicial, "VL_CTA_INI", "IND_DC_CTA_INI");
+    if (detalhe) {
+        ContraAglutinadas(Balanco, Momento::Final, "VL_CTA_FIN", "IND_DC_CTA_FIN");
+        ContraAglutinadas(BalancoInicial, Momento::Inicial, "VL_CTA_INI", "IND_DC_CTA_INI");
     }
     Agrega(dem.j100, ini, fin);
     if (grupo != "A" && grupo != "P") return;
@@ -690,6 +779,7 @@ void Regras9::Estado::Linha() {
     }
     if (c == "0000") {
         emReais = F("IDENT_MF") != "S";
+        moedas = emReais ? 1 : 2;
         inicioLivro = LeData(F("DT_INI"));
         inicioDoLivro = F("DT_INI");
         raizDoLivro = F("CNPJ").substr(0, 8);
@@ -725,16 +815,16 @@ void Regras9::Estado::Linha() {
     if (c == "J150") {
         ++dem.resultado;
         // Without the closing entry its I350 asks for, the balances before the closing are unknown.
-        if (emReais && F("IND_COD_AGL") == "D" && !apuracaoSemEncerramento)
-            ContraAglutinadas(r::Dre, Momento::AntesDoEncerramento, "VL_CTA_FIN", "IND_DC_CTA_FIN");
+        if (F("IND_COD_AGL") == "D" && !apuracaoSemEncerramento)
+            ContraAglutinadas(Dre, Momento::AntesDoEncerramento, "VL_CTA_FIN", "IND_DC_CTA_FIN");
         Agrega(dem.j150, 0, DaDemonstracao(F("VL_CTA_FIN"), F("IND_DC_CTA_FIN")));
         return;
     }
     if (c == "J210") {
         dmpl = {numero, Assinado(F("VL_CTA_INI"), F("IND_DC_CTA_INI")), Assinado(F("VL_CTA_FIN"), F("IND_DC_CTA_FIN"))};
-        if (emReais && daPropria) {
-            ContraAglutinadas(r::DmplIni, Momento::Inicial, "VL_CTA_INI", "IND_DC_CTA_INI");
-            ContraAglutinadas(r::DmplFin, Momento::Final, "VL_CTA_FIN", "IND_DC_CTA_FIN");
+        if (daPropria) {
+            ContraAglutinadas(DmplIni, Momento::Inicial, "VL_CTA_INI", "IND_DC_CTA_INI");
+            ContraAglutinadas(DmplFin, Momento::Final, "VL_CTA_FIN", "IND_DC_CTA_FIN");
         }
         return;
     }
@@ -742,6 +832,10 @@ void Regras9::Estado::Linha() {
         if (!dmpl.linha) return;
         if (auto v = DaDemonstracao(F("VL_FAT_CONT"), F("IND_DC_FAT"))) dmpl.fatos += *v;
         else dmpl.legivel = false;
+        return;
+    }
+    if (c == "I020") {
+        declarados[std::string(F("REG_COD"))].emplace_back(F("CAMPO"));
         return;
     }
     if (c == "I010") {
@@ -757,42 +851,51 @@ void Regras9::Estado::Linha() {
     if (c == "I155") {
         if (periodos.empty()) return;
         size_t p = periodos.size() - 1;
-        uint32_t conta = Conta(F("COD_CTA"), F("COD_CCUS"));
-        auto ini = Assinado(F("VL_SLD_INI"), F("IND_DC_INI")), fin = Assinado(F("VL_SLD_FIN"), F("IND_DC_FIN"));
-        auto deb = Valor(F("VL_DEB")), cred = Valor(F("VL_CRED"));
-        if (deb && cred) saldos.try_emplace(Chave(p, conta), Saldo{numero, *deb, *cred});
-        saldoAberto = {numero, ini && fin && deb && cred && !*ini && !*fin && !*deb && !*cred, false, true, ini};
+        const uint32_t conta = Conta(F("COD_CTA"), F("COD_CCUS")), todo = Conta(F("COD_CTA"), TodoCentro);
         Periodo& per = periodos[p];
         per.comSaldos = true;
-        if (ini && fin && deb && cred) {
-            per.ini_ += *ini;
-            per.fim_ += *fin;
-            per.deb += *deb;
-            per.cred += *cred;
-        } else {
-            per.legivel = false;
-        }
-        if (ini) {
-            iniciais[Chave(p, conta)] += *ini;
-            iniciais[Chave(p, Conta(F("COD_CTA"), TodoCentro))] += *ini;
-        }
-        if (auto a = finalAnterior.find(conta); ini && a != finalAnterior.end() && a->second.first + 1 == p &&
-                                                a->second.second != *ini)
-            Acha(r::SaldoAnterior, numero, c, "VL_SLD_INI",
-                 "saldo inicial " + cli::Saldo(*ini) + "; o saldo final da conta no período anterior é " +
-                     cli::Saldo(a->second.second));
-        if (fin) {
-            finalAnterior[conta] = {p, *fin};
-            finais[Chave(p, conta)] += *fin;
-            finais[Chave(p, Conta(F("COD_CTA"), TodoCentro))] += *fin;
+        saldoAberto = {numero};
+        for (size_t m = 0; m < moedas; ++m) {
+            Razao& z = razao[m];
+            auto ini = Assinado(F(m, "VL_SLD_INI"), F(m, "IND_DC_INI")), fin = Assinado(F(m, "VL_SLD_FIN"), F(m, "IND_DC_FIN"));
+            auto deb = Valor(F(m, "VL_DEB")), cred = Valor(F(m, "VL_CRED"));
+            if (deb && cred) z.saldos.try_emplace(Chave(p, conta), Saldo{numero, *deb, *cred});
+            saldoAberto.zerado[m] = ini && fin && deb && cred && !*ini && !*fin && !*deb && !*cred;
+            saldoAberto.ini[m] = ini;
+            Periodo::Somas& soma = per.somas[m];
+            if (ini && fin && deb && cred) {
+                soma.ini += *ini;
+                soma.fim += *fin;
+                soma.deb += *deb;
+                soma.cred += *cred;
+            } else {
+                soma.legivel = false;
+            }
+            if (ini) {
+                z.iniciais[Chave(p, conta)] += *ini;
+                z.iniciais[Chave(p, todo)] += *ini;
+            }
+            if (fin) {
+                z.finais[Chave(p, conta)] += *fin;
+                z.finais[Chave(p, todo)] += *fin;
+            }
+            if (m) continue;
+            if (auto a = finalAnterior.find(conta); ini && a != finalAnterior.end() && a->second.first + 1 == p &&
+                                                    a->second.second != *ini)
+                Acha(r::SaldoAnterior, numero, c, "VL_SLD_INI",
+                     "saldo inicial " + cli::Saldo(*ini) + "; o saldo final da conta no período anterior é " +
+                         cli::Saldo(a->second.second));
+            if (fin) finalAnterior[conta] = {p, *fin};
         }
         return;
     }
     if (c == "I157") {
         if (!saldoAberto.linha) return;
         saldoAberto.comI157 = true;
-        if (auto v = Assinado(F("VL_SLD_INI"), F("IND_DC_INI"))) saldoAberto.transferido += *v;
-        else saldoAberto.legivel = false;
+        for (size_t m = 0; m < moedas; ++m) {
+            if (auto v = Assinado(F(m, "VL_SLD_INI"), F(m, "IND_DC_INI"))) saldoAberto.transferido[m] += *v;
+            else saldoAberto.legivel[m] = false;
+        }
         Periodo& per = periodos.back();
         if (!per.comI157 && inicioLivro && (per.mes != inicioLivro->mes || per.ano != inicioLivro->ano))
             Acha(r::MesI157, per.linha, "I150", "DT_INI",
@@ -805,7 +908,7 @@ void Regras9::Estado::Linha() {
     if (c == "I200") {
         lancamento.linha = numero;
         lancamento.normal = F("IND_LCTO") == "N";
-        lancamento.valor = Valor(F("VL_LCTO"));
+        for (size_t m = 0; m < moedas; ++m) lancamento.valor[m] = Valor(F(m, "VL_LCTO"));
         lancamento.data = LeData(F("DT_LCTO"));
         lancamento.encerramento = F("IND_LCTO") == "E";
         if (lancamento.encerramento && lancamento.data) datasDeEncerramento.insert(lancamento.data->serial);
@@ -813,22 +916,25 @@ void Regras9::Estado::Linha() {
         return;
     }
     if (c == "I250") {
-        auto v = Valor(F("VL_DC"));
-        std::string_view dc = F("IND_DC");
-        if (!v || (dc != "D" && dc != "C")) return;
-        if (lancamento.linha) {
-            (dc == "D" ? lancamento.deb : lancamento.cred) += *v;
-            ++(dc == "D" ? lancamento.debitos : lancamento.creditos);
-        }
-        if (lancamento.periodo == static_cast<size_t>(-1)) return;
-        uint32_t conta = Conta(F("COD_CTA"), F("COD_CCUS"));
-        Movimento& m = movimentos.try_emplace(Chave(lancamento.periodo, conta), Movimento{numero}).first->second;
-        (dc == "D" ? m.deb : m.cred) += *v;
-        if (lancamento.encerramento) {
-            const long long s = dc == "D" ? *v : -*v;
-            encerramentos[Chave(static_cast<uint64_t>(lancamento.data->serial), conta)] += s;
-            encerradoNoPeriodo[Chave(lancamento.periodo, conta)] += s;
-            encerradoNoPeriodo[Chave(lancamento.periodo, Conta(F("COD_CTA"), TodoCentro))] += s;
+        for (size_t m = 0; m < moedas; ++m) {
+            auto v = Valor(F(m, "VL_DC"));
+            std::string_view dc = F(m, "IND_DC");
+            if (!v || (dc != "D" && dc != "C")) continue;
+            if (lancamento.linha) {
+                (dc == "D" ? lancamento.deb[m] : lancamento.cred[m]) += *v;
+                if (!m) ++(dc == "D" ? lancamento.debitos : lancamento.creditos);
+            }
+            if (lancamento.periodo == static_cast<size_t>(-1)) continue;
+            Razao& z = razao[m];
+            const uint32_t conta = Conta(F("COD_CTA"), F("COD_CCUS"));
+            Movimento& mov = z.movimentos.try_emplace(Chave(lancamento.periodo, conta), Movimento{numero}).first->second;
+            (dc == "D" ? mov.deb : mov.cred) += *v;
+            if (lancamento.encerramento) {
+                const long long s = dc == "D" ? *v : -*v;
+                z.encerramentos[Chave(static_cast<uint64_t>(lancamento.data->serial), conta)] += s;
+                z.encerradoNoPeriodo[Chave(lancamento.periodo, conta)] += s;
+                z.encerradoNoPeriodo[Chave(lancamento.periodo, Conta(F("COD_CTA"), TodoCentro))] += s;
+            }
         }
         return;
     }
@@ -847,22 +953,25 @@ void Regras9::Estado::Linha() {
     if (c == "I355") {
         if (!apuracao) return;
         const uint32_t conta = Conta(F("COD_CTA"), F("COD_CCUS"));
-        // At the closing date, the end of its balance period, the account is closed.
-        if (size_t p = PeriodoDe(apuracao->serial); p != static_cast<size_t>(-1) && periodos[p].fim == apuracao->serial)
-            if (auto f = finais.find(Chave(p, conta)); f != finais.end() && f->second != 0)
-                Acha(r::ContaResultado, numero, c, "COD_CTA",
-                     "a conta " + std::string(F("COD_CTA")) + " tem saldo final " + cli::Saldo(f->second) +
-                         " (I155) no período da apuração; o encerramento a zera");
-        auto s = Assinado(F("VL_CTA"), F("IND_DC"));
-        if (!s || apuracaoSemEncerramento) return;
-        long long fechado = 0;
-        if (auto e = encerramentos.find(Chave(static_cast<uint64_t>(apuracao->serial), conta));
-            e != encerramentos.end())
-            fechado = e->second;
-        if (*s + fechado != 0)
-            Acha(r::SaldoConta, numero, c, "VL_CTA",
-                 "saldo antes do encerramento " + cli::Saldo(*s) + "; os lançamentos de encerramento da conta em " +
-                     std::string(F("COD_CTA")) + " somam " + cli::Saldo(fechado));
+        const size_t p = PeriodoDe(apuracao->serial);
+        for (size_t m = 0; m < moedas; ++m) {
+            const Razao& z = razao[m];
+            // At the closing date, the end of its balance period, the account is closed.
+            if (p != static_cast<size_t>(-1) && periodos[p].fim == apuracao->serial)
+                if (auto f = z.finais.find(Chave(p, conta)); f != z.finais.end() && f->second != 0)
+                    Acha(*ContaResultado[m], numero, c, "COD_CTA",
+                         "a conta " + std::string(F("COD_CTA")) + " tem saldo final" + Em(m) + " " + cli::Saldo(f->second) +
+                             " (I155) no período da apuração; o encerramento a zera");
+            auto s = Assinado(F(m, "VL_CTA"), F(m, "IND_DC"));
+            if (!s || apuracaoSemEncerramento) continue;
+            long long fechado = 0;
+            if (auto e = z.encerramentos.find(Chave(static_cast<uint64_t>(apuracao->serial), conta)); e != z.encerramentos.end())
+                fechado = e->second;
+            if (*s + fechado != 0)
+                Acha(*SaldoConta[m], numero, c, m ? "VL_CTA_MF" : "VL_CTA",
+                     "saldo antes do encerramento" + Em(m) + " " + cli::Saldo(*s) + "; os lançamentos de encerramento da conta em " +
+                         std::string(F("COD_CTA")) + " somam " + cli::Saldo(fechado));
+        }
         return;
     }
     if (c == "J930") {
@@ -893,18 +1002,20 @@ void Regras9::Estado::Fim() {
             Acha(r::ContaDaContrapartida, linha, "K315", "COD_CONTRA", "conta " + *conta + " sem K300", true);
     }
     // Each period's balances, in the books whose entries balance.
-    for (const Periodo& p : periodos) {
-        if (!p.comSaldos || !p.legivel || (livro != 'G' && livro != 'R')) continue;
-        if (p.ini_)
-            Acha(r::SomaInicial, p.linha, "I150", "DT_INI",
-                 "os saldos iniciais (I155) do período somam " + cli::Saldo(p.ini_) + ", não zero", true);
-        if (p.fim_)
-            Acha(r::SomaFinal, p.linha, "I150", "DT_FIN", "os saldos finais (I155) do período somam " + cli::Saldo(p.fim_) + ", não zero",
-                 true);
-        if (p.deb != p.cred)
-            Acha(r::DebitosCreditos, p.linha, "I150", "DT_INI",
-                 "os débitos (I155) do período somam " + Reais(p.deb) + " e os créditos " + Reais(p.cred), true);
-    }
+    for (const Periodo& p : periodos)
+        for (size_t m = 0; m < moedas; ++m) {
+            const Periodo::Somas& s = p.somas[m];
+            if (!p.comSaldos || !s.legivel || (livro != 'G' && livro != 'R')) continue;
+            if (s.ini)
+                Acha(*SomaInicial[m], p.linha, "I150", "DT_INI",
+                     "os saldos iniciais" + Em(m) + " (I155) do período somam " + cli::Saldo(s.ini) + ", não zero", true);
+            if (s.fim)
+                Acha(*SomaFinal[m], p.linha, "I150", "DT_FIN",
+                     "os saldos finais" + Em(m) + " (I155) do período somam " + cli::Saldo(s.fim) + ", não zero", true);
+            if (s.deb != s.cred)
+                Acha(*DebitosCreditos[m], p.linha, "I150", "DT_INI",
+                     "os débitos" + Em(m) + " (I155) do período somam " + Reais(s.deb) + " e os créditos " + Reais(s.cred), true);
+        }
     for (const Citacao& c : centrosCitados)
         if (!centros.contains(c.codigo))
             Acha(r::CentroN3, c.linha, c.registro, "COD_CCUS", "centro de custos " + c.codigo + " sem I100", true);
@@ -942,23 +1053,29 @@ void Regras9::Estado::Fim() {
             Acha(r::Sem9900, 0, "9900", "REG_BLC", "o registro " + reg + " não tem linha 9900", true);
     }
     // The balances against the postings of their period, in the order of the balances.
-    std::vector<std::pair<size_t, uint64_t>> ordem;
-    for (const auto& [k, s] : saldos) ordem.emplace_back(s.linha, k);
-    std::sort(ordem.begin(), ordem.end());
-    for (const auto& [linha, k] : ordem) {
-        const Saldo& s = saldos.at(k);
-        auto m = movimentos.find(k);
-        long long deb = m == movimentos.end() ? 0 : m->second.deb, cred = m == movimentos.end() ? 0 : m->second.cred;
-        if (s.deb != deb)
-            Acha(ambos::ValorDeb, linha, "I155", "VL_DEB",
-                 "débitos de " + Reais(s.deb) + "; as partidas (I250) do período a esta conta somam " + Reais(deb), true);
-        if (s.cred != cred)
-            Acha(ambos::ValorCred, linha, "I155", "VL_CRED",
-                 "créditos de " + Reais(s.cred) + "; as partidas (I250) do período a esta conta somam " + Reais(cred), true);
+    for (size_t moeda = 0; moeda < moedas; ++moeda) {
+        const Razao& z = razao[moeda];
+        std::vector<std::pair<size_t, uint64_t>> ordem;
+        for (const auto& [k, s] : z.saldos) ordem.emplace_back(s.linha, k);
+        std::sort(ordem.begin(), ordem.end());
+        for (const auto& [linha, k] : ordem) {
+            const Saldo& s = z.saldos.at(k);
+            auto m = z.movimentos.find(k);
+            long long deb = m == z.movimentos.end() ? 0 : m->second.deb, cred = m == z.movimentos.end() ? 0 : m->second.cred;
+            if (s.deb != deb)
+                Acha(*ValorDeb[moeda], linha, "I155", moeda ? "VL_DEB_MF" : "VL_DEB",
+                     "débitos" + Em(moeda) + " de " + Reais(s.deb) + "; as partidas (I250) do período a esta conta somam " + Reais(deb),
+                     true);
+            if (s.cred != cred)
+                Acha(*ValorCred[moeda], linha, "I155", moeda ? "VL_CRED_MF" : "VL_CRED",
+                     "créditos" + Em(moeda) + " de " + Reais(s.cred) + "; as partidas (I250) do período a esta conta somam " +
+                         Reais(cred),
+                     true);
+        }
     }
     std::vector<std::pair<size_t, uint64_t>> sem;
-    for (const auto& [k, m] : movimentos)
-        if (!saldos.contains(k)) sem.emplace_back(m.linha, k);
+    for (const auto& [k, m] : razao[0].movimentos)
+        if (!razao[0].saldos.contains(k)) sem.emplace_back(m.linha, k);
     std::sort(sem.begin(), sem.end());
     for (const auto& [linha, k] : sem)
         Acha(ambos::ContaSemSaldo, linha, "I250", "COD_CTA",
@@ -999,6 +1116,8 @@ void Regras9::Linha(size_t numero, std::string_view texto, std::string_view codi
     if (e.campos.size() < n->second.size()) return;
     e.codigo = n->first;
     e.nomes = &n->second;
+    auto d = e.declarados.find(std::string(codigo));
+    e.extras = d == e.declarados.end() ? nullptr : &d->second;
     e.Linha();
 }
 

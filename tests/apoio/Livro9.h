@@ -242,4 +242,39 @@ inline std::vector<std::string> Consolidado(std::vector<std::string> linhas) {
     return linhas;
 }
 
+// The layout-9 example's script lines as a book with a functional currency (0000's IDENT_MF
+// S): I020 adds to I155, I157, I200, I250 and I355 the fields of the amounts in that
+// currency converted to reais, which repeat the amounts in reais.
+inline std::vector<std::string> ComMoedaFuncional(const std::vector<std::string>& linhas) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> campos = {
+        {"I155", {"VL_SLD_INI_MF", "IND_DC_INI_MF", "VL_DEB_MF", "VL_CRED_MF", "VL_SLD_FIN_MF", "IND_DC_FIN_MF"}},
+        {"I157", {"VL_SLD_INI_MF", "IND_DC_INI_MF"}},
+        {"I200", {"VL_LCTO_MF"}},
+        {"I250", {"VL_DC_MF", "IND_DC_MF"}},
+        {"I355", {"VL_CTA_MF", "IND_DC_MF"}}};
+    // The fields repeated: the first (REG is 0) and how many; for each record, its amounts from
+    // the third field on.
+    const std::map<std::string, std::pair<size_t, size_t>> repetidos = {
+        {"I155", {3, 6}}, {"I157", {3, 2}}, {"I200", {3, 1}}, {"I250", {3, 2}}, {"I355", {3, 2}}};
+    std::vector<std::string> saida;
+    for (std::string l : linhas) {
+        const std::string codigo = Codigo(l);
+        const std::vector<std::string> c = Campos(l);
+        if (codigo == "0000") {
+            l.clear();
+            for (size_t i = 0; i < c.size(); ++i) l += "|" + (i == 18 ? std::string("S") : c[i]);
+            l += "|";
+        }
+        if (auto r = repetidos.find(codigo); r != repetidos.end())
+            for (size_t i = 0; i < r->second.second; ++i) l += c[r->second.first + i] + "|";
+        saida.push_back(l);
+        if (codigo == "I010")
+            for (const auto& [registro, nomes] : campos)
+                for (size_t i = 0; i < nomes.size(); ++i)
+                    saida.push_back("|I020|" + registro + "|" + std::to_string(i + 1) + "|" + nomes[i] + "|" + nomes[i] + "|" +
+                                    (nomes[i].starts_with("IND_") ? "C" : "N") + "|");
+    }
+    return saida;
+}
+
 }  // namespace livro9

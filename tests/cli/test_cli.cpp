@@ -918,13 +918,16 @@ namespace {
 
 // The layout-9 example as the library writes it: the script's lines sent through
 // RegistroLinha ("*" in QTD_LIN, like an empty count, filled in by the library); or the
-// example made a consolidated book (livro9::Consolidado).
-std::vector<std::string> LivroNove(const std::string& pasta, bool consolidado = false) {
+// example made a consolidated book (livro9::Consolidado) or one with a functional currency
+// (livro9::ComMoedaFuncional).
+enum class Variante { Exemplo, Consolidado, MoedaFuncional };
+std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Variante::Exemplo) {
     std::string saida = pasta + "/nove";
     fs::create_directories(saida);
     EXPECT_EQ(Inicia_SPED(saida.c_str(), (Exemplo + "/leiaute9/entrada").c_str()), 0);
     auto linhas = livro9::LinhasDoRoteiro(Le(Exemplo + "/leiaute9/roteiro.txt"));
-    if (consolidado) linhas = livro9::Consolidado(linhas);
+    if (v == Variante::Consolidado) linhas = livro9::Consolidado(linhas);
+    if (v == Variante::MoedaFuncional) linhas = livro9::ComMoedaFuncional(linhas);
     for (const std::string& l : linhas) EXPECT_EQ(RegistroLinha(l.c_str()), 0) << l;
     Finaliza_SPED();
     return LinhasCRLF(Le(saida + "/SPED.txt"));
@@ -933,8 +936,8 @@ std::vector<std::string> LivroNove(const std::string& pasta, bool consolidado = 
 }  // namespace
 
 TEST_F(Verificar, TheLayoutNineExampleHasNoFinding) {
-    for (bool consolidado : {false, true}) {
-        auto linhas = LivroNove(pasta, consolidado);
+    for (Variante v : {Variante::Exemplo, Variante::Consolidado, Variante::MoedaFuncional}) {
+        auto linhas = LivroNove(pasta, v);
         ASSERT_GT(linhas.size(), 500u);
         Escreve(pasta + "/SPED9.txt", JuntaCRLF(linhas));
         Execucao e = Roda("verificar '" + pasta + "/SPED9.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
@@ -1207,7 +1210,7 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
 // Block K of the consolidated example: each company with its events, each event with its
 // participants, each elimination with its parts and their counterparts.
 TEST_F(Verificar, LayoutNineConsolidatedDamagesGiveTheirFindings) {
-    ConfereDanos(pasta, LivroNove(pasta, true), {
+    ConfereDanos(pasta, LivroNove(pasta, Variante::Consolidado), {
         {{"|K100|01058|0001|", "|S|100", "|N|100"},
          "K100 EVENTO: erro: empresa sem evento societário (EVENTO N) com 1 K110 [REGRA_REGISTRO_OBRIGATORIO_K110]"},
         {{"|K100|01058|0002|", "|N|60", "|S|60"},
