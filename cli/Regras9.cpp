@@ -545,7 +545,7 @@ struct Regras9::Estado {
         if (!valor || !soma || *soma == *valor) return;
         const char* quais = m == Momento::Inicial ? "iniciais" : m == Momento::Final ? "finais" : "antes do encerramento";
         Acha(regra, numero, codigo, campo,
-             "a linha " + std::string(F("COD_AGL")) + " vale " + cli::Saldo(*valor) + " e os saldos" + Em(!emReais) + " " + quais +
+             "a linha " + std::string(F("COD_AGL")) + " vale " + cli::Saldo(*valor) + " e os saldos " + quais + Em(!emReais) +
                  " das contas aglutinadas nela (I052) somam " + cli::Saldo(*soma));
     }
 

@@ -1207,6 +1207,92 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
     });
 }
 
+// The example with a functional currency: the ledger in that currency (the _MF fields) is
+// checked as the one in reais, and the statements against it.
+TEST_F(Verificar, LayoutNineFunctionalCurrencyDamagesGiveTheirFindings) {
+    const std::vector<Edicao> umaLinha = Mais(Recontado(568, 38, 567, 38), {{"|I990|", "|474|", "|475|"}}),
+                              comI157 = Mais(Recontado(569, 39, 567, 38), {{"|I990|", "|474|", "|475|"},
+                                                                           {"|9900|I155|", "|9900|I155|", "|9900|I157|1|\r\n|9900|I155|"}});
+    ConfereDanos(pasta, LivroNove(pasta, Variante::MoedaFuncional), {
+        {{"|I155|1.1.01|", "|75500,00|D|48000,00|D|52000,00|24500,00|75500,00|D|", "|75500,00|D|48000,00|D|52000,00|24500,01|75499,99|D|"},
+         "linha 97 I150 DT_FIN: erro: os saldos finais em moeda funcional (I155) do período somam 0,01 C, não zero "
+         "[REGRA_VALIDACAO_SOMA_SALDO_FINAL_MF]\n"
+         "linha 97 I150 DT_INI: erro: os débitos em moeda funcional (I155) do período somam 177700,00 e os créditos 177700,01 "
+         "[REGRA_VALIDACAO_DEB_DIF_CRED_MF]\n"
+         "I155 VL_CRED_MF: erro: créditos em moeda funcional de 24500,01; as partidas (I250) do período a esta conta somam "
+         "24500,00 [REGRA_VALIDACAO_VALOR_CRED_MF]"},
+        {{"|I155|1.1.02||12000,00|D|18000,00|", "|30000,00|D|12000,00|D|18000,00|0,00|30000,00|D|",
+          "|30000,00|D|12000,01|D|18000,00|0,00|30000,01|D|"},
+         "linha 113 I150 DT_INI: erro: os saldos iniciais em moeda funcional (I155) do período somam 0,01 D, não zero "
+         "[REGRA_VALIDACAO_SOMA_SALDO_INICIAL_MF]\n"
+         "linha 113 I150 DT_FIN: erro: os saldos finais em moeda funcional (I155) do período somam 0,01 D, não zero "
+         "[REGRA_VALIDACAO_SOMA_SALDO_FINAL_MF]"},
+        {{"|I155|1.1.01|", "|75500,00|D|48000,00|D|52000,00|24500,00|75500,00|D|",
+          "|75500,00|D|48000,00|D|52000,00|24500,00|75500,00|D|\r\n|I157|1.1.01||48000,00|D|48000,01|D|"},
+         "I155 VL_SLD_INI_MF: erro: saldo inicial em moeda funcional 48000,00 D; os saldos transferidos (I157) abaixo dele "
+         "somam 48000,01 D [REGRA_VALIDA_SLD_INI_SOMA_SLD_INI_I157_MF]",
+         comI157},
+        // A balance of nothing, in both ledgers; then one with postings only in the functional
+        // currency's.
+        {{"|I155|4.2.02|1|0,00|D|4500,00|", "|I155|4.2.02|1|", "|I155|4.2.04||0,00|D|0,00|0,00|0,00|D|0,00|D|0,00|0,00|0,00|D|\r\n|I155|4.2.02|1|"},
+         "I155 VL_SLD_INI: aviso: saldo inicial, débitos, créditos e saldo final todos zero, sem I157 "
+         "[REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO]\n"
+         "I155 VL_SLD_INI_MF: erro: saldo inicial, débitos, créditos e saldo final em moeda funcional todos zero "
+         "[REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO_MF]\n"
+         "I155 VL_SLD_INI: aviso: todos os valores, em reais e em moeda funcional, zero [REGRA_SALDOS_PERIODICOS_DIFERENTE_ZERO]",
+         Mais(umaLinha, {{"|9900|I155|", "|172|", "|173|"}})},
+        {{"|I155|4.2.02|1|0,00|D|4500,00|", "|I155|4.2.02|1|", "|I155|4.2.04||0,00|D|0,00|0,00|0,00|D|0,00|D|1,00|1,00|0,00|D|\r\n|I155|4.2.02|1|"},
+         "I155 VL_SLD_INI: aviso: saldo inicial, débitos, créditos e saldo final todos zero, sem I157 "
+         "[REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO]\n"
+         "I155 VL_DEB_MF: erro: débitos em moeda funcional de 1,00; as partidas (I250) do período a esta conta somam 0,00 "
+         "[REGRA_VALIDACAO_VALOR_DEB_MF]\n"
+         "I155 VL_CRED_MF: erro: créditos em moeda funcional de 1,00; as partidas (I250) do período a esta conta somam 0,00 "
+         "[REGRA_VALIDACAO_VALOR_CRED_MF]",
+         Mais(umaLinha, {{"|9900|I155|", "|172|", "|173|"}})},
+        {{"|I200|1|", "|16500,00|N||16500,00|", "|16500,00|N||16500,01|"},
+         "I200 VL_LCTO_MF: erro: valor do lançamento em moeda funcional 16500,01; as partidas a crédito somam 16500,00 "
+         "[REGRA_VALIDACAO_VL_LCTO_CRED_MF]"},
+        {{"|I355|4.2.01|", "|334200,00|D|334200,00|D|", "|334200,00|D|334200,01|D|"},
+         "I355 VL_CTA_MF: erro: saldo antes do encerramento em moeda funcional 334200,01 D; os lançamentos de encerramento "
+         "da conta em 4.2.01 somam 334200,00 C [REGRA_VALIDACAO_SALDO_CONTA_MF]"},
+        {{"|I155|4.2.04|", "|0,00|D|0,00|D|4000,00|4000,00|0,00|D|", "|0,00|D|0,00|D|4000,00|3999,99|0,01|D|"},
+         "linha 483 I355 COD_CTA: erro: a conta 4.2.04 tem saldo final em moeda funcional 0,01 D (I155) no período da "
+         "apuração; o encerramento a zera [REGRA_VALIDACAO_CONTA_RESULTADO_MF]\n"
+         "linha 511 J150 VL_CTA_FIN: erro: a linha 3.2.3 vale 4000,00 D e os saldos antes do encerramento em moeda funcional "
+         "das contas aglutinadas nela (I052) somam 4000,01 D [REGRA_VALIDA_SALDO_COM_DRE_MF]\n"
+         "linha 263 I150 DT_FIN: erro: os saldos finais em moeda funcional (I155) do período somam 0,01 D, não zero "
+         "[REGRA_VALIDACAO_SOMA_SALDO_FINAL_MF]\n"
+         "linha 263 I150 DT_INI: erro: os débitos em moeda funcional (I155) do período somam 713500,00 e os créditos "
+         "713499,99 [REGRA_VALIDACAO_DEB_DIF_CRED_MF]\n"
+         "I155 VL_CRED_MF: erro: créditos em moeda funcional de 3999,99; as partidas (I250) do período a esta conta somam "
+         "4000,00 [REGRA_VALIDACAO_VALOR_CRED_MF]"},
+        {{"|J100|1.1.1|", "128500,00", "128500,01"},
+         "J100 VL_CTA_FIN: erro: a linha 1.1.1 vale 128500,01 D e os saldos finais em moeda funcional das contas aglutinadas "
+         "nela (I052) somam 128500,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN_MF]\n"
+         "linha 488 J100 VL_CTA_FIN: erro: a linha 1.1 vale 190100,00 D no fim e as linhas abaixo dela somam 190100,01 D "
+         "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]\n"
+         "linha - J100 VL_CTA_FIN: erro: no fim das demonstrações da linha 486, as linhas de detalhe do ativo somam "
+         "214100,01 D e as do passivo e patrimônio líquido 214100,00 C [REGRA_BALANCO_SALDO_FIN]"},
+        {{"|J100|1.1.1|", "48000,00", "48000,01"},
+         "J100 VL_CTA_INI: aviso: a linha 1.1.1 vale 48000,01 D e os saldos iniciais em moeda funcional das contas "
+         "aglutinadas nela (I052) somam 48000,00 D [REGRA_VALIDA_BALANCO_SALDO_INI_MF]\n"
+         "linha 488 J100 VL_CTA_INI: erro: a linha 1.1 vale 145000,00 D no início e as linhas abaixo dela somam 145000,01 D "
+         "[REGRA_SOMA_DAS_PARCELAS_BALANCO_INI]\n"
+         "linha - J100 VL_CTA_INI: erro: no início das demonstrações da linha 486, as linhas de detalhe do ativo somam "
+         "173000,01 D e as do passivo e patrimônio líquido 173000,00 C [REGRA_BALANCO_SALDO_INI]"},
+        {{"|J210|1|2.3.1|", "|80000,00|", "|80000,01|"},
+         "J210 VL_CTA_FIN: erro: a linha 2.3.1 vale 80000,01 C e os saldos finais em moeda funcional das contas aglutinadas "
+         "nela (I052) somam 80000,00 C [REGRA_VALIDA_DMPL_COM_SALDO_FIN_MF]\n"
+         "J210 VL_CTA_FIN: erro: saldo inicial 60000,00 C mais os fatos contábeis (J215) 20000,00 C dão 80000,00 C; o saldo "
+         "final é 80000,01 C [REGRA_VALIDA_TOT_AGLUTINACAO_J215]"},
+        {{"|J210|1|2.3.1|", "|60000,00|", "|60000,01|"},
+         "J210 VL_CTA_INI: aviso: a linha 2.3.1 vale 60000,01 C e os saldos iniciais em moeda funcional das contas "
+         "aglutinadas nela (I052) somam 60000,00 C [REGRA_VALIDA_DMPL_COM_SALDO_INI_MF]\n"
+         "J210 VL_CTA_FIN: erro: saldo inicial 60000,01 C mais os fatos contábeis (J215) 20000,00 C dão 80000,01 C; o saldo "
+         "final é 80000,00 C [REGRA_VALIDA_TOT_AGLUTINACAO_J215]"},
+    });
+}
+
 // Block K of the consolidated example: each company with its events, each event with its
 // participants, each elimination with its parts and their counterparts.
 TEST_F(Verificar, LayoutNineConsolidatedDamagesGiveTheirFindings) {
