@@ -6,6 +6,7 @@
 #include "cli/Regras9.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -162,6 +163,31 @@ constexpr Regra DmplIniMf{"REGRA_VALIDA_DMPL_COM_SALDO_INI_MF", "9", Severidade:
                           "com moeda funcional, saldo inicial da linha da DMPL ou DLPA igual aos das contas aglutinadas nela"};
 constexpr Regra DmplFinMf{"REGRA_VALIDA_DMPL_COM_SALDO_FIN_MF", "9", E, "J210", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
                           "com moeda funcional, saldo final da linha da DMPL ou DLPA igual aos das contas aglutinadas nela"};
+// The statements' shape: the levels of their lines and the lines they need.
+constexpr Regra DoisNiveis1{"REGRA_EXISTEM_2_NIVEIS_1", "9", E, "J100", "NIVEL_AGL,IND_GRP_BAL",
+                            "o balanço tem uma linha de nível 1 do ativo (A) e uma do passivo e patrimônio líquido (P)"};
+constexpr Regra SoDoisNiveis1{"REGRA_EXISTEM_MAIS_DE_2_NIVEIS_1", "9", E, "J100", "NIVEL_AGL", "o balanço tem exatamente duas linhas de nível 1"};
+constexpr Regra ComDetalhe{"REGRA_EXISTE_IND_COD_AGLU_DETALHE", "9", E, "J100,J150", "IND_COD_AGL",
+                           "balanço e DRE têm ao menos uma linha de detalhe (D)"};
+constexpr Regra Nivel1Total{"REGRA_VALIDA_NIVEL_AGL", "9", E, "J100,J150", "IND_COD_AGL", "linha de nível 1 é totalizadora (T)"};
+constexpr Regra SuperiorTotal{"REGRA_CODIGO_AGL_NIVEL_SUPERIOR_INVALIDO", "9", E, "J100,J150", "COD_AGL_SUP",
+                              "o código superior é de uma linha totalizadora (T) da mesma demonstração"};
+constexpr Regra SuperiorAcima{"REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO", "9", E, "J100,J150", "NIVEL_AGL",
+                              "a linha do código superior tem nível menor que o da linha"};
+constexpr Regra DreNivel1{"REGRA_NIVEL_1_INEXISTENTE", "9", E, "J150", "NIVEL_AGL", "a DRE tem uma linha de nível 1"};
+constexpr Regra NotaExplicativa{"REGRA_EXISTE_NOTA_EXPLICATIVA", "9", E, "J100,J150,J210,J800", "NOTA_EXP_REF,NOTAS_EXP_REF",
+                                "linha que remete a notas explicativas pede um J800 de notas, relatório, parecer ou outros (010, 011, 012, 999)"};
+constexpr Regra ComApuracao{"REGRA_ENC_OBRIGATORIO", "9", E, "J005,I350", "DT_FIN",
+                            "demonstrações da própria pessoa jurídica com J100 e J210, dentro do livro, terminam numa data de apuração (I350)"};
+// The chart and its references.
+constexpr Regra ComI051{"REGRA_I051_OBRIGATORIO", "9", E, "I050,I051", "COD_CTA",
+                        "com plano referencial no 0000 (COD_PLAN_REF), cada conta analítica tem I051"};
+constexpr Regra AglutinacaoDeTotal{"REGRA_AGLUTINACAO_EM_SINTETICA", "9", E, "I052", "COD_AGL",
+                                   "código de aglutinação do I052 não é de linha totalizadora (T) do J100 ou J150"};
+constexpr Regra MesesComSaldos{"REGRA_CONTINUIDADE_SALDOS_PERIODICOS", "9", E, "I150,I155", "DT_INI,DT_FIN",
+                               "com I150, cada mês do livro tem saldos periódicos (I155)"};
+constexpr Regra EntidadeTse{"REGRA_ERRO_ENTIDADE", "9", E, "0000,0007", "COD_PLAN_REF",
+                            "com o TSE por entidade (0007 COD_ENT_REF 05), o plano referencial do 0000 é o de partidos (9)"};
 }  // namespace r
 
 // Each rule of the ledger in reais (0) and in the functional currency (1); none where the
@@ -191,7 +217,10 @@ constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r:
                                      &r::ContaDaContrapartida, &r::ValorDebMf, &r::ValorCredMf, &r::SomaInicialMf,
                                      &r::SomaFinalMf, &r::DebitosCreditosMf, &r::SomaI157Mf, &r::SaldoZeradoMf, &r::TudoZerado,
                                      &r::ContaResultadoMf, &r::SaldoContaMf, &r::VlLctoCredMf, &r::Auxiliar, &r::AuxiliarMf,
-                                     &r::BalancoMf, &r::BalancoInicialMf, &r::DreMf, &r::DmplIniMf, &r::DmplFinMf};
+                                     &r::BalancoMf, &r::BalancoInicialMf, &r::DreMf, &r::DmplIniMf, &r::DmplFinMf,
+                                     &r::DoisNiveis1, &r::SoDoisNiveis1, &r::ComDetalhe, &r::Nivel1Total, &r::SuperiorTotal,
+                                     &r::SuperiorAcima, &r::DreNivel1, &r::NotaExplicativa, &r::ComApuracao, &r::ComI051,
+                                     &r::AglutinacaoDeTotal, &r::MesesComSaldos, &r::EntidadeTse};
 
 // The fields of each record after REG, by name.
 const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes() {
@@ -216,6 +245,14 @@ std::optional<long long> Assinado(std::string_view valor, std::string_view indic
     auto v = Valor(valor);
     if (!v || (indicador != "D" && indicador != "C")) return std::nullopt;
     return indicador == "C" ? -*v : *v;
+}
+
+// The first day of a month, as a serial.
+long PrimeiroDia(int mes, int ano) {
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "01%02d%04d", mes, ano);
+    auto d = LeData(texto);
+    return d ? d->serial : 0;
 }
 
 // A percentage of block K (up to four decimals), in ten-thousandths; nothing when unreadable.
@@ -374,12 +411,25 @@ struct Regras9::Estado {
     std::unordered_map<std::string, std::vector<uint32_t>> aglutinadas;  // COD_AGL: accounts (Conta)
     std::optional<Data> inicioDem, fimDem;
     bool daPropria = false;  // J005 ID_DEM 1: the statements of the book's own company
+    // The first line of each statement record that refers to notes, and whether a J800 holds them.
+    std::map<std::string_view, size_t> notas;
+    bool comNotas = false;
+    // The codes of the totals of the statements within the book, and the first I052 of each code.
+    std::unordered_set<std::string> codigosDeTotais;
+    std::unordered_map<std::string, size_t> primeiroI052;
+    // The chart: the open analytic account, in a book with a referential chart, and its I051 lines.
+    bool comPlanoReferencial = false, tse = false;
+    size_t contaAnalitica = 0, mapeamentos = 0;
+    std::string codigoDaConta;
+    std::optional<long long> planoReferencial;
 
     // The lines of the statements of the open J005, by code of aggregation: a total against
     // the lines under it (COD_AGL_SUP), the balance sheet's groups against each other.
     struct Agregado {
         size_t linha = 0;
         bool total = false;
+        std::optional<long long> nivel;
+        std::string superior;
         std::optional<long long> ini, fin;
         long long abaixoIni = 0, abaixoFin = 0;
         bool abaixo = false, abaixoLegivel = true;
@@ -391,6 +441,8 @@ struct Regras9::Estado {
         // Level 1 of the assets and of the liabilities, and the detail lines of each group.
         std::optional<long long> ativoIni, ativoFin, passivoIni, passivoFin;
         size_t nivel1 = 0;  // the line of the later of the two level-1 lines
+        size_t niveis1 = 0, niveis1Dre = 0, detalhesDre = 0;
+        bool ativo1 = false, passivo1 = false, comJ210 = false;
         long long detalheIni[2] = {0, 0}, detalheFin[2] = {0, 0};
         bool detalhesLegiveis = true, detalhes = false;
     } dem;
@@ -558,6 +610,10 @@ struct Regras9::Estado {
         a.total = F("IND_COD_AGL") == "T";
         a.ini = ini;
         a.fin = fin;
+        a.nivel = Numero(F("NIVEL_AGL"));
+        a.superior = F("COD_AGL_SUP");
+        if (a.nivel == 1 && !a.total)
+            Acha(r::Nivel1Total, numero, codigo, "IND_COD_AGL", "linha " + std::string(F("COD_AGL")) + " de nível 1 que não é totalizadora (T)");
         std::string_view sup = F("COD_AGL_SUP");
         if (sup.empty()) return;
         Agregado& s = linhas[std::string(sup)];
@@ -590,6 +646,25 @@ struct Regras9::Estado {
                      true);
         }
     }
+    // Each line under another against the line of its code: a total, of a lower level.
+    void ConfereSuperiores(const std::unordered_map<std::string, Agregado>& linhas, std::string_view registro) {
+        std::vector<std::pair<size_t, const std::string*>> ordem;
+        for (const auto& [cod, a] : linhas)
+            if (a.linha && !a.superior.empty()) ordem.emplace_back(a.linha, &cod);
+        std::sort(ordem.begin(), ordem.end());
+        for (const auto& [linha, cod] : ordem) {
+            const Agregado& a = linhas.at(*cod);
+            auto s = linhas.find(a.superior);
+            if (s == linhas.end() || !s->second.linha || !s->second.total)
+                Acha(r::SuperiorTotal, linha, registro, "COD_AGL_SUP",
+                     "código superior " + a.superior +
+                         (s == linhas.end() || !s->second.linha ? " ausente da demonstração" : " de uma linha que não é totalizadora (T)"),
+                     true);
+            else if (a.nivel && s->second.nivel && *s->second.nivel >= *a.nivel)
+                Acha(r::SuperiorAcima, linha, registro, "NIVEL_AGL",
+                     "linha de nível " + Decimal(*a.nivel) + " sob a linha " + a.superior + ", de nível " + Decimal(*s->second.nivel), true);
+        }
+    }
     void FechaDemonstracao() {
         Demonstracao& d = dem;
         if (!d.linha) return;
@@ -600,6 +675,31 @@ struct Regras9::Estado {
                  true);
         ConfereTotais(d.j100, &r::ParcelasIni, r::ParcelasFin, "J100");
         ConfereTotais(d.j150, nullptr, r::NiveisDre, "J150");
+        ConfereSuperiores(d.j100, "J100");
+        ConfereSuperiores(d.j150, "J150");
+        const std::string onde = " nas demonstrações da linha " + Num(d.linha);
+        if (d.balanco && (!d.ativo1 || !d.passivo1))
+            Acha(r::DoisNiveis1, 0, "J100", "NIVEL_AGL",
+                 std::string("balanço sem linha de nível 1 ") + (!d.ativo1 ? "do ativo (A)" : "do passivo e patrimônio líquido (P)") + onde,
+                 true);
+        if (d.balanco && d.niveis1 != 2)
+            Acha(r::SoDoisNiveis1, 0, "J100", "NIVEL_AGL", "balanço com " + Num(d.niveis1) + " linha(s) de nível 1" + onde, true);
+        if (d.balanco && !d.detalhes)
+            Acha(r::ComDetalhe, 0, "J100", "IND_COD_AGL", "balanço sem linha de detalhe (D)" + onde, true);
+        if (d.resultado && !d.detalhesDre)
+            Acha(r::ComDetalhe, 0, "J150", "IND_COD_AGL", "DRE sem linha de detalhe (D)" + onde, true);
+        if (d.resultado && !d.niveis1Dre) Acha(r::DreNivel1, 0, "J150", "NIVEL_AGL", "DRE sem linha de nível 1" + onde, true);
+        // The statements of the company's own year, within the book, with a balance sheet and
+        // changes in equity, end on a date its result is closed.
+        if (daPropria && d.balanco && d.comJ210 && inicioDem && fimDem && inicioLivro && fimLivro &&
+            inicioLivro->serial <= inicioDem->serial && inicioDem->serial <= fimDem->serial && fimDem->serial <= fimLivro->serial &&
+            !datasDeApuracao.contains(fimDem->serial))
+            Acha(r::ComApuracao, d.linha, "J005", "DT_FIN", "demonstrações com J100 e J210 sem I350 na sua data final", true);
+        if (inicioDem && fimDem && inicioLivro && fimLivro && inicioLivro->serial <= inicioDem->serial &&
+            fimDem->serial <= fimLivro->serial)
+            for (const auto* linhas : {&d.j100, &d.j150})
+                for (const auto& [cod, a] : *linhas)
+                    if (a.linha && a.total) codigosDeTotais.insert(cod);
         auto grupos = [&](const Regra& regra, std::optional<long long> ativo, std::optional<long long> passivo,
                           const char* quando) {
             if (ativo && passivo && *ativo + *passivo != 0)
@@ -670,6 +770,14 @@ struct Regras9::Estado {
     }
     void LinhaDoBlocoK();
 
+    // An analytic account of a book with a referential chart is mapped to it (I051).
+    void FechaConta() {
+        if (contaAnalitica && !mapeamentos)
+            Acha(r::ComI051, contaAnalitica, "I050", "COD_CTA",
+                 "conta analítica " + codigoDaConta + " sem I051, num livro com plano referencial (0000 COD_PLAN_REF)", true);
+        contaAnalitica = mapeamentos = 0;
+    }
+
     void LinhaDoBalanco();
     void Linha();
     void Fim();
@@ -720,6 +828,7 @@ void Regras9::Estado::LinhaDoBalanco() {
     auto ini = Assinado(F("VL_CTA_INI"), F("IND_DC_CTA_INI")), fin = Assinado(F("VL_CTA_FIN"), F("IND_DC_CTA_FIN"));
     const std::string_view grupo = F("IND_GRP_BAL");
     const bool detalhe = F("IND_COD_AGL") == "D";
+    if (!F("NOTA_EXP_REF").empty()) notas.try_emplace("J100", numero);
     if (detalhe) {
         ContraAglutinadas(Balanco, Momento::Final, "VL_CTA_FIN", "IND_DC_CTA_FIN");
         ContraAglutinadas(BalancoInicial, Momento::Inicial, "VL_CTA_INI", "IND_DC_CTA_INI");
@@ -728,6 +837,8 @@ void Regras9::Estado::LinhaDoBalanco() {
     if (grupo != "A" && grupo != "P") return;
     const int g = grupo == "A" ? 0 : 1;
     if (F("NIVEL_AGL") == "1") {
+        ++dem.niveis1;
+        (g ? dem.passivo1 : dem.ativo1) = true;
         (g ? dem.passivoIni : dem.ativoIni) = ini;
         (g ? dem.passivoFin : dem.ativoFin) = fin;
         dem.nivel1 = numero;
@@ -783,12 +894,20 @@ void Regras9::Estado::Linha() {
         inicioLivro = LeData(F("DT_INI"));
         inicioDoLivro = F("DT_INI");
         raizDoLivro = F("CNPJ").substr(0, 8);
+        comPlanoReferencial = !F("COD_PLAN_REF").empty();
+        planoReferencial = Numero(F("COD_PLAN_REF"));
         fimLivro = LeData(F("DT_FIN"));
         return;
     }
 
+    if (c == "0007") {
+        if (F("COD_ENT_REF") == "05" && planoReferencial != 9) tse = true;
+        return;
+    }
     if (c == "I050") {
+        FechaConta();
         contaDoPlano = F("COD_CTA");
+        if (comPlanoReferencial && F("IND_CTA") == "A") contaAnalitica = numero, codigoDaConta = contaDoPlano;
         return;
     }
     if (c == "I051" || c == "I052" || c == "I100") {
@@ -798,7 +917,11 @@ void Regras9::Estado::Linha() {
             return;
         }
         if (!ccus.empty()) centrosCitados.push_back({numero, codigo, std::string(ccus)});
-        if (c == "I051") return;
+        if (c == "I051") {
+            ++mapeamentos;
+            return;
+        }
+        primeiroI052.try_emplace(std::string(F("COD_AGL")), numero);
         aglutinadas[std::string(F("COD_AGL"))].push_back(Conta(contaDoPlano, ccus.empty() ? TodoCentro : ccus));
         return;
     }
@@ -814,13 +937,23 @@ void Regras9::Estado::Linha() {
     if (c == "J100") return LinhaDoBalanco();
     if (c == "J150") {
         ++dem.resultado;
+        if (F("NIVEL_AGL") == "1") ++dem.niveis1Dre;
+        if (F("IND_COD_AGL") == "D") ++dem.detalhesDre;
+        if (!F("NOTA_EXP_REF").empty()) notas.try_emplace("J150", numero);
         // Without the closing entry its I350 asks for, the balances before the closing are unknown.
         if (F("IND_COD_AGL") == "D" && !apuracaoSemEncerramento)
             ContraAglutinadas(Dre, Momento::AntesDoEncerramento, "VL_CTA_FIN", "IND_DC_CTA_FIN");
         Agrega(dem.j150, 0, DaDemonstracao(F("VL_CTA_FIN"), F("IND_DC_CTA_FIN")));
         return;
     }
+    if (c == "J800") {
+        const std::string_view tipo = F("TIPO_DOC");
+        if (tipo == "010" || tipo == "011" || tipo == "012" || tipo == "999") comNotas = true;
+        return;
+    }
     if (c == "J210") {
+        dem.comJ210 = true;
+        if (!F("NOTAS_EXP_REF").empty()) notas.try_emplace("J210", numero);
         dmpl = {numero, Assinado(F("VL_CTA_INI"), F("IND_DC_CTA_INI")), Assinado(F("VL_CTA_FIN"), F("IND_DC_CTA_FIN"))};
         if (daPropria) {
             ContraAglutinadas(DmplIni, Momento::Inicial, "VL_CTA_INI", "IND_DC_CTA_INI");
@@ -844,6 +977,7 @@ void Regras9::Estado::Linha() {
         return;
     }
     if (c == "I150") {
+        FechaConta();
         auto ini = LeData(F("DT_INI")), fim = LeData(F("DT_FIN"));
         if (ini && fim) periodos.push_back({ini->serial, fim->serial, numero, ini->mes, ini->ano});
         return;
@@ -924,14 +1058,16 @@ void Regras9::Estado::Linha() {
                 (dc == "D" ? lancamento.deb[m] : lancamento.cred[m]) += *v;
                 if (!m) ++(dc == "D" ? lancamento.debitos : lancamento.creditos);
             }
-            if (lancamento.periodo == static_cast<size_t>(-1)) continue;
             Razao& z = razao[m];
             const uint32_t conta = Conta(F("COD_CTA"), F("COD_CCUS"));
+            const long long s = dc == "D" ? *v : -*v;
+            // The closing postings by date, whatever period of balances holds it.
+            if (lancamento.encerramento && lancamento.data)
+                z.encerramentos[Chave(static_cast<uint64_t>(lancamento.data->serial), conta)] += s;
+            if (lancamento.periodo == static_cast<size_t>(-1)) continue;
             Movimento& mov = z.movimentos.try_emplace(Chave(lancamento.periodo, conta), Movimento{numero}).first->second;
             (dc == "D" ? mov.deb : mov.cred) += *v;
             if (lancamento.encerramento) {
-                const long long s = dc == "D" ? *v : -*v;
-                z.encerramentos[Chave(static_cast<uint64_t>(lancamento.data->serial), conta)] += s;
                 z.encerradoNoPeriodo[Chave(lancamento.periodo, conta)] += s;
                 z.encerradoNoPeriodo[Chave(lancamento.periodo, Conta(F("COD_CTA"), TodoCentro))] += s;
             }
@@ -1016,6 +1152,38 @@ void Regras9::Estado::Fim() {
                 Acha(*DebitosCreditos[m], p.linha, "I150", "DT_INI",
                      "os débitos" + Em(m) + " (I155) do período somam " + Reais(s.deb) + " e os créditos " + Reais(s.cred), true);
         }
+    FechaConta();
+    if (tse)
+        Acha(r::EntidadeTse, 1, "0000", "COD_PLAN_REF",
+             "o 0007 indica o TSE (COD_ENT_REF 05) e o plano referencial não é o dos partidos políticos (9)", true);
+    if (!comNotas)
+        for (const auto& [registro, linha] : notas)
+            Acha(r::NotaExplicativa, linha, registro, registro == "J210" ? "NOTAS_EXP_REF" : "NOTA_EXP_REF",
+                 "remete a notas explicativas e nenhum J800 é de notas, relatório, parecer ou outros (TIPO_DOC 010, 011, 012, 999)",
+                 true);
+    {
+        std::vector<std::pair<size_t, const std::string*>> emTotais;
+        for (const auto& [cod, linha] : primeiroI052)
+            if (codigosDeTotais.contains(cod)) emTotais.emplace_back(linha, &cod);
+        std::sort(emTotais.begin(), emTotais.end());
+        for (const auto& [linha, cod] : emTotais)
+            Acha(r::AglutinacaoDeTotal, linha, "I052", "COD_AGL", "código de aglutinação " + *cod + " de uma linha totalizadora (T) das demonstrações", true);
+    }
+    // Every month of the book in a period with balances.
+    if (!periodos.empty() && inicioLivro && fimLivro) {
+        for (int a = inicioLivro->ano, m = inicioLivro->mes; a < fimLivro->ano || (a == fimLivro->ano && m <= fimLivro->mes);
+             m == 12 ? (m = 1, ++a) : ++m) {
+            const long inicio = PrimeiroDia(m, a), seguinte = m == 12 ? PrimeiroDia(1, a + 1) : PrimeiroDia(m + 1, a);
+            const bool coberto = std::any_of(periodos.begin(), periodos.end(), [&](const Periodo& p) {
+                return p.comSaldos && p.ini < seguinte && p.fim >= inicio;
+            });
+            if (!coberto)
+                Acha(r::MesesComSaldos, 0, "I150", "DT_INI",
+                     "o mês " + std::string(m < 10 ? "0" : "") + std::to_string(m) + "/" + std::to_string(a) +
+                         " não tem saldos periódicos (I150 com I155)",
+                     true);
+        }
+    }
     for (const Citacao& c : centrosCitados)
         if (!centros.contains(c.codigo))
             Acha(r::CentroN3, c.linha, c.registro, "COD_CCUS", "centro de custos " + c.codigo + " sem I100", true);

@@ -998,12 +998,15 @@ struct DanoNove {
     std::string achado;
     std::vector<Edicao> ajustes = {};  // edits that keep the rest of the book true
     std::string onde = {};
+    size_t abaixo = 0;  // a line removed takes this many lines after it with it
 };
 
 void ConfereDanos(const std::string& pasta, const std::vector<std::string>& bom, const std::vector<DanoNove>& casos) {
     for (const DanoNove& c : casos) {
         auto linhas = bom;
         size_t numero = Edita(linhas, c.dano);
+        if (c.abaixo) linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(numero - 1),
+                                   linhas.begin() + static_cast<std::ptrdiff_t>(numero - 1 + c.abaixo));
         for (const Edicao& a : c.ajustes) Edita(linhas, a);
         linhas = LinhasCRLF(JuntaCRLF(linhas));
         Escreve(pasta + "/d.txt", JuntaCRLF(linhas));
@@ -1126,6 +1129,7 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         {{"|I350|", "31122026", "30122026"},
          "I350 DT_RES: erro: nenhum lançamento de encerramento (I200 IND_LCTO E) na data de apuração 30122026 "
          "[REGRA_REGISTRO_OBRIGATORIO_I350]\n"
+         "linha 473 J005 DT_FIN: erro: demonstrações com J100 e J210 sem I350 na sua data final [REGRA_ENC_OBRIGATORIO]\n"
          "linha - I350 DT_RES: erro: o exercício termina em 31122026 (I030 DT_EX_SOCIAL) e nenhum I350 apura o resultado "
          "nessa data [REGRA_ENCERRAMENTO_EXERCICIO]"},
         {{"|I030|", "|31122026|", "|30112026|"},
@@ -1201,6 +1205,66 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         {{"|J215|01|", "|20000,00|", "|20000,01|"},
          "linha 499 J210 VL_CTA_FIN: erro: saldo inicial 60000,00 C mais os fatos contábeis (J215) 20000,01 C dão 80000,01 "
          "C; o saldo final é 80000,00 C [REGRA_VALIDA_TOT_AGLUTINACAO_J215]"},
+        // The shape of the statements: the level-1 lines of the balance sheet, a total above
+        // each line, at a lower level; the detail lines of the income statement.
+        {{"|J100|2|T|1||P|", "|T|1||P|", "|T|2|1|P|"},
+         "linha 474 J100 VL_CTA_INI: erro: a linha 1 vale 173000,00 D no início e as linhas abaixo dela somam 0,00 D "
+         "[REGRA_SOMA_DAS_PARCELAS_BALANCO_INI]\n"
+         "linha 474 J100 VL_CTA_FIN: erro: a linha 1 vale 214100,00 D no fim e as linhas abaixo dela somam 0,00 D "
+         "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]\n"
+         "linha 482 J100 NIVEL_AGL: erro: linha de nível 2 sob a linha 2, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha 485 J100 NIVEL_AGL: erro: linha de nível 2 sob a linha 2, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha 487 J100 NIVEL_AGL: erro: linha de nível 2 sob a linha 2, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha - J100 NIVEL_AGL: erro: balanço sem linha de nível 1 do passivo e patrimônio líquido (P) nas demonstrações da "
+         "linha 473 [REGRA_EXISTEM_2_NIVEIS_1]\n"
+         "linha - J100 NIVEL_AGL: erro: balanço com 1 linha(s) de nível 1 nas demonstrações da linha 473 "
+         "[REGRA_EXISTEM_MAIS_DE_2_NIVEIS_1]"},
+        {{"|J100|1|T|1|", "|T|1|", "|D|1|"},
+         "J100 IND_COD_AGL: erro: linha 1 de nível 1 que não é totalizadora (T) [REGRA_VALIDA_NIVEL_AGL]\n"
+         "J100 -: erro: a biblioteca rejeita a linha: COD_AGL: código de aglutinação ausente dos registros I052 "
+         "[REGRA_OBRIGATORIO_I052]\n"
+         "linha 475 J100 COD_AGL_SUP: erro: código superior 1 de uma linha que não é totalizadora (T) "
+         "[REGRA_CODIGO_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha 479 J100 COD_AGL_SUP: erro: código superior 1 de uma linha que não é totalizadora (T) "
+         "[REGRA_CODIGO_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha - J100 VL_CTA_INI: erro: no início das demonstrações da linha 473, as linhas de detalhe do ativo somam "
+         "346000,00 D e as do passivo e patrimônio líquido 173000,00 C [REGRA_BALANCO_SALDO_INI]\n"
+         "linha - J100 VL_CTA_FIN: erro: no fim das demonstrações da linha 473, as linhas de detalhe do ativo somam "
+         "428200,00 D e as do passivo e patrimônio líquido 214100,00 C [REGRA_BALANCO_SALDO_FIN]"},
+        {{"|J100|1.1.2|", "|D|3|1.1|", "|D|2|1.1|"},
+         "J100 NIVEL_AGL: erro: linha de nível 2 sob a linha 1.1, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]"},
+        {{"|J150|8|3|", "|T|1||", "|T|2|3.9|"},
+         "J150 COD_AGL_SUP: erro: código superior 3.9 ausente da demonstração [REGRA_CODIGO_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha 492 J150 NIVEL_AGL: erro: linha de nível 2 sob a linha 3, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha 495 J150 NIVEL_AGL: erro: linha de nível 2 sob a linha 3, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha - J150 NIVEL_AGL: erro: DRE sem linha de nível 1 nas demonstrações da linha 473 [REGRA_NIVEL_1_INEXISTENTE]"},
+        {{"|J150|3|3.1|", "", ""},
+         "J150 IND_COD_AGL: erro: DRE sem linha de detalhe (D) nas demonstrações da linha 473 [REGRA_EXISTE_IND_COD_AGLU_DETALHE]",
+         Mais(Recontado(546, 37), {{"|J150|1|", "", ""}, {"|J150|2|", "", ""}, {"|J150|7|", "", ""}, {"|J150|4|", "", ""},
+                                   {"|J150|5|", "", ""}, {"|J150|6|", "", ""}, {"|9900|J150|", "|8|", "|1|"}, {"|J990|", "|40|", "|33|"}}),
+         "-"},
+        // A note referred to, with no J800 of notes.
+        {{"|J100|1.1.2|", "|11000,00|D||", "|11000,00|D|5|"},
+         "J100 NOTA_EXP_REF: erro: remete a notas explicativas e nenhum J800 é de notas, relatório, parecer ou outros (TIPO_DOC "
+         "010, 011, 012, 999) [REGRA_EXISTE_NOTA_EXPLICATIVA]",
+         {{"|J800|", "|010|", "|001|"}}},
+        // The chart: an aggregation code of a total; an analytic account without its mapping.
+        {{"|I052||1.1.1|", "|I052||1.1.1|", "|I052||1.1|"},
+         "linha 476 J100 -: erro: a biblioteca rejeita a linha: COD_AGL: código de aglutinação ausente dos registros I052 "
+         "[REGRA_OBRIGATORIO_I052]\n"
+         "I052 COD_AGL: erro: código de aglutinação 1.1 de uma linha totalizadora (T) das demonstrações [REGRA_AGLUTINACAO_EM_SINTETICA]"},
+        {{"|I051||1.01.01.02.01|", "", ""},
+         "linha 16 I050 COD_CTA: erro: conta analítica 1.1.01 sem I051, num livro com plano referencial (0000 COD_PLAN_REF) "
+         "[REGRA_I051_OBRIGATORIO]",
+         Mais(Recontado(552, 37), {{"|9900|I051|", "|16|", "|15|"}, {"|I990|", "|461|", "|460|"}})},
+        {{"|0007|", "|SP|245678912103|", "|05||"},
+         "linha 1 0000 COD_PLAN_REF: erro: o 0007 indica o TSE (COD_ENT_REF 05) e o plano referencial não é o dos partidos "
+         "políticos (9) [REGRA_ERRO_ENTIDADE]"},
+        // December without its balances (the I150 and its 17 I155).
+        {{"|I150|01122026|", "", ""},
+         "I150 DT_INI: erro: o mês 12/2026 não tem saldos periódicos (I150 com I155) [REGRA_CONTINUIDADE_SALDOS_PERIODICOS]",
+         Mais(Recontado(535, 37), {{"|9900|I150|", "|12|", "|11|"}, {"|9900|I155|", "|172|", "|155|"}, {"|I990|", "|461|", "|443|"}}),
+         "-", 17},
         {{"|0000|", "31122026", "31122019"},
          "0000 DT_FIN: erro: o 0000 tem os campos do leiaute 9, e DT_FIN 31122019 não é de 2020 em diante: o livro não é "
          "reproduzido na biblioteca [REGRA_LEIAUTE_DO_PERIODO]"},
