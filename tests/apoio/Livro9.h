@@ -242,6 +242,29 @@ inline std::vector<std::string> Consolidado(std::vector<std::string> linhas) {
     return linhas;
 }
 
+// The layout-9 example's script lines as an auxiliary journal (I010 IND_ESC A): its
+// auxiliary book (I012), without the aggregation codes, the closing of the result, the
+// statements and block K, which such a book does not hold; the summarised account it
+// details (I015) is the bank's.
+inline std::vector<std::string> Auxiliar(const std::vector<std::string>& linhas) {
+    std::vector<std::string> saida;
+    bool demonstracoes = false;
+    for (const std::string& l : linhas) {
+        const std::string codigo = Codigo(l);
+        if (codigo == "J005") demonstracoes = true;
+        if (codigo == "J900") demonstracoes = false;
+        if (demonstracoes || codigo == "I052" || codigo == "I350" || codigo == "I355" || codigo[0] == 'K') continue;
+        if (codigo == "I010") {
+            saida.push_back("|I010|A|9.00|");
+            saida.push_back("|I012|2|Diário Geral|0|" + std::string(40, 'B') + "|");
+            saida.push_back("|I015|1.1.01|");
+            continue;
+        }
+        saida.push_back(l);
+    }
+    return saida;
+}
+
 // The layout-9 example's script lines as a book with a functional currency (0000's IDENT_MF
 // S): I020 adds to I155, I157, I200, I250 and I355 the fields of the amounts in that
 // currency converted to reais, which repeat the amounts in reais.
@@ -267,12 +290,12 @@ inline std::vector<std::string> ComMoedaFuncional(const std::vector<std::string>
         }
         if (auto r = repetidos.find(codigo); r != repetidos.end())
             for (size_t i = 0; i < r->second.second; ++i) l += c[r->second.first + i] + "|";
-        saida.push_back(l);
-        if (codigo == "I010")
+        if (codigo == "I030")
             for (const auto& [registro, nomes] : campos)
                 for (size_t i = 0; i < nomes.size(); ++i)
                     saida.push_back("|I020|" + registro + "|" + std::to_string(i + 1) + "|" + nomes[i] + "|" + nomes[i] + "|" +
                                     (nomes[i].starts_with("IND_") ? "C" : "N") + "|");
+        saida.push_back(l);
     }
     return saida;
 }

@@ -920,7 +920,7 @@ namespace {
 // RegistroLinha ("*" in QTD_LIN, like an empty count, filled in by the library); or the
 // example made a consolidated book (livro9::Consolidado) or one with a functional currency
 // (livro9::ComMoedaFuncional).
-enum class Variante { Exemplo, Consolidado, MoedaFuncional };
+enum class Variante { Exemplo, Consolidado, MoedaFuncional, Auxiliar, AuxiliarEmMoedaFuncional };
 std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Variante::Exemplo) {
     std::string saida = pasta + "/nove";
     fs::create_directories(saida);
@@ -928,6 +928,8 @@ std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Varian
     auto linhas = livro9::LinhasDoRoteiro(Le(Exemplo + "/leiaute9/roteiro.txt"));
     if (v == Variante::Consolidado) linhas = livro9::Consolidado(linhas);
     if (v == Variante::MoedaFuncional) linhas = livro9::ComMoedaFuncional(linhas);
+    if (v == Variante::Auxiliar) linhas = livro9::Auxiliar(linhas);
+    if (v == Variante::AuxiliarEmMoedaFuncional) linhas = livro9::ComMoedaFuncional(livro9::Auxiliar(linhas));
     for (const std::string& l : linhas) EXPECT_EQ(RegistroLinha(l.c_str()), 0) << l;
     Finaliza_SPED();
     return LinhasCRLF(Le(saida + "/SPED.txt"));
@@ -936,9 +938,9 @@ std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Varian
 }  // namespace
 
 TEST_F(Verificar, TheLayoutNineExampleHasNoFinding) {
-    for (Variante v : {Variante::Exemplo, Variante::Consolidado, Variante::MoedaFuncional}) {
+    for (Variante v : {Variante::Exemplo, Variante::Consolidado, Variante::MoedaFuncional, Variante::Auxiliar}) {
         auto linhas = LivroNove(pasta, v);
-        ASSERT_GT(linhas.size(), 500u);
+        ASSERT_GT(linhas.size(), 400u);
         Escreve(pasta + "/SPED9.txt", JuntaCRLF(linhas));
         Execucao e = Roda("verificar '" + pasta + "/SPED9.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
         EXPECT_EQ(e.codigo, 0) << e.saida;
@@ -1355,6 +1357,19 @@ TEST_F(Verificar, LayoutNineFunctionalCurrencyDamagesGiveTheirFindings) {
          "J210 VL_CTA_FIN: erro: saldo inicial 60000,01 C mais os fatos contábeis (J215) 20000,00 C dão 80000,01 C; o saldo "
          "final é 80000,00 C [REGRA_VALIDA_TOT_AGLUTINACAO_J215]"},
     });
+}
+
+// An auxiliary journal (A) need not balance its entries, but the debits or the credits of
+// each are its amount: a warning.
+TEST_F(Verificar, LayoutNineAuxiliaryJournalEntriesAddUpOnOneSide) {
+    ConfereDanos(pasta, LivroNove(pasta, Variante::Auxiliar),
+                 {{{"|I200|1|", "16500,00", "16500,01"},
+                   "I200 VL_LCTO: aviso: valor do lançamento 16500,01; as partidas a débito somam 16500,00 e as a crédito "
+                   "16500,00 [REGRA_VALIDACAO_VL_LCTO_ESC_AUXILIAR]"}});
+    ConfereDanos(pasta, LivroNove(pasta, Variante::AuxiliarEmMoedaFuncional),
+                 {{{"|I200|1|", "|16500,00|N||16500,00|", "|16500,00|N||16500,01|"},
+                   "I200 VL_LCTO_MF: aviso: valor do lançamento em moeda funcional 16500,01; as partidas a débito somam "
+                   "16500,00 e as a crédito 16500,00 [REGRA_VALIDACAO_VL_LCTO_ESC_MF]"}});
 }
 
 // Block K of the consolidated example: each company with its events, each event with its
