@@ -1,0 +1,68 @@
+// The layout-9 rules of the chart and its references: cost centres named before their I100,
+// analytic accounts mapped to the referential chart, the TSE's chart, I020's added fields.
+#include "cli/Regras9Estado.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+bool Regras9::Estado::LinhaDoPlano(std::string_view c) {
+    if (c == "0007") {
+        if (F("COD_ENT_REF") == "05" && planoReferencial != 9) tse = true;
+        return true;
+    }
+    if (c == "I050") {
+        FechaConta();
+        contaDoPlano = F("COD_CTA");
+        if (comPlanoReferencial && F("IND_CTA") == "A") contaAnalitica = numero, codigoDaConta = contaDoPlano;
+        return true;
+    }
+    if (c == "I051" || c == "I052" || c == "I100") {
+        std::string_view ccus = F("COD_CCUS");
+        if (c == "I100") {
+            centros.emplace(ccus);
+            return true;
+        }
+        if (!ccus.empty()) centrosCitados.push_back({numero, codigo, std::string(ccus)});
+        if (c == "I051") {
+            ++mapeamentos;
+            return true;
+        }
+        primeiroI052.try_emplace(std::string(F("COD_AGL")), numero);
+        aglutinadas[std::string(F("COD_AGL"))].push_back(Conta(contaDoPlano, ccus.empty() ? TodoCentro : ccus));
+        return true;
+    }
+    if (c == "I020") {
+        declarados[std::string(F("REG_COD"))].emplace_back(F("CAMPO"));
+        return true;
+    }
+    return false;
+}
+
+void Regras9::Estado::FechaConta() {
+    if (contaAnalitica && !mapeamentos)
+        Acha(r::ComI051, contaAnalitica, "I050", "COD_CTA",
+             "conta analítica " + codigoDaConta + " sem I051, num livro com plano referencial (0000 COD_PLAN_REF)", true);
+    contaAnalitica = mapeamentos = 0;
+}
+void Regras9::Estado::FimDoPlano() {
+    FechaConta();
+    if (tse)
+        Acha(r::EntidadeTse, 1, "0000", "COD_PLAN_REF",
+             "o 0007 indica o TSE (COD_ENT_REF 05) e o plano referencial não é o dos partidos políticos (9)", true);
+    {
+        std::vector<std::pair<size_t, const std::string*>> emTotais;
+        for (const auto& [cod, linha] : primeiroI052)
+            if (codigosDeTotais.contains(cod)) emTotais.emplace_back(linha, &cod);
+        std::sort(emTotais.begin(), emTotais.end());
+        for (const auto& [linha, cod] : emTotais)
+            Acha(r::AglutinacaoDeTotal, linha, "I052", "COD_AGL", "código de aglutinação " + *cod + " de uma linha totalizadora (T) das demonstrações", true);
+    }
+    for (const Citacao& c : centrosCitados)
+        if (!centros.contains(c.codigo))
+            Acha(r::CentroN3, c.linha, c.registro, "COD_CCUS", "centro de custos " + c.codigo + " sem I100", true);
+}
+
+}  // namespace cli
