@@ -45,170 +45,168 @@ inline constexpr Regra QtdRegBlc{"REGRA_QTD_REG_BLC", "9", E, "9900", "QTD_REG_B
 inline constexpr Regra Sem9900{"REGRA_QTD_REG_BLC_OBRIGATORIO", "9", E, "9900", "REG_BLC", "cada tipo de registro do arquivo tem sua linha 9900"};
 inline constexpr Regra Duplo9900{"REGRA_REG_BLC_DUPLICIDADE", "9", E, "9900", "REG_BLC", "uma só linha 9900 por tipo de registro"};
 inline constexpr Regra SaldoAnterior{"REGRA_SALDO_INICIAL_IGUAL_FINAL_ANTERIOR", "9", E, "I155", "VL_SLD_INI,IND_DC_INI",
-                              "saldo inicial igual ao saldo final da conta no período anterior"};
+                                     "saldo inicial igual ao saldo final da conta no período anterior"};
 inline constexpr Regra SaldoConta{"REGRA_VALIDACAO_SALDO_CONTA", "9", E, "I355", "VL_CTA,IND_DC",
-                           "saldo antes do encerramento igual aos lançamentos de encerramento (E) da conta na data da apuração"};
+                                  "saldo antes do encerramento igual aos lançamentos de encerramento (E) da conta na data da apuração"};
 // The statements against the ledger, for a book in reais (IDENT_MF N): each detail line
 // equals the balances of the accounts that I052 aggregates into it.
 inline constexpr Regra Balanco{"REGRA_VALIDA_BALANCO_SALDO_FIN", "9", E, "J100", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
-                        "linha de detalhe do balanço igual aos saldos finais das contas aglutinadas nela (I052)"};
+                               "linha de detalhe do balanço igual aos saldos finais das contas aglutinadas nela (I052)"};
 inline constexpr Regra Dre{"REGRA_VALIDA_SALDO_COM_DRE", "9", E, "J150", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
-                    "linha de detalhe da DRE igual aos saldos antes do encerramento das contas aglutinadas nela (I052)"};
+                           "linha de detalhe da DRE igual aos saldos antes do encerramento das contas aglutinadas nela (I052)"};
 inline constexpr Regra RespLegal{"REGRA_OBRIGATORIO_UM_RESP_LEGAL", "9", E, "J930", "IND_RESP_LEGAL",
-                          "há um signatário indicado como responsável legal"};
+                                 "há um signatário indicado como responsável legal"};
 // The chart's lines come before the cost centres (I100) they may name.
 inline constexpr Regra CentroN3{"REGRA_CCUS_NO_CENTRO_CUSTOS_N3", "9", E, "I051,I052", "COD_CCUS", "centro de custos definido num I100"};
 // Balances: each period's sums, the lines with nothing in them, the transferred balances.
 inline constexpr Regra SomaInicial{"REGRA_VALIDACAO_SOMA_SALDO_INICIAL", "9", E, "I150,I155", "VL_SLD_INI,IND_DC_INI",
-                            "nos livros G e R, os saldos iniciais do período somam zero (devedores iguais aos credores)"};
+                                   "nos livros G e R, os saldos iniciais do período somam zero (devedores iguais aos credores)"};
 inline constexpr Regra SomaFinal{"REGRA_VALIDACAO_SOMA_SALDO_FINAL", "9", E, "I150,I155", "VL_SLD_FIN,IND_DC_FIN",
-                          "nos livros G e R, os saldos finais do período somam zero (devedores iguais aos credores)"};
+                                 "nos livros G e R, os saldos finais do período somam zero (devedores iguais aos credores)"};
 inline constexpr Regra DebitosCreditos{"REGRA_VALIDACAO_DEB_DIF_CRED", "9", E, "I150,I155", "VL_DEB,VL_CRED",
-                                "nos livros G e R, os débitos do período somam o mesmo que os créditos"};
+                                       "nos livros G e R, os débitos do período somam o mesmo que os créditos"};
 inline constexpr Regra SaldoZerado{"REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO", "9", Severidade::Aviso, "I155",
-                            "VL_SLD_INI,VL_DEB,VL_CRED,VL_SLD_FIN", "saldo periódico sem I157 traz algum valor diferente de zero"};
+                                   "VL_SLD_INI,VL_DEB,VL_CRED,VL_SLD_FIN", "saldo periódico sem I157 traz algum valor diferente de zero"};
 inline constexpr Regra SomaI157{"REGRA_VALIDA_SLD_INI_SOMA_SLD_INI_I157", "9", E, "I155,I157", "VL_SLD_INI,IND_DC_INI",
-                         "saldo inicial igual à soma dos saldos transferidos (I157) abaixo dele"};
+                                "saldo inicial igual à soma dos saldos transferidos (I157) abaixo dele"};
 inline constexpr Regra MesI157{"REGRA_VALIDA_MES_I157", "9", E, "I150,I157", "DT_INI", "o período que traz I157 começa no mês do início do livro"};
 inline constexpr Regra ContaResultado{"REGRA_VALIDACAO_CONTA_RESULTADO", "9", E, "I355,I155", "VL_SLD_FIN",
-                               "conta de resultado com saldo final zero no período da data de apuração"};
+                                      "conta de resultado com saldo final zero no período da data de apuração"};
 // Entries and the closing of the result.
 inline constexpr Regra QuartaFormula{"REGRA_LCTO_4_FORMULA", "9", Severidade::Aviso, "I200,I250", "IND_LCTO",
-                              "lançamento normal sem mais de uma partida a débito e mais de uma a crédito"};
+                                     "lançamento normal sem mais de uma partida a débito e mais de uma a crédito"};
 inline constexpr Regra SemEncerramento{"REGRA_REGISTRO_OBRIGATORIO_I350", "9", E, "I350,I200,I355", "DT_RES,IND_LCTO",
-                                "nos livros G e R, há lançamento de encerramento (E) na data de apuração do I350"};
+                                       "nos livros G e R, há lançamento de encerramento (E) na data de apuração do I350"};
 inline constexpr Regra ApuracaoDoExercicio{"REGRA_ENCERRAMENTO_EXERCICIO", "9", E, "I350", "DT_RES",
-                                    "nos livros G, R e B, exercício que termina no livro tem I350 na data do seu fim (I030 DT_EX_SOCIAL)"};
+                                           "nos livros G, R e B, exercício que termina no livro tem I350 na data do seu fim (I030 DT_EX_SOCIAL)"};
 // Statements.
 inline constexpr Regra DemonstracoesDoExercicio{"REGRA_REGISTRO_OBRIGATORIO_J005_FIM_EXERCICIO", "9", E, "J005", "DT_FIN",
-                                         "nos livros G, R e B, exercício que termina no livro tem J005 que termina no seu fim"};
+                                                "nos livros G, R e B, exercício que termina no livro tem J005 que termina no seu fim"};
 inline constexpr Regra BalancoEDre{"REGRA_OBRIGATORIA_DEMONSTRACAO", "9", E, "J005,J100,J150", "",
-                            "demonstrações (J005) com balanço (J100) e DRE (J150)"};
+                                   "demonstrações (J005) com balanço (J100) e DRE (J150)"};
 inline constexpr Regra ParcelasIni{"REGRA_SOMA_DAS_PARCELAS_BALANCO_INI", "9", E, "J100", "VL_CTA_INI,IND_DC_CTA_INI",
-                            "saldo inicial da linha totalizadora do balanço igual à soma das linhas abaixo dela"};
+                                   "saldo inicial da linha totalizadora do balanço igual à soma das linhas abaixo dela"};
 inline constexpr Regra ParcelasFin{"REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN", "9", E, "J100", "VL_CTA_FIN,IND_DC_CTA_FIN",
-                            "saldo final da linha totalizadora do balanço igual à soma das linhas abaixo dela"};
+                                   "saldo final da linha totalizadora do balanço igual à soma das linhas abaixo dela"};
 inline constexpr Regra AtivoPassivoIni{"REGRA_VALIDA_ATIVO_PASSIVO_INI", "9", E, "J100", "VL_CTA_INI,IND_DC_CTA_INI",
-                                "no início, a linha de nível 1 do ativo iguala a do passivo e patrimônio líquido"};
+                                       "no início, a linha de nível 1 do ativo iguala a do passivo e patrimônio líquido"};
 inline constexpr Regra AtivoPassivoFin{"REGRA_VALIDA_ATIVO_PASSIVO_FIN", "9", E, "J100", "VL_CTA_FIN,IND_DC_CTA_FIN",
-                                "no fim, a linha de nível 1 do ativo iguala a do passivo e patrimônio líquido"};
+                                       "no fim, a linha de nível 1 do ativo iguala a do passivo e patrimônio líquido"};
 inline constexpr Regra DetalhesIni{"REGRA_BALANCO_SALDO_INI", "9", E, "J100", "VL_CTA_INI,IND_DC_CTA_INI",
-                            "no início, as linhas de detalhe do ativo somam o mesmo que as do passivo e patrimônio líquido"};
+                                   "no início, as linhas de detalhe do ativo somam o mesmo que as do passivo e patrimônio líquido"};
 inline constexpr Regra DetalhesFin{"REGRA_BALANCO_SALDO_FIN", "9", E, "J100", "VL_CTA_FIN,IND_DC_CTA_FIN",
-                            "no fim, as linhas de detalhe do ativo somam o mesmo que as do passivo e patrimônio líquido"};
+                                   "no fim, as linhas de detalhe do ativo somam o mesmo que as do passivo e patrimônio líquido"};
 inline constexpr Regra BalancoInicial{"REGRA_VALIDA_BALANCO_SALDO_INI", "9", Severidade::Aviso, "J100", "COD_AGL,VL_CTA_INI,IND_DC_CTA_INI",
-                               "linha de detalhe do balanço igual aos saldos iniciais das contas aglutinadas nela (I052)"};
+                                      "linha de detalhe do balanço igual aos saldos iniciais das contas aglutinadas nela (I052)"};
 inline constexpr Regra NiveisDre{"REGRA_SOMA_NIVEIS_DRE", "9", E, "J150", "VL_CTA_FIN,IND_DC_CTA_FIN",
-                          "linha totalizadora da DRE igual à soma das linhas abaixo dela"};
+                                 "linha totalizadora da DRE igual à soma das linhas abaixo dela"};
 inline constexpr Regra DmplIni{"REGRA_VALIDA_DMPL_COM_SALDO_INI", "9", Severidade::Aviso, "J210", "COD_AGL,VL_CTA_INI,IND_DC_CTA_INI",
-                        "saldo inicial da linha da DMPL ou DLPA igual aos saldos iniciais das contas aglutinadas nela (I052)"};
+                               "saldo inicial da linha da DMPL ou DLPA igual aos saldos iniciais das contas aglutinadas nela (I052)"};
 inline constexpr Regra DmplFin{"REGRA_VALIDA_DMPL_COM_SALDO_FIN", "9", E, "J210", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
-                        "saldo final da linha da DMPL ou DLPA igual aos saldos finais das contas aglutinadas nela (I052)"};
+                               "saldo final da linha da DMPL ou DLPA igual aos saldos finais das contas aglutinadas nela (I052)"};
 inline constexpr Regra FatosJ215{"REGRA_VALIDA_TOT_AGLUTINACAO_J215", "9", E, "J210,J215", "VL_CTA_FIN,VL_FAT_CONT",
-                          "saldo final da linha da DMPL ou DLPA igual ao inicial mais os fatos contábeis (J215) abaixo dela"};
+                                 "saldo final da linha da DMPL ou DLPA igual ao inicial mais os fatos contábeis (J215) abaixo dela"};
 // Block K: each company, event and consolidated account against what falls under it.
 inline constexpr Regra ComEventos{"REGRA_REGISTRO_OBRIGATORIO_K110", "9", E, "K100,K110", "EVENTO",
-                           "empresa com evento societário (EVENTO S) traz K110, e sem evento (N) não traz"};
+                                  "empresa com evento societário (EVENTO S) traz K110, e sem evento (N) não traz"};
 inline constexpr Regra EmpresaDoLivro{"REGRA_OBRIGATORIO_K100_CNPJ_0000", "9", E, "K100", "CNPJ",
-                               "uma das empresas consolidadas (K100) tem a raiz do CNPJ do 0000"};
+                                      "uma das empresas consolidadas (K100) tem a raiz do CNPJ do 0000"};
 inline constexpr Regra ComParticipantes{"REGRA_REGISTRO_OBRIGATORIO_K115", "9", E, "K110,K115", "EVENTO",
-                                 "evento de 1 a 6 traz as empresas participantes (K115)"};
+                                        "evento de 1 a 6 traz as empresas participantes (K115)"};
 inline constexpr Regra SemParticipantes{"REGRA_REGISTRO_NAO_DEVE_EXISTIR_K115", "9", E, "K110,K115", "EVENTO",
-                                 "evento 7 ou 8 não traz empresas participantes (K115)"};
+                                        "evento 7 ou 8 não traz empresas participantes (K115)"};
 inline constexpr Regra Percentuais{"REGRA_SOMATORIO_PER_EVT_K115", "9", E, "K110,K115", "PER_EVT",
-                            "os percentuais dos participantes do evento somam até 100"};
+                                   "os percentuais dos participantes do evento somam até 100"};
 inline constexpr Regra Condicao{"REGRA_CONDICAO_COMPATIVEL", "9", E, "K115", "COND_PART",
-                         "condição do participante própria do evento: sucessora (1) na fusão, cisão ou incorporação, "
-                         "adquirente (2) na aquisição, alienante (3) na alienação"};
+                                "condição do participante própria do evento: sucessora (1) na fusão, cisão ou incorporação, "
+                                "adquirente (2) na aquisição, alienante (3) na alienação"};
 inline constexpr Regra ComParcelas{"REGRA_OBRIGATORIEDADE_K310", "9", E, "K300,K310", "VAL_EL",
-                            "eliminação maior que zero traz suas parcelas (K310)"};
+                                   "eliminação maior que zero traz suas parcelas (K310)"};
 inline constexpr Regra Eliminacoes{"REGRA_SOMATORIO_VALOR_ELIMINACOES", "9", E, "K300,K310", "VAL_EL,IND_VAL_EL",
-                            "valor eliminado igual à soma das parcelas (K310)"};
+                                   "valor eliminado igual à soma das parcelas (K310)"};
 inline constexpr Regra Contrapartidas{"REGRA_SOMATORIO_VALOR_CONTRAPARTIDA", "9", E, "K310,K315", "VALOR,IND_VALOR",
-                               "parcela (K310) e suas contrapartidas (K315) somam zero"};
+                                      "parcela (K310) e suas contrapartidas (K315) somam zero"};
 inline constexpr Regra ContaDaContrapartida{"REGRA_EXISTE_COD_CTA_K300", "9", E, "K315", "COD_CONTRA",
-                                     "conta da contrapartida consolidada num K300"};
+                                            "conta da contrapartida consolidada num K300"};
 // The same sums in a book with a functional currency (IDENT_MF S), over the fields that
 // I020 adds with the suffix _MF (amounts in that currency converted to reais).
 inline constexpr Regra ValorDebMf{"REGRA_VALIDACAO_VALOR_DEB_MF", "9", E, "I155,I250", "VL_DEB_MF",
-                           "débitos em moeda funcional do período iguais às partidas a débito da conta (VL_DC_MF)"};
+                                  "débitos em moeda funcional do período iguais às partidas a débito da conta (VL_DC_MF)"};
 inline constexpr Regra ValorCredMf{"REGRA_VALIDACAO_VALOR_CRED_MF", "9", E, "I155,I250", "VL_CRED_MF",
-                            "créditos em moeda funcional do período iguais às partidas a crédito da conta (VL_DC_MF)"};
+                                   "créditos em moeda funcional do período iguais às partidas a crédito da conta (VL_DC_MF)"};
 inline constexpr Regra SomaInicialMf{"REGRA_VALIDACAO_SOMA_SALDO_INICIAL_MF", "9", E, "I150,I155", "VL_SLD_INI_MF,IND_DC_INI_MF",
-                              "nos livros G e R, os saldos iniciais em moeda funcional do período somam zero"};
+                                     "nos livros G e R, os saldos iniciais em moeda funcional do período somam zero"};
 inline constexpr Regra SomaFinalMf{"REGRA_VALIDACAO_SOMA_SALDO_FINAL_MF", "9", E, "I150,I155", "VL_SLD_FIN_MF,IND_DC_FIN_MF",
-                            "nos livros G e R, os saldos finais em moeda funcional do período somam zero"};
+                                   "nos livros G e R, os saldos finais em moeda funcional do período somam zero"};
 inline constexpr Regra DebitosCreditosMf{"REGRA_VALIDACAO_DEB_DIF_CRED_MF", "9", E, "I150,I155", "VL_DEB_MF,VL_CRED_MF",
-                                  "nos livros G e R, os débitos em moeda funcional do período somam o mesmo que os créditos"};
+                                         "nos livros G e R, os débitos em moeda funcional do período somam o mesmo que os créditos"};
 inline constexpr Regra SomaI157Mf{"REGRA_VALIDA_SLD_INI_SOMA_SLD_INI_I157_MF", "9", E, "I155,I157", "VL_SLD_INI_MF,IND_DC_INI_MF",
-                           "saldo inicial em moeda funcional igual à soma dos transferidos (I157) abaixo dele"};
+                                  "saldo inicial em moeda funcional igual à soma dos transferidos (I157) abaixo dele"};
 inline constexpr Regra SaldoZeradoMf{"REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO_MF", "9", E, "I155",
-                              "VL_SLD_INI_MF,VL_DEB_MF,VL_CRED_MF,VL_SLD_FIN_MF",
-                              "saldo periódico traz algum valor em moeda funcional diferente de zero"};
+                                     "VL_SLD_INI_MF,VL_DEB_MF,VL_CRED_MF,VL_SLD_FIN_MF",
+                                     "saldo periódico traz algum valor em moeda funcional diferente de zero"};
 inline constexpr Regra TudoZerado{"REGRA_SALDOS_PERIODICOS_DIFERENTE_ZERO", "9", Severidade::Aviso, "I155",
-                           "VL_SLD_INI,VL_DEB,VL_CRED,VL_SLD_FIN,VL_SLD_INI_MF,VL_DEB_MF,VL_CRED_MF,VL_SLD_FIN_MF",
-                           "com moeda funcional, saldo periódico traz algum valor, em reais ou em moeda funcional, diferente de zero"};
+                                  "VL_SLD_INI,VL_DEB,VL_CRED,VL_SLD_FIN,VL_SLD_INI_MF,VL_DEB_MF,VL_CRED_MF,VL_SLD_FIN_MF",
+                                  "com moeda funcional, saldo periódico traz algum valor, em reais ou em moeda funcional, diferente de zero"};
 inline constexpr Regra ContaResultadoMf{"REGRA_VALIDACAO_CONTA_RESULTADO_MF", "9", E, "I355,I155", "VL_SLD_FIN_MF",
-                                 "conta de resultado com saldo final em moeda funcional zero no período da data de apuração"};
+                                        "conta de resultado com saldo final em moeda funcional zero no período da data de apuração"};
 inline constexpr Regra SaldoContaMf{"REGRA_VALIDACAO_SALDO_CONTA_MF", "9", E, "I355,I200", "VL_CTA_MF,IND_DC_MF",
-                             "saldo antes do encerramento em moeda funcional igual aos lançamentos de encerramento da conta"};
+                                    "saldo antes do encerramento em moeda funcional igual aos lançamentos de encerramento da conta"};
 inline constexpr Regra VlLctoCredMf{"REGRA_VALIDACAO_VL_LCTO_CRED_MF", "9", E, "I200,I250", "VL_LCTO_MF",
-                             "fora do livro A, partidas a crédito em moeda funcional somam o valor do lançamento nela"};
+                                    "fora do livro A, partidas a crédito em moeda funcional somam o valor do lançamento nela"};
 inline constexpr Regra Auxiliar{"REGRA_VALIDACAO_VL_LCTO_ESC_AUXILIAR", "9", Severidade::Aviso, "I200,I250", "VL_LCTO",
-                         "no livro A, as partidas a débito ou as a crédito somam o valor do lançamento"};
+                                "no livro A, as partidas a débito ou as a crédito somam o valor do lançamento"};
 inline constexpr Regra AuxiliarMf{"REGRA_VALIDACAO_VL_LCTO_ESC_MF", "9", Severidade::Aviso, "I200,I250", "VL_LCTO_MF",
-                           "no livro A, as partidas a débito ou as a crédito em moeda funcional somam o valor do lançamento nela"};
+                                  "no livro A, as partidas a débito ou as a crédito em moeda funcional somam o valor do lançamento nela"};
 inline constexpr Regra BalancoMf{"REGRA_VALIDA_BALANCO_SALDO_FIN_MF", "9", E, "J100", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
-                          "com moeda funcional, linha de detalhe do balanço igual aos saldos finais em moeda funcional das contas aglutinadas nela"};
+                                 "com moeda funcional, linha de detalhe do balanço igual aos saldos finais em moeda funcional das contas aglutinadas nela"};
 inline constexpr Regra BalancoInicialMf{"REGRA_VALIDA_BALANCO_SALDO_INI_MF", "9", Severidade::Aviso, "J100", "COD_AGL,VL_CTA_INI,IND_DC_CTA_INI",
-                                 "com moeda funcional, linha de detalhe do balanço igual aos saldos iniciais em moeda funcional das contas aglutinadas nela"};
+                                        "com moeda funcional, linha de detalhe do balanço igual aos saldos iniciais em moeda funcional das contas aglutinadas nela"};
 inline constexpr Regra DreMf{"REGRA_VALIDA_SALDO_COM_DRE_MF", "9", E, "J150", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
-                      "com moeda funcional, linha de detalhe da DRE igual aos saldos em moeda funcional antes do encerramento das contas aglutinadas nela"};
+                             "com moeda funcional, linha de detalhe da DRE igual aos saldos em moeda funcional antes do encerramento das contas aglutinadas nela"};
 inline constexpr Regra DmplIniMf{"REGRA_VALIDA_DMPL_COM_SALDO_INI_MF", "9", Severidade::Aviso, "J210", "COD_AGL,VL_CTA_INI,IND_DC_CTA_INI",
-                          "com moeda funcional, saldo inicial da linha da DMPL ou DLPA igual aos das contas aglutinadas nela"};
+                                 "com moeda funcional, saldo inicial da linha da DMPL ou DLPA igual aos das contas aglutinadas nela"};
 inline constexpr Regra DmplFinMf{"REGRA_VALIDA_DMPL_COM_SALDO_FIN_MF", "9", E, "J210", "COD_AGL,VL_CTA_FIN,IND_DC_CTA_FIN",
-                          "com moeda funcional, saldo final da linha da DMPL ou DLPA igual aos das contas aglutinadas nela"};
+                                 "com moeda funcional, saldo final da linha da DMPL ou DLPA igual aos das contas aglutinadas nela"};
 // The statements' shape: the levels of their lines and the lines they need.
 inline constexpr Regra DoisNiveis1{"REGRA_EXISTEM_2_NIVEIS_1", "9", E, "J100", "NIVEL_AGL,IND_GRP_BAL",
-                            "o balanço tem uma linha de nível 1 do ativo (A) e uma do passivo e patrimônio líquido (P)"};
+                                   "o balanço tem uma linha de nível 1 do ativo (A) e uma do passivo e patrimônio líquido (P)"};
 inline constexpr Regra SoDoisNiveis1{"REGRA_EXISTEM_MAIS_DE_2_NIVEIS_1", "9", E, "J100", "NIVEL_AGL", "o balanço tem exatamente duas linhas de nível 1"};
 inline constexpr Regra ComDetalhe{"REGRA_EXISTE_IND_COD_AGLU_DETALHE", "9", E, "J100,J150", "IND_COD_AGL",
-                           "balanço e DRE têm ao menos uma linha de detalhe (D)"};
+                                  "balanço e DRE têm ao menos uma linha de detalhe (D)"};
 inline constexpr Regra Nivel1Total{"REGRA_VALIDA_NIVEL_AGL", "9", E, "J100,J150", "IND_COD_AGL", "linha de nível 1 é totalizadora (T)"};
 inline constexpr Regra SuperiorTotal{"REGRA_CODIGO_AGL_NIVEL_SUPERIOR_INVALIDO", "9", E, "J100,J150", "COD_AGL_SUP",
-                              "o código superior é de uma linha totalizadora (T) da mesma demonstração"};
+                                     "o código superior é de uma linha totalizadora (T) da mesma demonstração"};
 inline constexpr Regra SuperiorAcima{"REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO", "9", E, "J100,J150", "NIVEL_AGL",
-                              "a linha do código superior tem nível menor que o da linha"};
+                                     "a linha do código superior tem nível menor que o da linha"};
 inline constexpr Regra DreNivel1{"REGRA_NIVEL_1_INEXISTENTE", "9", E, "J150", "NIVEL_AGL", "a DRE tem uma linha de nível 1"};
 inline constexpr Regra NotaExplicativa{"REGRA_EXISTE_NOTA_EXPLICATIVA", "9", E, "J100,J150,J210,J800", "NOTA_EXP_REF,NOTAS_EXP_REF",
-                                "linha que remete a notas explicativas pede um J800 de notas, relatório, parecer ou outros (010, 011, 012, 999)"};
+                                       "linha que remete a notas explicativas pede um J800 de notas, relatório, parecer ou outros (010, 011, 012, 999)"};
 inline constexpr Regra ComApuracao{"REGRA_ENC_OBRIGATORIO", "9", E, "J005,I350", "DT_FIN",
-                            "demonstrações da própria pessoa jurídica com J100 e J210, dentro do livro, terminam numa data de apuração (I350)"};
+                                   "demonstrações da própria pessoa jurídica com J100 e J210, dentro do livro, terminam numa data de apuração (I350)"};
 // The chart and its references.
 inline constexpr Regra ComI051{"REGRA_I051_OBRIGATORIO", "9", E, "I050,I051", "COD_CTA",
-                        "com plano referencial no 0000 (COD_PLAN_REF), cada conta analítica tem I051"};
+                               "com plano referencial no 0000 (COD_PLAN_REF), cada conta analítica tem I051"};
 inline constexpr Regra AglutinacaoDeTotal{"REGRA_AGLUTINACAO_EM_SINTETICA", "9", E, "I052", "COD_AGL",
-                                   "código de aglutinação do I052 não é de linha totalizadora (T) do J100 ou J150"};
+                                          "código de aglutinação do I052 não é de linha totalizadora (T) do J100 ou J150"};
 inline constexpr Regra MesesComSaldos{"REGRA_CONTINUIDADE_SALDOS_PERIODICOS", "9", E, "I150,I155", "DT_INI,DT_FIN",
-                               "com I150, cada mês do livro tem saldos periódicos (I155)"};
+                                      "com I150, cada mês do livro tem saldos periódicos (I155)"};
 inline constexpr Regra EntidadeTse{"REGRA_ERRO_ENTIDADE", "9", E, "0000,0007", "COD_PLAN_REF",
-                            "com o TSE por entidade (0007 COD_ENT_REF 05), o plano referencial do 0000 é o de partidos (9)"};
+                                   "com o TSE por entidade (0007 COD_ENT_REF 05), o plano referencial do 0000 é o de partidos (9)"};
 }  // namespace r
 
 // Each rule of the ledger in reais (0) and in the functional currency (1); none where the
 // manual names none.
 using DuasMoedas = const Regra* const[2];
 inline constexpr DuasMoedas ValorDeb{&ambos::ValorDeb, &r::ValorDebMf}, ValorCred{&ambos::ValorCred, &r::ValorCredMf},
-    SomaInicial{&r::SomaInicial, &r::SomaInicialMf}, SomaFinal{&r::SomaFinal, &r::SomaFinalMf},
-    DebitosCreditos{&r::DebitosCreditos, &r::DebitosCreditosMf}, SomaI157{&r::SomaI157, &r::SomaI157Mf},
-    ContaResultado{&r::ContaResultado, &r::ContaResultadoMf}, SaldoConta{&r::SaldoConta, &r::SaldoContaMf},
-    VlLctoDeb{&ambos::VlLctoDeb, nullptr}, VlLctoCred{&ambos::VlLctoCred, &r::VlLctoCredMf}, Auxiliar{&r::Auxiliar, &r::AuxiliarMf},
-    Balanco{&r::Balanco, &r::BalancoMf}, BalancoInicial{&r::BalancoInicial, &r::BalancoInicialMf}, Dre{&r::Dre, &r::DreMf},
-    DmplIni{&r::DmplIni, &r::DmplIniMf}, DmplFin{&r::DmplFin, &r::DmplFinMf};
+           SomaInicial{&r::SomaInicial, &r::SomaInicialMf}, SomaFinal{&r::SomaFinal, &r::SomaFinalMf},
+           DebitosCreditos{&r::DebitosCreditos, &r::DebitosCreditosMf}, SomaI157{&r::SomaI157, &r::SomaI157Mf},
+           ContaResultado{&r::ContaResultado, &r::ContaResultadoMf}, SaldoConta{&r::SaldoConta, &r::SaldoContaMf},
+           VlLctoDeb{&ambos::VlLctoDeb, nullptr}, VlLctoCred{&ambos::VlLctoCred, &r::VlLctoCredMf}, Auxiliar{&r::Auxiliar, &r::AuxiliarMf},
+           Balanco{&r::Balanco, &r::BalancoMf}, BalancoInicial{&r::BalancoInicial, &r::BalancoInicialMf}, Dre{&r::Dre, &r::DreMf},
+           DmplIni{&r::DmplIni, &r::DmplIniMf}, DmplFin{&r::DmplFin, &r::DmplFinMf};
 // How a text names the amounts of each ledger.
 inline std::string Em(size_t m) { return m ? " em moeda funcional" : ""; }
-
-
 
 // A balance as the book states it: its amount and D/C indicator; nothing when unreadable.
 inline std::optional<long long> Assinado(std::string_view valor, std::string_view indicador) {
@@ -251,6 +249,7 @@ inline std::optional<long long> DaDemonstracao(std::string_view valor, std::stri
 
 }  // namespace nove
 
+// The files of these rules name them and their helpers without the prefix.
 using namespace nove;
 
 struct Regras9::Estado {
