@@ -23,7 +23,7 @@ constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r:
                                      &r::BalancoMf, &r::BalancoInicialMf, &r::DreMf, &r::DmplIniMf, &r::DmplFinMf,
                                      &r::DoisNiveis1, &r::SoDoisNiveis1, &r::ComDetalhe, &r::Nivel1Total, &r::SuperiorTotal,
                                      &r::SuperiorAcima, &r::DreNivel1, &r::NotaExplicativa, &r::ComApuracao, &r::ComI051,
-                                     &r::AglutinacaoDeTotal, &r::MesesComSaldos, &r::EntidadeTse};
+                                     &r::AglutinacaoDeTotal, &r::MesesComSaldos, &r::EntidadeTse, &r::ContadorDoTermo};
 
 // The fields of each record after REG, by name.
 const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes() {
@@ -117,6 +117,11 @@ bool Regras9::Estado::LinhaDaEstrutura(std::string_view c) {
         livro = F("IND_ESC").empty() ? 0 : F("IND_ESC")[0];
         return true;
     }
+    if (c == "J932") {
+        ++doTermo;
+        if (F("COD_ASSIN_T") == "910") ++contadoresDoTermo;
+        return true;
+    }
     if (c == "J930") {
         ++signatarios;
         if (F("COD_ASSIN") == "900") ++contadores;
@@ -165,6 +170,9 @@ void Regras9::Estado::FimDaEstrutura() {
         for (const std::string& reg : faltam)
             Acha(r::Sem9900, 0, "9900", "REG_BLC", "o registro " + reg + " não tem linha 9900", true);
     }
+    if (doTermo && !contadoresDoTermo)
+        Acha(r::ContadorDoTermo, 0, "J932", "COD_ASSIN_T", "nenhum signatário do termo de verificação é o contador (COD_ASSIN_T 910)",
+             true);
     if (signatarios) {
         if (!contadores || contadores == signatarios)
             Acha(ambos::AssinContador, 0, "J930", "COD_ASSIN",

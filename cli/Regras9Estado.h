@@ -56,6 +56,8 @@ inline constexpr Regra Dre{"REGRA_VALIDA_SALDO_COM_DRE", "9", E, "J150", "COD_AG
                            "linha de detalhe da DRE igual aos saldos antes do encerramento das contas aglutinadas nela (I052)"};
 inline constexpr Regra RespLegal{"REGRA_OBRIGATORIO_UM_RESP_LEGAL", "9", E, "J930", "IND_RESP_LEGAL",
                                  "há um signatário indicado como responsável legal"};
+inline constexpr Regra ContadorDoTermo{"REGRA_OBRIGATORIO_CONTADOR_ASS_TERMO", "9", E, "J932", "COD_ASSIN_T",
+                                       "com signatários do termo de verificação (J932), um é o contador (COD_ASSIN_T 910)"};
 // The chart's lines come before the cost centres (I100) they may name.
 inline constexpr Regra CentroN3{"REGRA_CCUS_NO_CENTRO_CUSTOS_N3", "9", E, "I051,I052", "COD_CCUS", "centro de custos definido num I100"};
 // Balances: each period's sums, the lines with nothing in them, the transferred balances.
@@ -451,7 +453,7 @@ struct Regras9::Estado {
     std::unordered_map<std::string, size_t> contasContrapartida;
 
     // Signatories.
-    size_t signatarios = 0, contadores = 0, responsaveis = 0;
+    size_t signatarios = 0, contadores = 0, responsaveis = 0, doTermo = 0, contadoresDoTermo = 0;
 
     uint32_t Conta(std::string_view cta, std::string_view ccus) {
         std::string k(cta);

@@ -265,6 +265,29 @@ inline std::vector<std::string> Auxiliar(const std::vector<std::string>& linhas)
     return saida;
 }
 
+// The layout-9 example's script lines as a book that replaces another (0000's IND_FIN_ESC 1,
+// with the hash of the one replaced): the verification term (J801) and its accountant (J932).
+inline std::vector<std::string> Substituto(const std::vector<std::string>& linhas) {
+    std::vector<std::string> saida;
+    for (std::string l : linhas) {
+        const std::string codigo = Codigo(l);
+        if (codigo == "0000") {
+            std::vector<std::string> c = Campos(l);
+            c[13] = "1";
+            c[14] = std::string(40, 'A');
+            l.clear();
+            for (const std::string& v : c) l += "|" + v;
+            l += "|";
+        }
+        if (codigo == "J900") saida.push_back("|J801|010|Termo de verificação|001||{\\rtf1 Termo de verifica\\'e7\\'e3o.}|J801FIM|");
+        if (codigo == "J990")
+            saida.push_back("|J932|Otávio Brandão Lima|34567891228|Contador|910|1SP234567/O-3|otavio.lima@contabilidadelima.com.br|"
+                            "1132145678|SP|SP/2027/004321|30062027|");
+        saida.push_back(l);
+    }
+    return saida;
+}
+
 // The layout-9 example's script lines as a book with a functional currency (0000's IDENT_MF
 // S): I020 adds to I155, I157, I200, I250 and I355 the fields of the amounts in that
 // currency converted to reais, which repeat the amounts in reais.

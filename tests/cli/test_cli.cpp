@@ -920,7 +920,7 @@ namespace {
 // RegistroLinha ("*" in QTD_LIN, like an empty count, filled in by the library); or the
 // example made a consolidated book (livro9::Consolidado) or one with a functional currency
 // (livro9::ComMoedaFuncional).
-enum class Variante { Exemplo, Consolidado, MoedaFuncional, Auxiliar, AuxiliarEmMoedaFuncional };
+enum class Variante { Exemplo, Consolidado, MoedaFuncional, Auxiliar, AuxiliarEmMoedaFuncional, Substituto };
 std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Variante::Exemplo) {
     std::string saida = pasta + "/nove";
     fs::create_directories(saida);
@@ -929,6 +929,7 @@ std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Varian
     if (v == Variante::Consolidado) linhas = livro9::Consolidado(linhas);
     if (v == Variante::MoedaFuncional) linhas = livro9::ComMoedaFuncional(linhas);
     if (v == Variante::Auxiliar) linhas = livro9::Auxiliar(linhas);
+    if (v == Variante::Substituto) linhas = livro9::Substituto(linhas);
     if (v == Variante::AuxiliarEmMoedaFuncional) linhas = livro9::ComMoedaFuncional(livro9::Auxiliar(linhas));
     for (const std::string& l : linhas) EXPECT_EQ(RegistroLinha(l.c_str()), 0) << l;
     Finaliza_SPED();
@@ -938,7 +939,7 @@ std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Varian
 }  // namespace
 
 TEST_F(Verificar, TheLayoutNineExampleHasNoFinding) {
-    for (Variante v : {Variante::Exemplo, Variante::Consolidado, Variante::MoedaFuncional, Variante::Auxiliar}) {
+    for (Variante v : {Variante::Exemplo, Variante::Consolidado, Variante::MoedaFuncional, Variante::Auxiliar, Variante::Substituto}) {
         auto linhas = LivroNove(pasta, v);
         ASSERT_GT(linhas.size(), 400u);
         Escreve(pasta + "/SPED9.txt", JuntaCRLF(linhas));
@@ -1370,6 +1371,15 @@ TEST_F(Verificar, LayoutNineAuxiliaryJournalEntriesAddUpOnOneSide) {
                  {{{"|I200|1|", "|16500,00|N||16500,00|", "|16500,00|N||16500,01|"},
                    "I200 VL_LCTO_MF: aviso: valor do lançamento em moeda funcional 16500,01; as partidas a débito somam "
                    "16500,00 e as a crédito 16500,00 [REGRA_VALIDACAO_VL_LCTO_ESC_MF]"}});
+}
+
+// A book that replaces another: its verification term is signed by the accountant.
+TEST_F(Verificar, LayoutNineVerificationTermHasItsAccountant) {
+    ConfereDanos(pasta, LivroNove(pasta, Variante::Substituto),
+                 {{{"|J932|", "|910|", "|920|"},
+                   "J932 COD_ASSIN_T: erro: nenhum signatário do termo de verificação é o contador (COD_ASSIN_T 910) "
+                   "[REGRA_OBRIGATORIO_CONTADOR_ASS_TERMO]",
+                   {}, "-"}});
 }
 
 // Block K of the consolidated example: each company with its events, each event with its
