@@ -23,7 +23,8 @@ constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r:
                                      &r::BalancoMf, &r::BalancoInicialMf, &r::DreMf, &r::DmplIniMf, &r::DmplFinMf,
                                      &r::DoisNiveis1, &r::SoDoisNiveis1, &r::ComDetalhe, &r::Nivel1Total, &r::SuperiorTotal,
                                      &r::SuperiorAcima, &r::DreNivel1, &r::NotaExplicativa, &r::ComApuracao, &r::ComI051,
-                                     &r::AglutinacaoDeTotal, &r::MesesComSaldos, &r::EntidadeTse, &r::ContadorDoTermo};
+                                     &r::AglutinacaoDeTotal, &r::MesesComSaldos, &r::EntidadeTse, &r::ContadorDoTermo,
+                                     &r::ContaResumida, &r::CamposMf};
 
 // The fields of each record after REG, by name.
 const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes() {

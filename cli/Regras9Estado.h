@@ -193,6 +193,11 @@ inline constexpr Regra AglutinacaoDeTotal{"REGRA_AGLUTINACAO_EM_SINTETICA", "9",
                                           "código de aglutinação do I052 não é de linha totalizadora (T) do J100 ou J150"};
 inline constexpr Regra MesesComSaldos{"REGRA_CONTINUIDADE_SALDOS_PERIODICOS", "9", E, "I150,I155", "DT_INI,DT_FIN",
                                       "com I150, cada mês do livro tem saldos periódicos (I155)"};
+inline constexpr Regra ContaResumida{"REGRA_VALIDA_CONTA_RESUMIDA_AUXILIAR", "9", E, "I015", "COD_CTA_RES",
+                                     "nos livros R e B, a conta resumida do I015 é conta analítica do plano (I050)"};
+inline constexpr Regra CamposMf{"REGRA_CAMPOS_ADICIONAIS_OBRIGATORIOS", "9", E, "I020", "CAMPO",
+                                "com moeda funcional (fora do livro Z), o I020 declara os campos _MF de cada registro I155, I157, "
+                                "I200, I250, I310 e I355 do livro"};
 inline constexpr Regra EntidadeTse{"REGRA_ERRO_ENTIDADE", "9", E, "0000,0007", "COD_PLAN_REF",
                                    "com o TSE por entidade (0007 COD_ENT_REF 05), o plano referencial do 0000 é o de partidos (9)"};
 }  // namespace r
@@ -388,6 +393,9 @@ struct Regras9::Estado {
     size_t contaAnalitica = 0, mapeamentos = 0;
     std::string codigoDaConta;
     std::optional<long long> planoReferencial;
+    // The chart's analytic accounts, and the summarised accounts of I015 with their lines.
+    std::unordered_set<std::string> analiticas;
+    std::vector<std::pair<size_t, std::string>> resumidas;
 
     // The lines of the statements of the open J005, by code of aggregation: a total against
     // the lines under it (COD_AGL_SUP), the balance sheet's groups against each other.

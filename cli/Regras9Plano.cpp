@@ -13,7 +13,12 @@ bool Regras9::Estado::LinhaDoPlano(std::string_view c) {
         if (F("COD_ENT_REF") == "05" && planoReferencial != 9) tse = true;
         return true;
     }
+    if (c == "I015") {
+        resumidas.emplace_back(numero, F("COD_CTA_RES"));
+        return true;
+    }
     if (c == "I050") {
+        if (F("IND_CTA") == "A") analiticas.emplace(F("COD_CTA"));
         FechaConta();
         contaDoPlano = F("COD_CTA");
         if (comPlanoReferencial && F("IND_CTA") == "A") contaAnalitica = numero, codigoDaConta = contaDoPlano;
@@ -63,6 +68,27 @@ void Regras9::Estado::FimDoPlano() {
     for (const Citacao& c : centrosCitados)
         if (!centros.contains(c.codigo))
             Acha(r::CentroN3, c.linha, c.registro, "COD_CCUS", "centro de custos " + c.codigo + " sem I100", true);
+    if (livro == 'R' || livro == 'B')
+        for (const auto& [linha, conta] : resumidas)
+            if (!analiticas.contains(conta))
+                Acha(r::ContaResumida, linha, "I015", "COD_CTA_RES", "conta " + conta + " fora das contas analíticas do plano (I050)", true);
+    // With a functional currency, each of these records that the book holds has its fields
+    // in that currency declared (book Z has a list of its own).
+    static constexpr std::pair<std::string_view, std::string_view> Exigidos[] = {
+        {"I155", "VL_SLD_INI_MF"}, {"I155", "IND_DC_INI_MF"}, {"I155", "VL_DEB_MF"}, {"I155", "VL_CRED_MF"},
+        {"I155", "VL_SLD_FIN_MF"}, {"I155", "IND_DC_FIN_MF"}, {"I157", "VL_SLD_INI_MF"}, {"I157", "IND_DC_INI_MF"},
+        {"I200", "VL_LCTO_MF"},    {"I250", "VL_DC_MF"},      {"I250", "IND_DC_MF"},  {"I310", "VAL_DEBD_MF"},
+        {"I310", "VAL_CREDD_MF"},  {"I355", "VL_CTA_MF"},     {"I355", "IND_DC_MF"}};
+    if (moedas > 1 && livro != 'Z')
+        for (const auto& [registro, campo] : Exigidos) {
+            if (!porRegistro.contains(std::string(registro))) continue;
+            auto d = declarados.find(std::string(registro));
+            if (d == declarados.end() || std::find(d->second.begin(), d->second.end(), campo) == d->second.end())
+                Acha(r::CamposMf, 0, "I020", "CAMPO",
+                     "o livro tem moeda funcional e " + std::string(registro) + " e nenhum I020 declara o campo " +
+                         std::string(registro) + "." + std::string(campo),
+                     true);
+        }
 }
 
 }  // namespace cli

@@ -265,6 +265,22 @@ inline std::vector<std::string> Auxiliar(const std::vector<std::string>& linhas)
     return saida;
 }
 
+// The layout-9 example's script lines as a summarised journal (I010 IND_ESC R): its
+// auxiliary book (I012) and the account it details (I015), the clients'.
+inline std::vector<std::string> Resumido(const std::vector<std::string>& linhas) {
+    std::vector<std::string> saida;
+    for (const std::string& l : linhas) {
+        if (Codigo(l) == "I010") {
+            saida.push_back("|I010|R|9.00|");
+            saida.push_back("|I012|2|Diário Auxiliar de Clientes|0|" + std::string(40, 'B') + "|");
+            saida.push_back("|I015|1.1.02|");
+            continue;
+        }
+        saida.push_back(l);
+    }
+    return saida;
+}
+
 // The layout-9 example's script lines as a book that replaces another (0000's IND_FIN_ESC 1,
 // with the hash of the one replaced): the verification term (J801) and its accountant (J932).
 inline std::vector<std::string> Substituto(const std::vector<std::string>& linhas) {

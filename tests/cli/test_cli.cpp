@@ -920,7 +920,7 @@ namespace {
 // RegistroLinha ("*" in QTD_LIN, like an empty count, filled in by the library); or the
 // example made a consolidated book (livro9::Consolidado) or one with a functional currency
 // (livro9::ComMoedaFuncional).
-enum class Variante { Exemplo, Consolidado, MoedaFuncional, Auxiliar, AuxiliarEmMoedaFuncional, Substituto };
+enum class Variante { Exemplo, Consolidado, MoedaFuncional, Auxiliar, AuxiliarEmMoedaFuncional, Substituto, Resumido };
 std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Variante::Exemplo) {
     std::string saida = pasta + "/nove";
     fs::create_directories(saida);
@@ -930,6 +930,7 @@ std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Varian
     if (v == Variante::MoedaFuncional) linhas = livro9::ComMoedaFuncional(linhas);
     if (v == Variante::Auxiliar) linhas = livro9::Auxiliar(linhas);
     if (v == Variante::Substituto) linhas = livro9::Substituto(linhas);
+    if (v == Variante::Resumido) linhas = livro9::Resumido(linhas);
     if (v == Variante::AuxiliarEmMoedaFuncional) linhas = livro9::ComMoedaFuncional(livro9::Auxiliar(linhas));
     for (const std::string& l : linhas) EXPECT_EQ(RegistroLinha(l.c_str()), 0) << l;
     Finaliza_SPED();
@@ -939,7 +940,8 @@ std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Varian
 }  // namespace
 
 TEST_F(Verificar, TheLayoutNineExampleHasNoFinding) {
-    for (Variante v : {Variante::Exemplo, Variante::Consolidado, Variante::MoedaFuncional, Variante::Auxiliar, Variante::Substituto}) {
+    for (Variante v : {Variante::Exemplo, Variante::Consolidado, Variante::MoedaFuncional, Variante::Auxiliar, Variante::Substituto,
+                       Variante::Resumido}) {
         auto linhas = LivroNove(pasta, v);
         ASSERT_GT(linhas.size(), 400u);
         Escreve(pasta + "/SPED9.txt", JuntaCRLF(linhas));
@@ -1316,6 +1318,10 @@ TEST_F(Verificar, LayoutNineFunctionalCurrencyDamagesGiveTheirFindings) {
          "I155 VL_CRED_MF: erro: créditos em moeda funcional de 1,00; as partidas (I250) do período a esta conta somam 0,00 "
          "[REGRA_VALIDACAO_VALOR_CRED_MF]",
          Mais(umaLinha, {{"|9900|I155|", "|172|", "|173|"}})},
+        {{"|I020|I355|2|", "|IND_DC_MF|IND_DC_MF|", "|IND_DC_MOEDA|IND_DC_MOEDA|"},
+         "I020 CAMPO: erro: o livro tem moeda funcional e I355 e nenhum I020 declara o campo I355.IND_DC_MF "
+         "[REGRA_CAMPOS_ADICIONAIS_OBRIGATORIOS]",
+         {}, "-"},
         {{"|I200|1|", "|16500,00|N||16500,00|", "|16500,00|N||16500,01|"},
          "I200 VL_LCTO_MF: erro: valor do lançamento em moeda funcional 16500,01; as partidas a crédito somam 16500,00 "
          "[REGRA_VALIDACAO_VL_LCTO_CRED_MF]"},
@@ -1371,6 +1377,13 @@ TEST_F(Verificar, LayoutNineAuxiliaryJournalEntriesAddUpOnOneSide) {
                  {{{"|I200|1|", "|16500,00|N||16500,00|", "|16500,00|N||16500,01|"},
                    "I200 VL_LCTO_MF: aviso: valor do lançamento em moeda funcional 16500,01; as partidas a débito somam "
                    "16500,00 e as a crédito 16500,00 [REGRA_VALIDACAO_VL_LCTO_ESC_MF]"}});
+}
+
+// A summarised journal (R) details accounts of its chart.
+TEST_F(Verificar, LayoutNineSummarisedJournalDetailsAnAccountOfItsChart) {
+    ConfereDanos(pasta, LivroNove(pasta, Variante::Resumido),
+                 {{{"|I015|", "1.1.02", "1.1"},
+                   "I015 COD_CTA_RES: erro: conta 1.1 fora das contas analíticas do plano (I050) [REGRA_VALIDA_CONTA_RESUMIDA_AUXILIAR]"}});
 }
 
 // A book that replaces another: its verification term is signed by the accountant.
