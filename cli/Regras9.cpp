@@ -24,7 +24,8 @@ constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r:
                                      &r::DoisNiveis1, &r::SoDoisNiveis1, &r::ComDetalhe, &r::Nivel1Total, &r::SuperiorTotal,
                                      &r::SuperiorAcima, &r::DreNivel1, &r::NotaExplicativa, &r::ComApuracao, &r::ComI051,
                                      &r::AglutinacaoDeTotal, &r::MesesComSaldos, &r::EntidadeTse, &r::ContadorDoTermo,
-                                     &r::ContaResumida, &r::CamposMf};
+                                     &r::ContaResumida, &r::CamposMf, &r::DebBalancete, &r::CredBalancete,
+                                     &r::DebBalanceteMf, &r::CredBalanceteMf, &r::Balancete, &r::BalanceteMf};
 
 // The fields of each record after REG, by name.
 const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes() {
@@ -68,6 +69,7 @@ void Regras9::Estado::Linha() {
     if (c != "I250") FechaLancamento();
     if (c != "I157") FechaSaldo();
     if (c != "J215") FechaDmpl();
+    if (c != "I310") FechaBalancete();
     if (c[0] == 'K' || c[0] == '9') {
         if (c != "K315") FechaParcelaK();
         if (c != "K310" && c != "K315") FechaContaK();
@@ -133,6 +135,7 @@ bool Regras9::Estado::LinhaDaEstrutura(std::string_view c) {
 
 void Regras9::Estado::Fim() {
     FechaLancamento();
+    FechaBalancete();
     FechaSaldo();
     FechaDmpl();
     FechaDemonstracao();
@@ -218,9 +221,9 @@ void Regras9::Linha(size_t numero, std::string_view texto, std::string_view codi
 void Regras9::Fim() { e_->Fim(); }
 
 size_t Regras9::Limite() const {
-    // The open entry, balance and J210 may still get a finding at their line.
+    // The open entry, balance, daily balance and J210 may still get a finding at their line.
     size_t limite = e_->numero + 1;
-    for (size_t aberta : {e_->lancamento.linha, e_->saldoAberto.linha, e_->dmpl.linha})
+    for (size_t aberta : {e_->lancamento.linha, e_->saldoAberto.linha, e_->dmpl.linha, e_->balancete.linha})
         if (aberta) limite = std::min(limite, aberta);
     return limite;
 }

@@ -25,8 +25,9 @@ bool Regras9::Estado::LinhaDasDemonstracoes(std::string_view c) {
         if (F("NIVEL_AGL") == "1") ++dem.niveis1Dre;
         if (F("IND_COD_AGL") == "D") ++dem.detalhesDre;
         if (!F("NOTA_EXP_REF").empty()) notas.try_emplace("J150", numero);
-        // Without the closing entry its I350 asks for, the balances before the closing are unknown.
-        if (F("IND_COD_AGL") == "D" && !apuracaoSemEncerramento)
+        // Without the closing entry its I350 asks for, or without entries (books B and Z), the
+        // balances before the closing are unknown.
+        if (F("IND_COD_AGL") == "D" && !apuracaoSemEncerramento && livro != 'B' && livro != 'Z')
             ContraAglutinadas(Dre, Momento::AntesDoEncerramento, "VL_CTA_FIN", "IND_DC_CTA_FIN");
         Agrega(dem.j150, 0, DaDemonstracao(F("VL_CTA_FIN"), F("IND_DC_CTA_FIN")));
         return true;

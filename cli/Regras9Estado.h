@@ -193,6 +193,19 @@ inline constexpr Regra AglutinacaoDeTotal{"REGRA_AGLUTINACAO_EM_SINTETICA", "9",
                                           "código de aglutinação do I052 não é de linha totalizadora (T) do J100 ou J150"};
 inline constexpr Regra MesesComSaldos{"REGRA_CONTINUIDADE_SALDOS_PERIODICOS", "9", E, "I150,I155", "DT_INI,DT_FIN",
                                       "com I150, cada mês do livro tem saldos periódicos (I155)"};
+// The daily balances of a book B (I300, I310), where the ledger takes its postings from.
+inline constexpr Regra DebBalancete{"REGRA_VALIDACAO_VALOR_DEB_BALANCETE", "9", E, "I155,I310", "VL_DEB",
+                                    "no livro B, débitos do período iguais aos dos balancetes diários (I310) da conta no período"};
+inline constexpr Regra CredBalancete{"REGRA_VALIDACAO_VALOR_CRED_BALANCETE", "9", E, "I155,I310", "VL_CRED",
+                                     "no livro B, créditos do período iguais aos dos balancetes diários (I310) da conta no período"};
+inline constexpr Regra DebBalanceteMf{"REGRA_VALIDACAO_VALOR_DEB_BALANCETE_MF", "9", E, "I155,I310", "VL_DEB_MF",
+                                      "no livro B, débitos em moeda funcional iguais aos dos balancetes diários (VAL_DEBD_MF)"};
+inline constexpr Regra CredBalanceteMf{"REGRA_VALIDACAO_VALOR_CRED_BALANCETE_MF", "9", E, "I155,I310", "VL_CRED_MF",
+                                       "no livro B, créditos em moeda funcional iguais aos dos balancetes diários (VAL_CREDD_MF)"};
+inline constexpr Regra Balancete{"REGRA_VALIDACAO_DC_BALANCETE", "9", E, "I300,I310", "VAL_DEBD,VAL_CREDD",
+                                 "no balancete do dia, os débitos de todas as contas somam o mesmo que os créditos"};
+inline constexpr Regra BalanceteMf{"REGRA_VALIDACAO_DC_BALANCETE_MF", "9", E, "I300,I310", "VAL_DEBD_MF,VAL_CREDD_MF",
+                                   "no balancete do dia, os débitos em moeda funcional somam o mesmo que os créditos"};
 inline constexpr Regra ContaResumida{"REGRA_VALIDA_CONTA_RESUMIDA_AUXILIAR", "9", E, "I015", "COD_CTA_RES",
                                      "nos livros R e B, a conta resumida do I015 é conta analítica do plano (I050)"};
 inline constexpr Regra CamposMf{"REGRA_CAMPOS_ADICIONAIS_OBRIGATORIOS", "9", E, "I020", "CAMPO",
@@ -211,7 +224,9 @@ inline constexpr DuasMoedas ValorDeb{&ambos::ValorDeb, &r::ValorDebMf}, ValorCre
            ContaResultado{&r::ContaResultado, &r::ContaResultadoMf}, SaldoConta{&r::SaldoConta, &r::SaldoContaMf},
            VlLctoDeb{&ambos::VlLctoDeb, nullptr}, VlLctoCred{&ambos::VlLctoCred, &r::VlLctoCredMf}, Auxiliar{&r::Auxiliar, &r::AuxiliarMf},
            Balanco{&r::Balanco, &r::BalancoMf}, BalancoInicial{&r::BalancoInicial, &r::BalancoInicialMf}, Dre{&r::Dre, &r::DreMf},
-           DmplIni{&r::DmplIni, &r::DmplIniMf}, DmplFin{&r::DmplFin, &r::DmplFinMf};
+           DmplIni{&r::DmplIni, &r::DmplIniMf}, DmplFin{&r::DmplFin, &r::DmplFinMf},
+           DebBalancete{&r::DebBalancete, &r::DebBalanceteMf}, CredBalancete{&r::CredBalancete, &r::CredBalanceteMf},
+           Balancete{&r::Balancete, &r::BalanceteMf};
 // How a text names the amounts of each ledger.
 inline std::string Em(size_t m) { return m ? " em moeda funcional" : ""; }
 
@@ -372,6 +387,13 @@ struct Regras9::Estado {
         size_t periodo = static_cast<size_t>(-1);
     } lancamento;
     std::unordered_set<long> datasDeEncerramento;
+    // The open daily balance (I300) of a book B: its period and each ledger's day totals.
+    struct Balancete {
+        size_t linha = 0, periodo = static_cast<size_t>(-1);
+        long long deb[2] = {0, 0}, cred[2] = {0, 0};
+        bool legivel[2] = {true, true};
+    } balancete;
+    void FechaBalancete();
     std::optional<Data> apuracao;
     bool apuracaoSemEncerramento = false;  // the I350 has no closing entry: its I355 lines are its finding's
     std::unordered_set<long> datasDeApuracao, fimDasDemonstracoes;

@@ -69,7 +69,7 @@ bool Regras9::Estado::LinhaDosLancamentos(std::string_view c) {
                          "a conta " + std::string(F("COD_CTA")) + " tem saldo final" + Em(m) + " " + cli::Saldo(f->second) +
                              " (I155) no período da apuração; o encerramento a zera");
             auto s = Assinado(F(m, "VL_CTA"), F(m, "IND_DC"));
-            if (!s || apuracaoSemEncerramento) continue;
+            if (!s || apuracaoSemEncerramento || (livro != 'G' && livro != 'R')) continue;
             long long fechado = 0;
             if (auto e = z.encerramentos.find(Chave(static_cast<uint64_t>(apuracao->serial), conta)); e != z.encerramentos.end())
                 fechado = e->second;

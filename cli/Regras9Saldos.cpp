@@ -1,5 +1,6 @@
 // The layout-9 rules of the balances: each period's sums, the balances against the postings
-// and against the period before, the balances transferred (I157), the months without balances.
+// (or a book B's daily balances) and against the period before, the balances transferred (I157),
+// the months without balances.
 #include "cli/Regras9Estado.h"
 
 #include <algorithm>
@@ -7,6 +8,17 @@
 #include <vector>
 
 namespace cli {
+
+// A day's balance with its I310 lines read: the debits of every account are its credits.
+void Regras9::Estado::FechaBalancete() {
+    Balancete& b = balancete;
+    if (!b.linha) return;
+    for (size_t m = 0; m < moedas; ++m)
+        if (b.legivel[m] && b.deb[m] != b.cred[m])
+            Acha(*nove::Balancete[m], b.linha, "I300", "DT_BCTE",
+                 "os débitos" + Em(m) + " do dia (I310) somam " + Reais(b.deb[m]) + " e os créditos " + Reais(b.cred[m]));
+    b = {};
+}
 
 bool Regras9::Estado::LinhaDosSaldos(std::string_view c) {
     if (c == "I150") {
@@ -53,6 +65,28 @@ bool Regras9::Estado::LinhaDosSaldos(std::string_view c) {
                      "saldo inicial " + cli::Saldo(*ini) + "; o saldo final da conta no período anterior é " +
                          cli::Saldo(a->second.second));
             if (fin) finalAnterior[conta] = {p, *fin};
+        }
+        return true;
+    }
+    if (c == "I300") {
+        auto dia = LeData(F("DT_BCTE"));
+        balancete = {numero, dia ? PeriodoDe(dia->serial) : static_cast<size_t>(-1)};
+        return true;
+    }
+    if (c == "I310") {
+        for (size_t m = 0; m < moedas; ++m) {
+            auto deb = Valor(F(m, "VAL_DEBD")), cred = Valor(F(m, "VAL_CREDD"));
+            if (!deb || !cred) {
+                balancete.legivel[m] = false;
+                continue;
+            }
+            balancete.deb[m] += *deb;
+            balancete.cred[m] += *cred;
+            if (!balancete.linha || balancete.periodo == static_cast<size_t>(-1)) continue;
+            Movimento& mov = razao[m].movimentos.try_emplace(Chave(balancete.periodo, Conta(F("COD_CTA"), F("COD_CCUS"))), Movimento{numero})
+                                 .first->second;
+            mov.deb += *deb;
+            mov.cred += *cred;
         }
         return true;
     }
@@ -124,8 +158,11 @@ void Regras9::Estado::FimDosSaldos() {
                      true);
         }
     }
-    // The balances against the postings of their period, in the order of the balances.
-    for (size_t moeda = 0; moeda < moedas; ++moeda) {
+    // The balances against the postings of their period (the daily balances' in a book B), in
+    // the order of the balances; a book Z has neither.
+    const bool diario = livro == 'G' || livro == 'R' || livro == 'A';
+    const char* deOnde = diario ? "; as partidas (I250) do período a esta conta somam " : "; os balancetes diários (I310) do período a esta conta somam ";
+    for (size_t moeda = 0; moeda < moedas && (diario || livro == 'B'); ++moeda) {
         const Razao& z = razao[moeda];
         std::vector<std::pair<size_t, uint64_t>> ordem;
         for (const auto& [k, s] : z.saldos) ordem.emplace_back(s.linha, k);
@@ -135,14 +172,11 @@ void Regras9::Estado::FimDosSaldos() {
             auto m = z.movimentos.find(k);
             long long deb = m == z.movimentos.end() ? 0 : m->second.deb, cred = m == z.movimentos.end() ? 0 : m->second.cred;
             if (s.deb != deb)
-                Acha(*ValorDeb[moeda], linha, "I155", moeda ? "VL_DEB_MF" : "VL_DEB",
-                     "débitos" + Em(moeda) + " de " + Reais(s.deb) + "; as partidas (I250) do período a esta conta somam " + Reais(deb),
-                     true);
+                Acha(*(diario ? ValorDeb : DebBalancete)[moeda], linha, "I155", moeda ? "VL_DEB_MF" : "VL_DEB",
+                     "débitos" + Em(moeda) + " de " + Reais(s.deb) + deOnde + Reais(deb), true);
             if (s.cred != cred)
-                Acha(*ValorCred[moeda], linha, "I155", moeda ? "VL_CRED_MF" : "VL_CRED",
-                     "créditos" + Em(moeda) + " de " + Reais(s.cred) + "; as partidas (I250) do período a esta conta somam " +
-                         Reais(cred),
-                     true);
+                Acha(*(diario ? ValorCred : CredBalancete)[moeda], linha, "I155", moeda ? "VL_CRED_MF" : "VL_CRED",
+                     "créditos" + Em(moeda) + " de " + Reais(s.cred) + deOnde + Reais(cred), true);
         }
     }
     std::vector<std::pair<size_t, uint64_t>> sem;

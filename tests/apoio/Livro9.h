@@ -4,6 +4,7 @@
 // only, Windows-1252 literals.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <map>
@@ -281,6 +282,53 @@ inline std::vector<std::string> Resumido(const std::vector<std::string>& linhas)
     return saida;
 }
 
+// The layout-9 example's script lines as a book of daily balances (I010 IND_ESC B): each day's
+// postings summed per account and cost centre into its balance (I300, I310), without the
+// participants and standard histories that such a book does not hold.
+inline std::vector<std::string> Balancetes(const std::vector<std::string>& linhas) {
+    std::vector<std::string> saida;
+    std::vector<std::string> dias;  // in the order of the entries
+    std::map<std::string, std::vector<std::pair<std::string, std::pair<long long, long long>>>> porDia;
+    auto centavos = [](const std::string& v) {
+        const size_t virgula = v.find(',');
+        return std::stoll(v.substr(0, virgula)) * 100 + (virgula == std::string::npos ? 0 : std::stoll(v.substr(virgula + 1)));
+    };
+    auto reais = [](long long c) {
+        const std::string d = std::to_string(c % 100);
+        return std::to_string(c / 100) + "," + (d.size() < 2 ? "0" : "") + d;
+    };
+    std::string dia;
+    for (const std::string& l : linhas) {
+        const std::string codigo = Codigo(l);
+        const std::vector<std::string> c = Campos(l);
+        if (codigo == "0150" || codigo == "0180" || codigo == "I075") continue;
+        if (codigo == "I200") {
+            dia = c[2];
+            if (!porDia.contains(dia)) dias.push_back(dia);
+            porDia[dia];
+            continue;
+        }
+        if (codigo == "I250") {
+            auto& contas = porDia[dia];
+            const std::string conta = c[1] + "|" + c[2];
+            auto i = std::find_if(contas.begin(), contas.end(), [&](const auto& p) { return p.first == conta; });
+            if (i == contas.end()) i = contas.insert(contas.end(), {conta, {0, 0}});
+            (c[4] == "D" ? i->second.first : i->second.second) += centavos(c[3]);
+            continue;
+        }
+        if (codigo == "I350") {
+            for (const std::string& d : dias) {
+                saida.push_back("|I300|" + d + "|");
+                for (const auto& [conta, valores] : porDia[d])
+                    saida.push_back("|I310|" + conta + "|" + reais(valores.first) + "|" + reais(valores.second) + "|");
+            }
+            dias.clear();
+        }
+        saida.push_back(codigo == "I010" ? "|I010|B|9.00|" : l);
+    }
+    return saida;
+}
+
 // The layout-9 example's script lines as a book that replaces another (0000's IND_FIN_ESC 1,
 // with the hash of the one replaced): the verification term (J801) and its accountant (J932).
 inline std::vector<std::string> Substituto(const std::vector<std::string>& linhas) {
@@ -306,18 +354,19 @@ inline std::vector<std::string> Substituto(const std::vector<std::string>& linha
 
 // The layout-9 example's script lines as a book with a functional currency (0000's IDENT_MF
 // S): I020 adds to I155, I157, I200, I250 and I355 the fields of the amounts in that
-// currency converted to reais, which repeat the amounts in reais.
+// currency converted to reais (and to I310, for a book B), which repeat the amounts in reais.
 inline std::vector<std::string> ComMoedaFuncional(const std::vector<std::string>& linhas) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> campos = {
         {"I155", {"VL_SLD_INI_MF", "IND_DC_INI_MF", "VL_DEB_MF", "VL_CRED_MF", "VL_SLD_FIN_MF", "IND_DC_FIN_MF"}},
         {"I157", {"VL_SLD_INI_MF", "IND_DC_INI_MF"}},
         {"I200", {"VL_LCTO_MF"}},
         {"I250", {"VL_DC_MF", "IND_DC_MF"}},
+        {"I310", {"VAL_DEBD_MF", "VAL_CREDD_MF"}},
         {"I355", {"VL_CTA_MF", "IND_DC_MF"}}};
     // The fields repeated: the first (REG is 0) and how many; for each record, its amounts from
     // the third field on.
     const std::map<std::string, std::pair<size_t, size_t>> repetidos = {
-        {"I155", {3, 6}}, {"I157", {3, 2}}, {"I200", {3, 1}}, {"I250", {3, 2}}, {"I355", {3, 2}}};
+        {"I155", {3, 6}}, {"I157", {3, 2}}, {"I200", {3, 1}}, {"I250", {3, 2}}, {"I310", {3, 2}}, {"I355", {3, 2}}};
     std::vector<std::string> saida;
     for (std::string l : linhas) {
         const std::string codigo = Codigo(l);
@@ -330,10 +379,14 @@ inline std::vector<std::string> ComMoedaFuncional(const std::vector<std::string>
         if (auto r = repetidos.find(codigo); r != repetidos.end())
             for (size_t i = 0; i < r->second.second; ++i) l += c[r->second.first + i] + "|";
         if (codigo == "I030")
-            for (const auto& [registro, nomes] : campos)
+            for (const auto& [registro, nomes] : campos) {
+                // The records the book holds; I157 goes with I155, which it follows.
+                const std::string de = registro == "I157" ? "I155" : registro;
+                if (std::none_of(linhas.begin(), linhas.end(), [&](const std::string& x) { return Codigo(x) == de; })) continue;
                 for (size_t i = 0; i < nomes.size(); ++i)
                     saida.push_back("|I020|" + registro + "|" + std::to_string(i + 1) + "|" + nomes[i] + "|" + nomes[i] + "|" +
                                     (nomes[i].starts_with("IND_") ? "C" : "N") + "|");
+            }
         saida.push_back(l);
     }
     return saida;

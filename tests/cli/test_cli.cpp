@@ -920,7 +920,17 @@ namespace {
 // RegistroLinha ("*" in QTD_LIN, like an empty count, filled in by the library); or the
 // example made a consolidated book (livro9::Consolidado) or one with a functional currency
 // (livro9::ComMoedaFuncional).
-enum class Variante { Exemplo, Consolidado, MoedaFuncional, Auxiliar, AuxiliarEmMoedaFuncional, Substituto, Resumido };
+enum class Variante {
+    Exemplo,
+    Consolidado,
+    MoedaFuncional,
+    Auxiliar,
+    AuxiliarEmMoedaFuncional,
+    Substituto,
+    Resumido,
+    Balancetes,
+    BalancetesEmMoedaFuncional
+};
 std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Variante::Exemplo) {
     std::string saida = pasta + "/nove";
     fs::create_directories(saida);
@@ -931,6 +941,8 @@ std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Varian
     if (v == Variante::Auxiliar) linhas = livro9::Auxiliar(linhas);
     if (v == Variante::Substituto) linhas = livro9::Substituto(linhas);
     if (v == Variante::Resumido) linhas = livro9::Resumido(linhas);
+    if (v == Variante::Balancetes) linhas = livro9::Balancetes(linhas);
+    if (v == Variante::BalancetesEmMoedaFuncional) linhas = livro9::ComMoedaFuncional(livro9::Balancetes(linhas));
     if (v == Variante::AuxiliarEmMoedaFuncional) linhas = livro9::ComMoedaFuncional(livro9::Auxiliar(linhas));
     for (const std::string& l : linhas) EXPECT_EQ(RegistroLinha(l.c_str()), 0) << l;
     Finaliza_SPED();
@@ -941,7 +953,7 @@ std::vector<std::string> LivroNove(const std::string& pasta, Variante v = Varian
 
 TEST_F(Verificar, TheLayoutNineExampleHasNoFinding) {
     for (Variante v : {Variante::Exemplo, Variante::Consolidado, Variante::MoedaFuncional, Variante::Auxiliar, Variante::Substituto,
-                       Variante::Resumido}) {
+                       Variante::Resumido, Variante::Balancetes, Variante::BalancetesEmMoedaFuncional}) {
         auto linhas = LivroNove(pasta, v);
         ASSERT_GT(linhas.size(), 400u);
         Escreve(pasta + "/SPED9.txt", JuntaCRLF(linhas));
@@ -1377,6 +1389,33 @@ TEST_F(Verificar, LayoutNineAuxiliaryJournalEntriesAddUpOnOneSide) {
                  {{{"|I200|1|", "|16500,00|N||16500,00|", "|16500,00|N||16500,01|"},
                    "I200 VL_LCTO_MF: aviso: valor do lançamento em moeda funcional 16500,01; as partidas a débito somam "
                    "16500,00 e as a crédito 16500,00 [REGRA_VALIDACAO_VL_LCTO_ESC_MF]"}});
+}
+
+// A book of daily balances (B): each day's debits are its credits, and the balances of each
+// period take their debits and credits from the days'.
+TEST_F(Verificar, LayoutNineDailyBalancesAddUp) {
+    ConfereDanos(pasta, LivroNove(pasta, Variante::Balancetes),
+                 {{{"|I310|4.2.02|1|", "|4500,00|0,00|", "|4500,01|0,00|"},
+                   "linha 255 I300 DT_BCTE: erro: os débitos do dia (I310) somam 16500,01 e os créditos 16500,00 "
+                   "[REGRA_VALIDACAO_DC_BALANCETE]\n"
+                   "linha 84 I155 VL_DEB: erro: débitos de 4500,00; os balancetes diários (I310) do período a esta conta somam "
+                   "4500,01 [REGRA_VALIDACAO_VALOR_DEB_BALANCETE]"},
+                  {{"|I310|1.1.01||0,00|16500,00|", "|0,00|16500,00|", "|0,00|16500,01|"},
+                   "linha 255 I300 DT_BCTE: erro: os débitos do dia (I310) somam 16500,00 e os créditos 16500,01 "
+                   "[REGRA_VALIDACAO_DC_BALANCETE]\n"
+                   "linha 72 I155 VL_CRED: erro: créditos de 24500,00; os balancetes diários (I310) do período a esta conta somam "
+                   "24500,01 [REGRA_VALIDACAO_VALOR_CRED_BALANCETE]"}});
+    ConfereDanos(pasta, LivroNove(pasta, Variante::BalancetesEmMoedaFuncional),
+                 {{{"|I310|4.2.02|1|", "|4500,00|0,00|4500,00|0,00|", "|4500,00|0,00|4500,01|0,00|"},
+                   "linha 267 I300 DT_BCTE: erro: os débitos em moeda funcional do dia (I310) somam 16500,01 e os créditos "
+                   "16500,00 [REGRA_VALIDACAO_DC_BALANCETE_MF]\n"
+                   "linha 96 I155 VL_DEB_MF: erro: débitos em moeda funcional de 4500,00; os balancetes diários (I310) do período "
+                   "a esta conta somam 4500,01 [REGRA_VALIDACAO_VALOR_DEB_BALANCETE_MF]"},
+                  {{"|I310|1.1.01||0,00|16500,00|", "|0,00|16500,00|0,00|16500,00|", "|0,00|16500,00|0,00|16500,01|"},
+                   "linha 267 I300 DT_BCTE: erro: os débitos em moeda funcional do dia (I310) somam 16500,00 e os créditos "
+                   "16500,01 [REGRA_VALIDACAO_DC_BALANCETE_MF]\n"
+                   "linha 84 I155 VL_CRED_MF: erro: créditos em moeda funcional de 24500,00; os balancetes diários (I310) do "
+                   "período a esta conta somam 24500,01 [REGRA_VALIDACAO_VALOR_CRED_BALANCETE_MF]"}});
 }
 
 // A summarised journal (R) details accounts of its chart.
