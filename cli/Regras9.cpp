@@ -25,7 +25,8 @@ constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r:
                                      &r::SuperiorAcima, &r::DreNivel1, &r::NotaExplicativa, &r::ComApuracao, &r::ComI051,
                                      &r::AglutinacaoDeTotal, &r::MesesComSaldos, &r::EntidadeTse, &r::ContadorDoTermo,
                                      &r::ContaResumida, &r::CamposMf, &r::DebBalancete, &r::CredBalancete,
-                                     &r::DebBalanceteMf, &r::CredBalanceteMf, &r::Balancete, &r::BalanceteMf};
+                                     &r::DebBalanceteMf, &r::CredBalanceteMf, &r::Balancete, &r::BalanceteMf,
+                                     &r::SubcontaDeUma, &r::SubcontaSemFilhas, &r::SubcontaNoPlano};
 
 // The fields of each record after REG, by name.
 const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes() {

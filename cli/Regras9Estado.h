@@ -206,6 +206,13 @@ inline constexpr Regra Balancete{"REGRA_VALIDACAO_DC_BALANCETE", "9", E, "I300,I
                                  "no balancete do dia, os débitos de todas as contas somam o mesmo que os créditos"};
 inline constexpr Regra BalanceteMf{"REGRA_VALIDACAO_DC_BALANCETE_MF", "9", E, "I300,I310", "VAL_DEBD_MF,VAL_CREDD_MF",
                                    "no balancete do dia, os débitos em moeda funcional somam o mesmo que os créditos"};
+// The correlated subaccounts (I053) against the chart.
+inline constexpr Regra SubcontaDeUma{"REGRA_COD_CTA_DUPLICIDADE", "9", E, "I053", "COD_CNT_CORR",
+                                     "uma subconta correlata pertence a uma só conta do plano"};
+inline constexpr Regra SubcontaSemFilhas{"REGRA_SUB_CONTA_PAI", "9", E, "I053", "COD_CNT_CORR",
+                                         "a subconta correlata, sendo conta do plano, não tem subcontas (I053) suas"};
+inline constexpr Regra SubcontaNoPlano{"REGRA_SUBCONTA_NO_PLANO_CONTAS", "9", E, "I053", "COD_CNT_CORR",
+                                       "a subconta correlata é conta do plano (I050)"};
 inline constexpr Regra ContaResumida{"REGRA_VALIDA_CONTA_RESUMIDA_AUXILIAR", "9", E, "I015", "COD_CTA_RES",
                                      "nos livros R e B, a conta resumida do I015 é conta analítica do plano (I050)"};
 inline constexpr Regra CamposMf{"REGRA_CAMPOS_ADICIONAIS_OBRIGATORIOS", "9", E, "I020", "CAMPO",
@@ -416,7 +423,13 @@ struct Regras9::Estado {
     std::string codigoDaConta;
     std::optional<long long> planoReferencial;
     // The chart's analytic accounts, and the summarised accounts of I015 with their lines.
-    std::unordered_set<std::string> analiticas;
+    std::unordered_set<std::string> analiticas, doPlano, comSubcontas;
+    // Each correlated subaccount: the account it belongs to and its first I053.
+    struct Subconta {
+        std::string conta;
+        size_t linha;
+    };
+    std::unordered_map<std::string, Subconta> subcontas;
     std::vector<std::pair<size_t, std::string>> resumidas;
 
     // The lines of the statements of the open J005, by code of aggregation: a total against

@@ -17,7 +17,17 @@ bool Regras9::Estado::LinhaDoPlano(std::string_view c) {
         resumidas.emplace_back(numero, F("COD_CTA_RES"));
         return true;
     }
+    if (c == "I053") {
+        const std::string sub(F("COD_CNT_CORR"));
+        comSubcontas.insert(contaDoPlano);
+        auto [i, nova] = subcontas.try_emplace(sub, Subconta{contaDoPlano, numero});
+        if (!nova && i->second.conta != contaDoPlano)
+            Acha(r::SubcontaDeUma, numero, c, "COD_CNT_CORR",
+                 "subconta " + sub + " também da conta " + i->second.conta + " (linha " + Num(i->second.linha) + ")");
+        return true;
+    }
     if (c == "I050") {
+        doPlano.emplace(F("COD_CTA"));
         if (F("IND_CTA") == "A") analiticas.emplace(F("COD_CTA"));
         FechaConta();
         contaDoPlano = F("COD_CTA");
@@ -89,6 +99,15 @@ void Regras9::Estado::FimDoPlano() {
                          std::string(registro) + "." + std::string(campo),
                      true);
         }
+    std::vector<std::pair<size_t, const std::string*>> citadas;
+    for (const auto& [sub, s] : subcontas) citadas.emplace_back(s.linha, &sub);
+    std::sort(citadas.begin(), citadas.end());
+    for (const auto& [linha, sub] : citadas) {
+        if (!doPlano.contains(*sub))
+            Acha(r::SubcontaNoPlano, linha, "I053", "COD_CNT_CORR", "subconta " + *sub + " fora do plano de contas (I050)", true);
+        else if (comSubcontas.contains(*sub))
+            Acha(r::SubcontaSemFilhas, linha, "I053", "COD_CNT_CORR", "subconta " + *sub + " com subcontas (I053) suas", true);
+    }
 }
 
 }  // namespace cli

@@ -1274,6 +1274,18 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
          "linha 16 I050 COD_CTA: erro: conta analítica 1.1.01 sem I051, num livro com plano referencial (0000 COD_PLAN_REF) "
          "[REGRA_I051_OBRIGATORIO]",
          Mais(Recontado(552, 37), {{"|9900|I051|", "|16|", "|15|"}, {"|I990|", "|461|", "|460|"}})},
+        // Correlated subaccounts (I053): in the chart, of one account, without their own.
+        {{"|I052||1.1.1|", "|I052||1.1.1|", "|I052||1.1.1|\r\n|I053|1|9.9|2|"},
+         "linha 19 I053 COD_CNT_CORR: erro: subconta 9.9 fora do plano de contas (I050) [REGRA_SUBCONTA_NO_PLANO_CONTAS]",
+         Mais(Recontado(555, 38), {{"|9900|I052|", "|9900|I052|", "|9900|I053|1|\r\n|9900|I052|"}, {"|I990|", "|461|", "|462|"}})},
+        {{"|I052||1.1.1|", "|I052||1.1.1|", "|I052||1.1.1|\r\n|I053|1|1.1.02|2|"},
+         "linha 26 I053 COD_CNT_CORR: erro: subconta 1.1.02 também da conta 1.1.01 (linha 19) [REGRA_COD_CTA_DUPLICIDADE]",
+         Mais(Recontado(556, 38), {{"|I052||1.1.3|", "|I052||1.1.3|", "|I052||1.1.3|\r\n|I053|2|1.1.02|2|"},
+                                   {"|9900|I052|", "|9900|I052|", "|9900|I053|2|\r\n|9900|I052|"}, {"|I990|", "|461|", "|463|"}})},
+        {{"|I052||1.1.1|", "|I052||1.1.1|", "|I052||1.1.1|\r\n|I053|1|1.1.02|2|"},
+         "linha 19 I053 COD_CNT_CORR: erro: subconta 1.1.02 com subcontas (I053) suas [REGRA_SUB_CONTA_PAI]",
+         Mais(Recontado(556, 38), {{"|I052||1.1.2|", "|I052||1.1.2|", "|I052||1.1.2|\r\n|I053|2|1.1.03|2|"},
+                                   {"|9900|I052|", "|9900|I052|", "|9900|I053|2|\r\n|9900|I052|"}, {"|I990|", "|461|", "|463|"}})},
         {{"|0007|", "|SP|245678912103|", "|05||"},
          "linha 1 0000 COD_PLAN_REF: erro: o 0007 indica o TSE (COD_ENT_REF 05) e o plano referencial não é o dos partidos "
          "políticos (9) [REGRA_ERRO_ENTIDADE]"},
