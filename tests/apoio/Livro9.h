@@ -243,43 +243,42 @@ inline std::vector<std::string> Consolidado(std::vector<std::string> linhas) {
     return linhas;
 }
 
-// The layout-9 example's script lines as an auxiliary journal (I010 IND_ESC A): its
-// auxiliary book (I012), without the aggregation codes, the closing of the result, the
-// statements and block K, which such a book does not hold; the summarised account it
-// details (I015) is the bank's.
-inline std::vector<std::string> Auxiliar(const std::vector<std::string>& linhas) {
+// The layout-9 example's script lines as a book of another kind (I010 IND_ESC), with the
+// auxiliary book it goes with (I012) and the account that one details (I015); the lines for
+// which `fica` is false are left out.
+template <class Fica>
+std::vector<std::string> OutroLivro(const std::vector<std::string>& linhas, char livro, const std::string& auxiliar,
+                                    const std::string& conta, Fica fica) {
     std::vector<std::string> saida;
-    bool demonstracoes = false;
     for (const std::string& l : linhas) {
-        const std::string codigo = Codigo(l);
-        if (codigo == "J005") demonstracoes = true;
-        if (codigo == "J900") demonstracoes = false;
-        if (demonstracoes || codigo == "I052" || codigo == "I350" || codigo == "I355" || codigo[0] == 'K') continue;
-        if (codigo == "I010") {
-            saida.push_back("|I010|A|9.00|");
-            saida.push_back("|I012|2|Diário Geral|0|" + std::string(40, 'B') + "|");
-            saida.push_back("|I015|1.1.01|");
+        if (!fica(l)) continue;
+        if (Codigo(l) != "I010") {
+            saida.push_back(l);
             continue;
         }
-        saida.push_back(l);
+        saida.push_back(std::string("|I010|") + livro + "|9.00|");
+        saida.push_back("|I012|2|" + auxiliar + "|0|" + std::string(40, 'B') + "|");
+        saida.push_back("|I015|" + conta + "|");
     }
     return saida;
 }
 
-// The layout-9 example's script lines as a summarised journal (I010 IND_ESC R): its
-// auxiliary book (I012) and the account it details (I015), the clients'.
+// An auxiliary journal (A), without the aggregation codes, the closing of the result, the
+// statements and block K, which such a book does not hold; its summarised account is the
+// bank's.
+inline std::vector<std::string> Auxiliar(const std::vector<std::string>& linhas) {
+    bool demonstracoes = false;
+    return OutroLivro(linhas, 'A', "Diário Geral", "1.1.01", [&](const std::string& l) {
+        const std::string codigo = Codigo(l);
+        if (codigo == "J005") demonstracoes = true;
+        if (codigo == "J900") demonstracoes = false;
+        return !demonstracoes && codigo != "I052" && codigo != "I350" && codigo != "I355" && codigo[0] != 'K';
+    });
+}
+
+// A summarised journal (R), whose auxiliary book details the clients' account.
 inline std::vector<std::string> Resumido(const std::vector<std::string>& linhas) {
-    std::vector<std::string> saida;
-    for (const std::string& l : linhas) {
-        if (Codigo(l) == "I010") {
-            saida.push_back("|I010|R|9.00|");
-            saida.push_back("|I012|2|Diário Auxiliar de Clientes|0|" + std::string(40, 'B') + "|");
-            saida.push_back("|I015|1.1.02|");
-            continue;
-        }
-        saida.push_back(l);
-    }
-    return saida;
+    return OutroLivro(linhas, 'R', "Diário Auxiliar de Clientes", "1.1.02", [](const std::string&) { return true; });
 }
 
 // The layout-9 example's script lines as a book of daily balances (I010 IND_ESC B): each day's
