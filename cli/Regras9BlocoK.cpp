@@ -58,6 +58,7 @@ void Regras9::Estado::FechaEmpresaK() {
              true);
     k = {};
 }
+
 void Regras9::Estado::FechaEventoK() {
     EventoK& k = eventoK;
     if (!k.linha) return;
@@ -72,6 +73,7 @@ void Regras9::Estado::FechaEventoK() {
              "os percentuais dos participantes (K115) somam " + MostraPercentual(k.percentuais) + ", acima de 100", true);
     k = {};
 }
+
 void Regras9::Estado::FechaParcelaK() {
     ParcelaK& k = parcelaK;
     if (!k.linha) return;
@@ -82,6 +84,7 @@ void Regras9::Estado::FechaParcelaK() {
              true);
     k = {};
 }
+
 void Regras9::Estado::FechaContaK() {
     ContaK& k = contaK;
     if (!k.linha) return;
@@ -93,6 +96,7 @@ void Regras9::Estado::FechaContaK() {
              "valor eliminado " + cli::Saldo(*k.eliminado) + "; as parcelas (K310) somam " + cli::Saldo(k.soma), true);
     k = {};
 }
+
 void Regras9::Estado::FimDoBlocoK() {
     if (empresas && !empresaDoLivro)
         Acha(r::EmpresaDoLivro, 0, "K100", "CNPJ",

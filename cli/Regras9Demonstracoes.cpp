@@ -96,6 +96,7 @@ void Regras9::Estado::FechaDmpl() {
                  " dão " + cli::Saldo(*d.ini + d.fatos) + "; o saldo final é " + cli::Saldo(*d.fin));
     d = {};
 }
+
 std::optional<long long> Regras9::Estado::Aglutinado(std::string_view agl, Momento m, const Razao& z) {
     if (!inicioDem || !fimDem) return std::nullopt;
     auto a = aglutinadas.find(std::string(agl));
@@ -113,6 +114,7 @@ std::optional<long long> Regras9::Estado::Aglutinado(std::string_view agl, Momen
     }
     return soma;
 }
+
 void Regras9::Estado::ContraAglutinadas(const DuasMoedas& regras, Momento m, std::string_view campo, std::string_view indicador) {
     const Regra& regra = *regras[emReais ? 0 : 1];
     auto valor = Assinado(F(campo), F(indicador));
@@ -123,6 +125,7 @@ void Regras9::Estado::ContraAglutinadas(const DuasMoedas& regras, Momento m, std
          "a linha " + std::string(F("COD_AGL")) + " vale " + cli::Saldo(*valor) + " e os saldos " + quais + Em(!emReais) +
              " das contas aglutinadas nela (I052) somam " + cli::Saldo(*soma));
 }
+
 void Regras9::Estado::Agrega(std::unordered_map<std::string, Agregado>& linhas, std::optional<long long> ini, std::optional<long long> fin) {
     Agregado& a = linhas[std::string(F("COD_AGL"))];
     if (a.linha) return;  // a code repeated is a finding of its own
@@ -145,6 +148,7 @@ void Regras9::Estado::Agrega(std::unordered_map<std::string, Agregado>& linhas, 
         s.abaixoLegivel = false;
     }
 }
+
 void Regras9::Estado::ConfereTotais(const std::unordered_map<std::string, Agregado>& linhas, const Regra* inicial, const Regra& final,
                    std::string_view registro) {
     std::vector<std::pair<size_t, const std::string*>> totais;
@@ -165,6 +169,7 @@ void Regras9::Estado::ConfereTotais(const std::unordered_map<std::string, Agrega
                  true);
     }
 }
+
 void Regras9::Estado::ConfereSuperiores(const std::unordered_map<std::string, Agregado>& linhas, std::string_view registro) {
     std::vector<std::pair<size_t, const std::string*>> ordem;
     for (const auto& [cod, a] : linhas)
@@ -183,6 +188,7 @@ void Regras9::Estado::ConfereSuperiores(const std::unordered_map<std::string, Ag
                  "linha de nível " + Decimal(*a.nivel) + " sob a linha " + a.superior + ", de nível " + Decimal(*s->second.nivel), true);
     }
 }
+
 void Regras9::Estado::FechaDemonstracao() {
     Demonstracao& d = dem;
     if (!d.linha) return;
@@ -240,6 +246,7 @@ void Regras9::Estado::FechaDemonstracao() {
     detalhes(r::DetalhesFin, d.detalheFin, "fim");
     d = {};
 }
+
 void Regras9::Estado::FimDasDemonstracoes() {
     if (!comNotas)
         for (const auto& [registro, linha] : notas)

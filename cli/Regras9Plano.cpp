@@ -1,5 +1,7 @@
 // The layout-9 rules of the chart and its references: cost centres named before their I100,
-// analytic accounts mapped to the referential chart, the TSE's chart, I020's added fields.
+// analytic accounts mapped to the referential chart, correlated subaccounts (I053), the
+// summarised accounts of I015, the TSE's chart, the fields I020 adds, aggregation codes of
+// totals.
 #include "cli/Regras9Estado.h"
 
 #include <algorithm>
@@ -62,6 +64,7 @@ void Regras9::Estado::FechaConta() {
              "conta analítica " + codigoDaConta + " sem I051, num livro com plano referencial (0000 COD_PLAN_REF)", true);
     contaAnalitica = mapeamentos = 0;
 }
+
 void Regras9::Estado::FimDoPlano() {
     FechaConta();
     if (tse)

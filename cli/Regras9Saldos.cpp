@@ -127,6 +127,7 @@ void Regras9::Estado::FechaSaldo() {
         Acha(r::TudoZerado, s.linha, "I155", "VL_SLD_INI", "todos os valores, em reais e em moeda funcional, zero");
     s = {};
 }
+
 void Regras9::Estado::FimDosSaldos() {
     // Each period's balances, in the books whose entries balance.
     for (const Periodo& p : periodos)
