@@ -117,7 +117,7 @@ void ConfereMoedaFuncional(Linha9& l) {
                           f = Unidades(l.v(sld), 2);
             if (a == 0 && d == 0 && c == 0 && f == 0)
                 l.Falha(sld, "REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO_MF",
-                        "ao menos um dos valores em moeda funcional é diferente de zero");
+                        "os valores em moeda funcional são todos zero");
             int64_t sIni, sFin;
             if (dcIni && dcFin && d >= 0 && c >= 0 && Assinado(l.v(ini), l.v(dcIni), sIni) &&
                 Assinado(l.v(sld), l.v(dcFin), sFin) && sIni + d - c != sFin)

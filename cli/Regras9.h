@@ -1,11 +1,14 @@
 // The rules of `ravelbook verificar` for a layout-9 book that the library cannot decide one
-// line at a time: the counts against the lines the file holds, the balances of each period
-// against the postings and against the period before, the entries' sums, the closing of the
-// result accounts, and the signatories.
+// line at a time: the counts against the lines the file holds, the chart's references to
+// later lines, the balances of each period against the postings and against the period
+// before, the entries' sums, the closing of the result accounts, the statements against the
+// ledger and against themselves, block K's sums, and the signatories; each in reais and,
+// in a book with a functional currency, in that currency's ledger too.
 //
 // Like the rules of layout 1, they read the book once and keep what later lines refer to
 // (the periods, one balance per account and period, the posting sums per account and
-// period, the closing postings per account and date) and nothing per line.
+// period, the closing postings per account and date, the codes of aggregation, the lines
+// of the open statements, block K's open records) and nothing per entry.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,8 @@
 // only, Windows-1252 literals.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -201,6 +203,192 @@ inline std::vector<std::string> LinhasDoRoteiro(const std::string& texto) {
         linhas.push_back(l);
     }
     return linhas;
+}
+
+// The layout-9 example's script lines (LinhasDoRoteiro) as a consolidated book: 0000's
+// IND_ESC_CONS S and, for the empty block K, the book's company and one it acquired in June,
+// two consolidated accounts of the example's chart and the elimination between them.
+inline std::vector<std::string> Consolidado(std::vector<std::string> linhas) {
+    const std::vector<std::string> blocoK = {
+        "|K001|0|",
+        "|K030|01012026|31122026|",
+        "|K100|01058|0001|23456789|Livraria e Papelaria Ravel Ltda|100,0000|S|100,0000|01012026|31122026|",
+        "|K110|1|01062026|",
+        "|K115|0001|2|60,0000|",
+        "|K100|01058|0002|34567890|Ravel Distribuidora Ltda|60,0000|N|60,0000|01012026|31122026|",
+        "|K200|01|S|1|1||ATIVO|",
+        "|K200|01|S|2|1.01|1|Disponível|",
+        "|K200|01|A|3|1.01.01|1.01|Bancos|",
+        "|K210|0001|1.1.01|",
+        "|K210|0002|1.1.01|",
+        "|K200|02|S|1|2||PASSIVO|",
+        "|K200|02|S|2|2.01|2|Circulante|",
+        "|K200|02|A|3|2.01.01|2.01|Fornecedores|",
+        "|K210|0001|2.1.01|",
+        "|K300|1.01.01|130000,00|D|1500,00|D|128500,00|D|",
+        "|K310|0001|1500,00|D|",
+        "|K315|0002|2.01.01|1500,00|C|",
+        "|K300|2.01.01|66300,00|C|1500,00|C|64800,00|C|",
+        "|K310|0002|1500,00|C|",
+        "|K315|0001|1.01.01|1500,00|D|",
+    };
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].rfind("|0000|", 0) == 0) linhas[i].replace(linhas[i].rfind("|N|N|"), 5, "|N|S|");
+        if (linhas[i] == "|K001|1|") {
+            linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(i));
+            linhas.insert(linhas.begin() + static_cast<std::ptrdiff_t>(i), blocoK.begin(), blocoK.end());
+            break;
+        }
+    }
+    return linhas;
+}
+
+// The layout-9 example's script lines as a book of another kind (I010 IND_ESC), with the
+// auxiliary book it goes with (I012) and the account that one details (I015); the lines for
+// which `fica` is false are left out.
+template <class Fica>
+std::vector<std::string> OutroLivro(const std::vector<std::string>& linhas, char livro, const std::string& auxiliar,
+                                    const std::string& conta, Fica fica) {
+    std::vector<std::string> saida;
+    for (const std::string& l : linhas) {
+        if (!fica(l)) continue;
+        if (Codigo(l) != "I010") {
+            saida.push_back(l);
+            continue;
+        }
+        saida.push_back(std::string("|I010|") + livro + "|9.00|");
+        saida.push_back("|I012|2|" + auxiliar + "|0|" + std::string(40, 'B') + "|");
+        saida.push_back("|I015|" + conta + "|");
+    }
+    return saida;
+}
+
+// An auxiliary journal (A), without the aggregation codes, the closing of the result, the
+// statements and block K, which such a book does not hold; its summarised account is the
+// bank's.
+inline std::vector<std::string> Auxiliar(const std::vector<std::string>& linhas) {
+    bool demonstracoes = false;
+    return OutroLivro(linhas, 'A', "Diário Geral", "1.1.01", [&](const std::string& l) {
+        const std::string codigo = Codigo(l);
+        if (codigo == "J005") demonstracoes = true;
+        if (codigo == "J900") demonstracoes = false;
+        return !demonstracoes && codigo != "I052" && codigo != "I350" && codigo != "I355" && codigo[0] != 'K';
+    });
+}
+
+// A summarised journal (R), whose auxiliary book details the clients' account.
+inline std::vector<std::string> Resumido(const std::vector<std::string>& linhas) {
+    return OutroLivro(linhas, 'R', "Diário Auxiliar de Clientes", "1.1.02", [](const std::string&) { return true; });
+}
+
+// The layout-9 example's script lines as a book of daily balances (I010 IND_ESC B): each day's
+// postings summed per account and cost centre into its balance (I300, I310), without the
+// participants and standard histories that such a book does not hold.
+inline std::vector<std::string> Balancetes(const std::vector<std::string>& linhas) {
+    std::vector<std::string> saida;
+    std::vector<std::string> dias;  // in the order of the entries
+    std::map<std::string, std::vector<std::pair<std::string, std::pair<long long, long long>>>> porDia;
+    auto centavos = [](const std::string& v) {
+        const size_t virgula = v.find(',');
+        return std::stoll(v.substr(0, virgula)) * 100 + (virgula == std::string::npos ? 0 : std::stoll(v.substr(virgula + 1)));
+    };
+    auto reais = [](long long c) {
+        const std::string d = std::to_string(c % 100);
+        return std::to_string(c / 100) + "," + (d.size() < 2 ? "0" : "") + d;
+    };
+    std::string dia;
+    for (const std::string& l : linhas) {
+        const std::string codigo = Codigo(l);
+        const std::vector<std::string> c = Campos(l);
+        if (codigo == "0150" || codigo == "0180" || codigo == "I075") continue;
+        if (codigo == "I200") {
+            dia = c[2];
+            if (!porDia.contains(dia)) dias.push_back(dia);
+            porDia[dia];
+            continue;
+        }
+        if (codigo == "I250") {
+            auto& contas = porDia[dia];
+            const std::string conta = c[1] + "|" + c[2];
+            auto i = std::find_if(contas.begin(), contas.end(), [&](const auto& p) { return p.first == conta; });
+            if (i == contas.end()) i = contas.insert(contas.end(), {conta, {0, 0}});
+            (c[4] == "D" ? i->second.first : i->second.second) += centavos(c[3]);
+            continue;
+        }
+        if (codigo == "I350") {
+            for (const std::string& d : dias) {
+                saida.push_back("|I300|" + d + "|");
+                for (const auto& [conta, valores] : porDia[d])
+                    saida.push_back("|I310|" + conta + "|" + reais(valores.first) + "|" + reais(valores.second) + "|");
+            }
+            dias.clear();
+        }
+        saida.push_back(codigo == "I010" ? "|I010|B|9.00|" : l);
+    }
+    return saida;
+}
+
+// The layout-9 example's script lines as a book that replaces another (0000's IND_FIN_ESC 1,
+// with the hash of the one replaced): the verification term (J801) and its accountant (J932).
+inline std::vector<std::string> Substituto(const std::vector<std::string>& linhas) {
+    std::vector<std::string> saida;
+    for (std::string l : linhas) {
+        const std::string codigo = Codigo(l);
+        if (codigo == "0000") {
+            std::vector<std::string> c = Campos(l);
+            c[13] = "1";
+            c[14] = std::string(40, 'A');
+            l.clear();
+            for (const std::string& v : c) l += "|" + v;
+            l += "|";
+        }
+        if (codigo == "J900") saida.push_back("|J801|010|Termo de verificação|001||{\\rtf1 Termo de verifica\\'e7\\'e3o.}|J801FIM|");
+        if (codigo == "J990")
+            saida.push_back("|J932|Otávio Brandão Lima|34567891228|Contador|910|1SP234567/O-3|otavio.lima@contabilidadelima.com.br|"
+                            "1132145678|SP|SP/2027/004321|30062027|");
+        saida.push_back(l);
+    }
+    return saida;
+}
+
+// The layout-9 example's script lines as a book with a functional currency (0000's IDENT_MF
+// S): I020 adds to I155, I157, I200, I250 and I355 the fields of the amounts in that
+// currency converted to reais (and to I310, for a book B), which repeat the amounts in reais.
+inline std::vector<std::string> ComMoedaFuncional(const std::vector<std::string>& linhas) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> campos = {
+        {"I155", {"VL_SLD_INI_MF", "IND_DC_INI_MF", "VL_DEB_MF", "VL_CRED_MF", "VL_SLD_FIN_MF", "IND_DC_FIN_MF"}},
+        {"I157", {"VL_SLD_INI_MF", "IND_DC_INI_MF"}},
+        {"I200", {"VL_LCTO_MF"}},
+        {"I250", {"VL_DC_MF", "IND_DC_MF"}},
+        {"I310", {"VAL_DEBD_MF", "VAL_CREDD_MF"}},
+        {"I355", {"VL_CTA_MF", "IND_DC_MF"}}};
+    // The fields repeated: the first (REG is 0) and how many; for each record, its amounts from
+    // the third field on.
+    const std::map<std::string, std::pair<size_t, size_t>> repetidos = {
+        {"I155", {3, 6}}, {"I157", {3, 2}}, {"I200", {3, 1}}, {"I250", {3, 2}}, {"I310", {3, 2}}, {"I355", {3, 2}}};
+    std::vector<std::string> saida;
+    for (std::string l : linhas) {
+        const std::string codigo = Codigo(l);
+        const std::vector<std::string> c = Campos(l);
+        if (codigo == "0000") {
+            l.clear();
+            for (size_t i = 0; i < c.size(); ++i) l += "|" + (i == 18 ? std::string("S") : c[i]);
+            l += "|";
+        }
+        if (auto r = repetidos.find(codigo); r != repetidos.end())
+            for (size_t i = 0; i < r->second.second; ++i) l += c[r->second.first + i] + "|";
+        if (codigo == "I030")
+            for (const auto& [registro, nomes] : campos) {
+                // The records the book holds; I157 goes with I155, which it follows.
+                const std::string de = registro == "I157" ? "I155" : registro;
+                if (std::none_of(linhas.begin(), linhas.end(), [&](const std::string& x) { return Codigo(x) == de; })) continue;
+                for (size_t i = 0; i < nomes.size(); ++i)
+                    saida.push_back("|I020|" + registro + "|" + std::to_string(i + 1) + "|" + nomes[i] + "|" + nomes[i] + "|" +
+                                    (nomes[i].starts_with("IND_") ? "C" : "N") + "|");
+            }
+        saida.push_back(l);
+    }
+    return saida;
 }
 
 }  // namespace livro9
