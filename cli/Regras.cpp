@@ -164,7 +164,24 @@ constexpr const Regra* Entradas[] = {
 }  // namespace
 
 std::span<const Regra* const> Catalogo() { return Entradas; }
-std::span<const RegraFora> RegrasForaDeAlcance() { return RegrasFora; }
+
+// Besides the manual's rules that need what only the official program holds (leiautes/9's
+// alcance fora), three checks of the filing that no rule of the manual names: they are listed
+// so that a clean report is not read as covering them.
+constexpr RegraFora ForaDoManual[] = {
+    {"REGRA_ASSINATURA_DIGITAL", "1,9", "J930", "o livro é assinado com o certificado digital de cada signatário no programa oficial, que confere as assinaturas"},
+    {"REGRA_HASH_DO_LIVRO_SUBSTITUIDO", "9", "0000", "que COD_HASH_SUB é o hash do livro substituído só o ambiente oficial sabe, pelo livro que recebeu"},
+    {"REGRA_CADASTROS_DA_AUTORIDADE", "1,9", "0000,I030,J930", "a situação do CNPJ, do NIRE e do registro no CRC está nos cadastros das autoridades, que o programa oficial consulta"},
+};
+
+std::span<const RegraFora> RegrasForaDeAlcance() {
+    static const std::vector<RegraFora> todas = [] {
+        std::vector<RegraFora> v(std::begin(RegrasFora), std::end(RegrasFora));
+        v.insert(v.end(), std::begin(ForaDoManual), std::end(ForaDoManual));
+        return v;
+    }();
+    return todas;
+}
 
 // ---- The state of the rules, by concern ----------------------------------------------
 //

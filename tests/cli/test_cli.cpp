@@ -900,7 +900,8 @@ TEST_F(Verificar, TheRulesAreListedOneALine) {
                              "REGRA_OBRIGATORIA_DEMONSTRACAO", "REGRA_FIM_DE_LINHA_CRLF", "REGRA_CARACTERE_INDEFINIDO",
                              "REGRA_VALIDA_HASH_ARQUIVO", "REGRA_CCUS_NO_CENTRO_CUSTOS_N3", "REGRA_LCTO_4_FORMULA",
                              "REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO", "REGRA_VALIDA_TOT_AGLUTINACAO_J215",
-                             "REGRA_SOMA_NIVEIS_DRE", "REGRA_VALIDA_ATIVO_PASSIVO_FIN"})
+                             "REGRA_SOMA_NIVEIS_DRE", "REGRA_VALIDA_ATIVO_PASSIVO_FIN", "REGRA_ASSINATURA_DIGITAL",
+                             "REGRA_HASH_DO_LIVRO_SUBSTITUIDO", "REGRA_CADASTROS_DA_AUTORIDADE"})
         EXPECT_TRUE(nomes.contains(nome)) << nome;
     EXPECT_EQ(Roda("verificar --regras x.txt").codigo, 2);
 }
