@@ -20,7 +20,7 @@ struct Regra {
 };
 
 // The rule of the reader, which sees the line ends.
-inline constexpr Regra FimDeLinhaCrLf{"REGRA_FIM_DE_LINHA_CRLF", "1", Severidade::Erro, "*", "", "cada linha termina em CR LF"};
+inline constexpr Regra FimDeLinhaCrLf{"REGRA_FIM_DE_LINHA_CRLF", "1,9", Severidade::Erro, "*", "", "cada linha termina em CR LF"};
 
 // The layout the book's 0000 line gives it (its field count) fits the period of DT_FIN.
 inline constexpr Regra LeiauteDoPeriodo{"REGRA_LEIAUTE_DO_PERIODO", "9", Severidade::Erro, "0000", "DT_FIN",
