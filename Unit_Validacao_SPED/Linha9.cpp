@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -47,6 +48,24 @@ constexpr std::string_view RegraTamanho = "REGRA_TAMANHO_CAMPO_INVALIDO";
 constexpr std::string_view RegraValores = "REGRA_VALORES_VALIDOS_INVALIDO";
 constexpr std::string_view RegraCampoObrigatorio = "REGRA_CAMPO_OBRIGATORIO";
 
+// A hash of a code, eight bytes at a time: the codes are short, and the library's own
+// tables need no more than an even spread.
+inline uint64_t Espalha(std::string_view c) {
+    constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+    uint64_t h = c.size() * k;
+    size_t i = 0;
+    for (; i + 8 <= c.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, c.data() + i, 8);
+        h = (h ^ w) * k;
+        h ^= h >> 29;
+    }
+    uint64_t w = 0;
+    for (; i < c.size(); ++i) w = w << 8 | static_cast<unsigned char>(c[i]);
+    h = (h ^ w) * k;
+    return h ^ (h >> 32);
+}
+
 // Codes that earlier lines defined, for the lines after them: the chart, the participants,
 // the histories, the cost centres, the aggregation codes. Every posting looks up several of
 // them, so they are kept in an open-addressing table of hashes and positions in one arena of
@@ -56,12 +75,13 @@ class Codigos {
 public:
     const V* busca(std::string_view c) const {
         if (slots_.empty()) return nullptr;
-        const uint64_t h = std::hash<std::string_view>{}(c);
+        const uint64_t h = Espalha(c);
         for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             const uint32_t s = slots_[i];
             if (s == 0) return nullptr;
             const Entrada& e = entradas_[s - 1];
-            if (e.hash == h && std::string_view(texto_).substr(e.inicio, e.tamanho) == c) return &e.valor;
+            if (e.hash == h && e.tamanho == c.size() && std::memcmp(texto_.data() + e.inicio, c.data(), c.size()) == 0)
+                return &e.valor;
         }
     }
     bool contains(std::string_view c) const { return busca(c) != nullptr; }
@@ -70,7 +90,7 @@ public:
     void emplace(std::string_view c, V valor = {}) {
         if (contains(c)) return;
         if ((entradas_.size() + 1) * 2 > slots_.size()) Redistribui(std::max<size_t>(64, slots_.size() * 2));
-        entradas_.push_back({std::hash<std::string_view>{}(c), static_cast<uint32_t>(texto_.size()),
+        entradas_.push_back({Espalha(c), static_cast<uint32_t>(texto_.size()),
                              static_cast<uint32_t>(c.size()), valor});
         texto_ += c;
         Coloca(static_cast<uint32_t>(entradas_.size()));
@@ -159,20 +179,16 @@ struct Estado9 {
     std::vector<std::pair<int, std::string>> qtdLinDadas;
     std::string chave;  // the composed key of a lookup, reused
 
-    void Zera() {
-        *this = Estado9{};
+    Estado9() {
         aberto.fill(-1);
         ultimo.fill(-1);
     }
+    void Zera() { *this = Estado9{}; }
 };
-Estado9& E9() {
-    static Estado9 e = [] {
-        Estado9 x;
-        x.Zera();
-        return x;
-    }();
-    return e;
-}
+// The state and the buffers are objects of their own, not statics of a function: every line
+// reaches them several times, and a function's static is behind a guard and a call.
+Estado9 estado9;
+Estado9& E9() { return estado9; }
 
 // Buffers reused from line to line.
 struct Buffers9 {
@@ -184,10 +200,8 @@ struct Buffers9 {
         item.reserve(512);
     }
 };
-Buffers9& B9() {
-    static Buffers9 b;
-    return b;
-}
+Buffers9 buffers9;
+Buffers9& B9() { return buffers9; }
 
 bool SoDigitos(std::string_view v) {
     return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -256,44 +270,76 @@ std::string_view CodigoDaUF(std::string_view uf) {
 
 // ---- The line in progress ------------------------------------------------------------
 
+// The bytes a text of the book may not hold: 0x00-0x1F and 0x80-0x9F (bits 5 and 6 both
+// clear) and 0x7F. Most lines hold none, and their fields then skip the byte-by-byte scan
+// that names the byte.
+constexpr bool Controle(unsigned char b) { return (b & 0x60) == 0 || b == 0x7F; }
+
 class Linha9 {
 public:
-    explicit Linha9(std::string_view texto)
-        : texto_(texto), listas_(std::move(MotivosDaThread())) {
-        listas_.Limpa();
-        // The record code names the line in erro.txt even when the line cannot be split.
-        codigo_ = texto.substr(!texto.empty() && texto[0] == '|' ? 1 : 0);
-        codigo_ = codigo_.substr(0, std::min<size_t>(codigo_.find('|'), 16));
-    }
-    ~Linha9() { MotivosDaThread() = std::move(listas_); }
+    // The lists are the calling thread's (MotivosDaThread), filled in place for the host to
+    // read after the call.
+    explicit Linha9(std::string_view texto) : texto_(texto), listas_(MotivosDaThread()) { listas_.Limpa(); }
     Linha9(const Linha9&) = delete;
     Linha9& operator=(const Linha9&) = delete;
 
-    // Splits the line: false when it is not "|" fields "|" (or holds too many fields).
+    // Splits the line: false when it is not "|" fields "|" (or holds too many fields). In
+    // the same pass, eight bytes at a time, it learns whether the line holds a control byte
+    // (limpa).
     bool Separa() {
-        auto& campos = B9().campos;
         n_ = 0;
-        if (texto_.size() < 2 || texto_.front() != '|' || texto_.back() != '|') return false;
-        std::string_view resto = texto_.substr(1, texto_.size() - 2);
-        while (true) {
-            if (n_ == MaxCampos) return false;
-            const size_t fim = resto.find('|');
-            campos[n_++] = resto.substr(0, fim);
-            if (fim == std::string_view::npos) break;
-            resto.remove_prefix(fim + 1);
+        const char* p = texto_.data();
+        const size_t tamanho = texto_.size();
+        if (tamanho < 2 || p[0] != '|' || p[tamanho - 1] != '|') {
+            // The record code names the line in erro.txt even when the line cannot be split.
+            codigo_ = texto_.substr(!texto_.empty() && texto_[0] == '|' ? 1 : 0);
+            codigo_ = codigo_.substr(0, std::min<size_t>(codigo_.find('|'), 16));
+            return false;
         }
+        auto& campos = buffers9.campos;
+        size_t inicio = 1;
+        // A "|" at j ends the field that began at `inicio` (the first one opens the line).
+        auto barra = [&](size_t j) {
+            if (j == 0) return true;
+            if (n_ == MaxCampos) return false;
+            campos[n_++] = std::string_view(p + inicio, j - inicio);
+            inicio = j + 1;
+            return true;
+        };
+        size_t k = 0;
+        bool controle = false;
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr uint64_t baixos = 0x7F7F7F7F7F7F7F7Full;
+            // 0x80 in each byte of x that is zero, and nothing in the others.
+            auto zeros = [](uint64_t x) { return ~(((x & baixos) + baixos) | x | baixos); };
+            for (; k + 8 <= tamanho; k += 8) {
+                uint64_t w;
+                std::memcpy(&w, p + k, 8);
+                controle = controle || (zeros(w & 0x6060606060606060ull) | zeros(w ^ baixos)) != 0;
+                for (uint64_t b = zeros(w ^ 0x7C7C7C7C7C7C7C7Cull); b; b &= b - 1)
+                    if (!barra(k + static_cast<size_t>(std::countr_zero(b)) / 8)) return Demais();
+            }
+        }
+        for (; k < tamanho; ++k) {
+            controle = controle || Controle(static_cast<unsigned char>(p[k]));
+            if (p[k] == '|' && !barra(k)) return Demais();
+        }
+        limpa_ = !controle;
+        codigo_ = campos[0].substr(0, std::min<size_t>(campos[0].size(), 16));
         return true;
     }
 
     // A closing record sent bare ("|0990|") stands for its count left empty ("|0990||").
     void AcrescentaVazio() {
-        if (n_ < MaxCampos) B9().campos[n_++] = {};
+        if (n_ < MaxCampos) buffers9.campos[n_++] = {};
     }
 
     size_t n() const { return n_; }
     std::string_view texto() const { return texto_; }
-    std::string_view v(size_t i) const { return i < n_ ? B9().campos[i] : std::string_view(); }
+    std::string_view v(size_t i) const { return i < n_ ? buffers9.campos[i] : std::string_view(); }
     std::string_view codigo() const { return codigo_; }
+    // The line holds no control byte (known once split).
+    bool limpa() const { return limpa_; }
     int reg = -1;
     // The descriptions of the fields after REG, once the record is known; position i of
     // the line is desc[i - 1].
@@ -369,9 +415,14 @@ public:
     }
 
 private:
+    bool Demais() {
+        codigo_ = buffers9.campos[0].substr(0, std::min<size_t>(buffers9.campos[0].size(), 16));
+        return false;
+    }
     std::string_view texto_, codigo_;
     size_t n_ = 0;
-    Listas listas_;
+    bool limpa_ = false;
+    Listas& listas_;
 };
 
 // ---- Field rules ---------------------------------------------------------------------
@@ -415,26 +466,6 @@ std::string_view RegraDoCampo(const Campo9& f, std::string_view prefixo, std::st
         r.remove_prefix(fim + 1);
     }
     return geral;
-}
-
-// The bytes a text of the book may not hold: 0x00-0x1F and 0x80-0x9F (bits 5 and 6 both
-// clear) and 0x7F.
-constexpr bool Controle(unsigned char b) { return (b & 0x60) == 0 || b == 0x7F; }
-
-// Whether the whole line is free of them, eight bytes at a time: most lines are, and their
-// fields then skip the byte-by-byte scan that names the byte.
-bool SemControle(std::string_view t) {
-    constexpr uint64_t uns = 0x0101010101010101ull, altos = 0x8080808080808080ull;
-    auto temZero = [](uint64_t x) { return ((x - uns) & ~x & altos) != 0; };
-    size_t k = 0;
-    for (; k + 8 <= t.size(); k += 8) {
-        uint64_t w;
-        std::memcpy(&w, t.data() + k, 8);
-        if (temZero(w & 0x6060606060606060ull) || temZero(w ^ 0x7F7F7F7F7F7F7F7Full)) return false;
-    }
-    for (; k < t.size(); ++k)
-        if (Controle(static_cast<unsigned char>(t[k]))) return false;
-    return true;
 }
 
 // `calculado`: a count that the library fills when the host leaves it empty; `limpa`: the
@@ -557,6 +588,103 @@ void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado, bool lim
             l.Falha(i, RegraDoCampo(f, "REGRA_TABELA_PAIS", RegraCampoInvalido),
                     "país ausente da tabela do Banco Central (pais.res)");
     }
+}
+
+// What ConfereCampo asks of the common fields, packed for the build to work out once: a
+// text, a number, an amount or a date, with its size, its list of sizes and its list of
+// one-character values. A value that passes these raises nothing in ConfereCampo; one that
+// does not, and every field with a fixed text, a named check or a longer list of values,
+// goes through ConfereCampo, which says what is wrong.
+struct Plano {
+    uint64_t tamanhos = 0;     // bit n: size n is one of the list's; 0: no list
+    uint64_t valores[2] = {};  // bit c: the one-character value c
+    uint32_t limite = 0;       // the maximum or exact size; 0: none
+    Tipo9 tipo = Tipo9::Texto;
+    int8_t decimais = 0;
+    uint8_t marcas = 0;
+};
+namespace Marca {
+inline constexpr uint8_t Obrigatorio = 1, Exato = 2, Lista = 4, Lenta = 8;
+}
+
+constexpr Plano PlanoDe(const Campo9& f) {
+    Plano p;
+    p.tipo = f.tipo;
+    p.decimais = f.decimais < 0 ? 0 : f.decimais;
+    p.limite = f.tamanho ? f.tamanho : (f.tipo == Tipo9::Texto && f.tamanhos.empty() ? 255 : 0);
+    if (f.obrigatorio) p.marcas |= Marca::Obrigatorio;
+    if (f.exato) p.marcas |= Marca::Exato;
+    if (!f.fixo.empty() || f.checagens) p.marcas |= Marca::Lenta;
+    // Sizes as ConfereCampo writes them: one or two digits, no leading zero.
+    for (std::string_view r = f.tamanhos; !r.empty();) {
+        const size_t fim = r.find(',');
+        const std::string_view t = r.substr(0, fim);
+        const bool canonico = (t.size() == 1 && t[0] >= '0' && t[0] <= '9') ||
+                              (t.size() == 2 && t[0] >= '1' && t[0] <= '6' && t[1] >= '0' && t[1] <= '9' &&
+                               (t[0] - '0') * 10 + (t[1] - '0') < 64);
+        if (!canonico) p.marcas |= Marca::Lenta;
+        else p.tamanhos |= uint64_t{1} << (t.size() == 1 ? t[0] - '0' : (t[0] - '0') * 10 + (t[1] - '0'));
+        if (fim == std::string_view::npos) break;
+        r.remove_prefix(fim + 1);
+    }
+    if (!f.valores.empty()) p.marcas |= Marca::Lista;
+    for (std::string_view r = f.valores; !r.empty();) {
+        const size_t fim = r.find(',');
+        const std::string_view v = r.substr(0, fim);
+        // An empty value never meets a field that is filled.
+        if (v.size() > 1 || (v.size() == 1 && static_cast<unsigned char>(v[0]) >= 128)) p.marcas |= Marca::Lenta;
+        else if (v.size() == 1) p.valores[v[0] >> 6] |= uint64_t{1} << (v[0] & 63);
+        if (fim == std::string_view::npos) break;
+        r.remove_prefix(fim + 1);
+    }
+    return p;
+}
+// Entry i is the plan of Campos[i].
+inline constexpr auto Planos = [] {
+    std::array<Plano, std::size(Campos)> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = PlanoDe(Campos[i]);
+    return t;
+}();
+
+// Whether ConfereCampo would raise nothing for the value, on a line without control bytes;
+// false when it may raise something (it then decides).
+bool Passa(const Plano& p, std::string_view v) {
+    if (p.marcas & Marca::Lenta) return false;
+    // An empty field that must be filled may be a count the library computes.
+    if (v.empty()) return !(p.marcas & Marca::Obrigatorio);
+    size_t tamanho = v.size();
+    switch (p.tipo) {
+        case Tipo9::Texto: break;
+        case Tipo9::Numero:
+            if (!SoDigitos(v)) return false;
+            break;
+        case Tipo9::Valor: {
+            const size_t virgula = v.find(',');
+            if (virgula == std::string_view::npos) {
+                if (!SoDigitos(v)) return false;
+                break;
+            }
+            const std::string_view decimais = v.substr(virgula + 1);
+            if (!SoDigitos(v.substr(0, virgula)) || !SoDigitos(decimais) ||
+                decimais.size() > static_cast<size_t>(p.decimais))
+                return false;
+            tamanho = v.size() - 1;
+            break;
+        }
+        case Tipo9::Data:
+            if (v.size() != 8 || !SoDigitos(v) ||
+                !DataValida(static_cast<int>(Numero(v.substr(4, 4))), static_cast<int>(Numero(v.substr(2, 2))),
+                            static_cast<int>(Numero(v.substr(0, 2)))))
+                return false;
+            break;
+    }
+    if (p.tamanhos && (tamanho >= 64 || !(p.tamanhos >> tamanho & 1))) return false;
+    if (p.limite && ((p.marcas & Marca::Exato) ? tamanho != p.limite : tamanho > p.limite)) return false;
+    if (p.marcas & Marca::Lista) {
+        const auto c = static_cast<unsigned char>(v[0]);
+        if (v.size() != 1 || c >= 128 || !(p.valores[c >> 6] >> (c & 63) & 1)) return false;
+    }
+    return true;
 }
 
 // ---- What the run holds --------------------------------------------------------------
@@ -1551,12 +1679,13 @@ int32_t Executa9(std::string_view texto) {
         return Rejeita(l);
     }
     const bool qtdLin = l.reg == I("I030") || l.reg == I("J900");
-    const bool limpa = SemControle(texto);
+    const size_t campo0 = Registros[l.reg].campo0;
     for (size_t i = 1; i < l.n(); ++i) {
+        if (l.limpa() && i <= l.base.size() && Passa(Planos[campo0 + i - 1], l.v(i))) continue;
         const bool calculado = (i == 1 && Encerramento(l.reg)) ||
                                (qtdLin && l.NomeCampo(i) == "QTD_LIN") ||
                                (l.reg == I("9900") && i == POS("9900", "QTD_REG_BLC"));
-        ConfereCampo(l, i, *l.Desc(i), calculado, limpa);
+        ConfereCampo(l, i, *l.Desc(i), calculado, l.limpa());
     }
     ConfereLugar(l);
     ConfereRegistro(l);
