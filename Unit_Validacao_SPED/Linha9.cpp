@@ -48,22 +48,53 @@ constexpr std::string_view RegraTamanho = "REGRA_TAMANHO_CAMPO_INVALIDO";
 constexpr std::string_view RegraValores = "REGRA_VALORES_VALIDOS_INVALIDO";
 constexpr std::string_view RegraCampoObrigatorio = "REGRA_CAMPO_OBRIGATORIO";
 
-// A hash of a code, eight bytes at a time: the codes are short, and the library's own
-// tables need no more than an even spread.
+// Bytes of a text read as one number, without a loop over the bytes: of up to 16 bytes, two
+// that overlap when the text is shorter (the first and last eight, four or one), so that
+// every read stays inside the text.
+struct DuasPartes {
+    uint64_t a = 0, b = 0;
+};
+inline DuasPartes Partes(const char* p, size_t n) {
+    DuasPartes r;
+    if (n >= 8) {
+        std::memcpy(&r.a, p, 8);
+        std::memcpy(&r.b, p + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + n - 4, 4);
+        r.a = x;
+        r.b = y;
+    } else if (n > 0) {
+        r.a = static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8 |
+              static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 16;
+    }
+    return r;
+}
+
+// A hash of a code: the codes are short, and the library's own tables need no more than an
+// even spread.
 inline uint64_t Espalha(std::string_view c) {
     constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
     uint64_t h = c.size() * k;
     size_t i = 0;
-    for (; i + 8 <= c.size(); i += 8) {
+    for (; i + 16 < c.size(); i += 8) {
         uint64_t w;
         std::memcpy(&w, c.data() + i, 8);
         h = (h ^ w) * k;
         h ^= h >> 29;
     }
-    uint64_t w = 0;
-    for (; i < c.size(); ++i) w = w << 8 | static_cast<unsigned char>(c[i]);
-    h = (h ^ w) * k;
+    const DuasPartes r = Partes(c.data() + i, c.size() - i);
+    h = (h ^ r.a) * k;
+    h = (h ^ (h >> 29) ^ r.b) * k;
     return h ^ (h >> 32);
+}
+
+// Two texts of the same size compared; those of up to 16 bytes without a call.
+inline bool MesmosBytes(const char* x, const char* y, size_t n) {
+    if (n > 16) return std::memcmp(x, y, n) == 0;
+    const DuasPartes a = Partes(x, n), b = Partes(y, n);
+    return ((a.a ^ b.a) | (a.b ^ b.b)) == 0;
 }
 
 // Codes that earlier lines defined, for the lines after them: the chart, the participants,
@@ -80,7 +111,7 @@ public:
             const uint32_t s = slots_[i];
             if (s == 0) return nullptr;
             const Entrada& e = entradas_[s - 1];
-            if (e.hash == h && e.tamanho == c.size() && std::memcmp(texto_.data() + e.inicio, c.data(), c.size()) == 0)
+            if (e.hash == h && e.tamanho == c.size() && MesmosBytes(texto_.data() + e.inicio, c.data(), c.size()))
                 return &e.valor;
         }
     }
@@ -203,8 +234,33 @@ struct Buffers9 {
 Buffers9 buffers9;
 Buffers9& B9() { return buffers9; }
 
+// Eight bytes at a time: a byte is a digit when its high half is 3 and stays 3 with 6 added.
+// A text shorter than eight is read as its first and last four bytes, or three of its bytes.
 bool SoDigitos(std::string_view v) {
-    return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const char* p = v.data();
+    const size_t n = v.size();
+    auto digitos = [](uint64_t w) {
+        constexpr uint64_t altas = 0xF0F0F0F0F0F0F0F0ull, tres = 0x3030303030303030ull;
+        return (w & altas) == tres && ((w + 0x0606060606060606ull) & altas) == tres;
+    };
+    auto oito = [&](size_t k) {
+        uint64_t w;
+        std::memcpy(&w, p + k, 8);
+        return w;
+    };
+    if (n >= 8) {
+        for (size_t k = 0; k + 8 < n; k += 8)
+            if (!digitos(oito(k))) return false;
+        return digitos(oito(n - 8));
+    }
+    if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + n - 4, 4);
+        return digitos(x | uint64_t{y} << 32);
+    }
+    auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    return n > 0 && digito(p[0]) && digito(p[n / 2]) && digito(p[n - 1]);
 }
 
 int64_t Numero(std::string_view v) {
@@ -258,7 +314,8 @@ bool IgualSemCaixa(std::string_view a, std::string_view b) {
 // A DDMMAAAA text as AAAAMMDD, so that dates compare as numbers.
 int64_t Ordem(std::string_view data) {
     if (data.size() != 8 || !SoDigitos(data)) return -1;
-    return Numero(data.substr(4, 4)) * 10000 + Numero(data.substr(2, 2)) * 100 + Numero(data.substr(0, 2));
+    auto d = [&](size_t i) -> int64_t { return data[i] - '0'; };
+    return ((d(4) * 10 + d(5)) * 10 + d(6)) * 100000 + d(7) * 10000 + (d(2) * 10 + d(3)) * 100 + d(0) * 10 + d(1);
 }
 
 // The IBGE code of a state: the first two digits of its municipalities' codes.
@@ -266,6 +323,33 @@ std::string_view CodigoDaUF(std::string_view uf) {
     for (const CodigoUF& u : Ufs)
         if (u.uf == uf) return u.codigo;
     return {};
+}
+
+// The record codes in 256 places by a hash of their four characters: a line's code is
+// found in one or two probes (Indice's binary search takes six).
+struct PorCodigo {
+    uint32_t chave = 0;
+    int16_t indice = -1;
+};
+constexpr size_t Lugar(uint32_t chave) { return (chave * 0x9E3779B1u) >> 24; }
+inline constexpr auto TabelaCodigos = [] {
+    std::array<PorCodigo, 256> t{};
+    for (int i = 0; i < N9; ++i) {
+        const uint32_t k = Chave(Registros[i].codigo);
+        size_t s = Lugar(k);
+        while (t[s].indice >= 0) s = (s + 1) & 255;
+        t[s] = {k, static_cast<int16_t>(i)};
+    }
+    return t;
+}();
+// Indice, for the code of every line.
+int IndiceDaLinha(std::string_view codigo) {
+    if (codigo.size() != 4) return -1;
+    const uint32_t k = Chave(codigo);
+    for (size_t s = Lugar(k);; s = (s + 1) & 255) {
+        if (TabelaCodigos[s].indice < 0) return -1;
+        if (TabelaCodigos[s].chave == k) return TabelaCodigos[s].indice;
+    }
 }
 
 // ---- The line in progress ------------------------------------------------------------
@@ -307,19 +391,26 @@ public:
             return true;
         };
         size_t k = 0;
-        bool controle = false;
+        // Of each byte's low seven bits y, taken eight at a time: y + 0x60 sets the high bit
+        // from 0x20 up, and y + 1 only for 0x7F (and 0xFF, a letter, which sends the line to
+        // the byte-by-byte scan of its fields). The line is clean when every byte set the
+        // first and none the second.
+        constexpr uint64_t baixos = 0x7F7F7F7F7F7F7F7Full, altos = 0x8080808080808080ull;
+        uint64_t imprimiveis = altos, apagados = 0;
         if constexpr (std::endian::native == std::endian::little) {
-            constexpr uint64_t baixos = 0x7F7F7F7F7F7F7F7Full;
             // 0x80 in each byte of x that is zero, and nothing in the others.
             auto zeros = [](uint64_t x) { return ~(((x & baixos) + baixos) | x | baixos); };
             for (; k + 8 <= tamanho; k += 8) {
                 uint64_t w;
                 std::memcpy(&w, p + k, 8);
-                controle = controle || (zeros(w & 0x6060606060606060ull) | zeros(w ^ baixos)) != 0;
+                const uint64_t y = w & baixos;
+                imprimiveis &= y + 0x6060606060606060ull;
+                apagados |= y + 0x0101010101010101ull;
                 for (uint64_t b = zeros(w ^ 0x7C7C7C7C7C7C7C7Cull); b; b &= b - 1)
                     if (!barra(k + static_cast<size_t>(std::countr_zero(b)) / 8)) return Demais();
             }
         }
+        bool controle = (imprimiveis & altos) != altos || (apagados & altos) != 0;
         for (; k < tamanho; ++k) {
             controle = controle || Controle(static_cast<unsigned char>(p[k]));
             if (p[k] == '|' && !barra(k)) return Demais();
@@ -361,8 +452,10 @@ public:
 
     // A rule broken by field i (0: the whole line): an observation when the layout makes
     // the rule an aviso, an error otherwise.
+    // Cold: a line that breaks a rule is the exception, and the checks of a clean line then
+    // stay together in memory, apart from the texts of their findings.
     template <typename... Partes>
-    void Falha(size_t i, std::string_view regra, const Partes&... partes) {
+    [[gnu::cold, gnu::noinline]] void Falha(size_t i, std::string_view regra, const Partes&... partes) {
         std::string& m = B9().item;
         m.clear();
         if (i == 0 || NomeCampo(i).empty()) {
@@ -391,7 +484,7 @@ public:
     Listas& listas() { return listas_; }
 
     // The block of erro.txt: the header, then one echo line per field after REG.
-    void GravaBloco() {
+    [[gnu::cold]] void GravaBloco() {
         std::string& s = B9().eco;
         s.clear();
         s += " REGISTRO ";
@@ -470,7 +563,7 @@ std::string_view RegraDoCampo(const Campo9& f, std::string_view prefixo, std::st
 
 // `calculado`: a count that the library fills when the host leaves it empty; `limpa`: the
 // line holds no control byte.
-void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado, bool limpa) {
+[[gnu::cold]] void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado, bool limpa) {
     const std::string_view v = l.v(i);
     for (size_t k = 0; !limpa && k < v.size(); ++k) {
         const auto b = static_cast<unsigned char>(v[k]);
@@ -1476,7 +1569,7 @@ void Descreve(Linha9& l) {
     l.declarados = E9().adicionais[l.reg];
 }
 
-void ListaCampos(Linha9& l) {
+[[gnu::cold]] void ListaCampos(Linha9& l) {
     std::string& lista = B9().cabecalho;
     lista.clear();
     for (const Campo9& f : l.base) {
@@ -1609,8 +1702,8 @@ void MontaSaida(const Linha9& l, std::string& saida, size_t& qtdLin) {
     const size_t qtd = r == I("I030") ? POS("I030", "QTD_LIN") : r == I("J900") ? POS("J900", "QTD_LIN") : 0;
     if (!qtd && !Encerramento(r) && r != I("9900")) {
         // Nothing to fill in: the line as received.
-        saida += l.texto();
-        saida += CRLF;
+        saida.assign(l.texto());
+        saida.append(CRLF);
         return;
     }
     saida += '|';
@@ -1629,7 +1722,7 @@ void MontaSaida(const Linha9& l, std::string& saida, size_t& qtdLin) {
     saida += CRLF;
 }
 
-int32_t Rejeita(Linha9& l) {
+[[gnu::cold]] int32_t Rejeita(Linha9& l) {
     l.GravaBloco();
     InfoRegistro& info = Contador(l.reg);
     ++info.QtdErros;
@@ -1648,7 +1741,7 @@ int32_t Executa9(std::string_view texto) {
                                                       : "a linha começa e termina com \"|\", sem a quebra de linha");
         return Rejeita(l);
     }
-    l.reg = Indice(l.codigo());
+    l.reg = IndiceDaLinha(l.codigo());
     if (e.leiaute == LeiauteExecucao::Um) {
         l.Falha(0, {}, "esta execução grava um livro do leiaute 1, aberto por uma função RegistroXXXX: "
                 "continue por elas, ou finalize e abra outra execução para o leiaute 9");
