@@ -107,12 +107,12 @@ public:
     const V* busca(std::string_view c) const {
         if (slots_.empty()) return nullptr;
         const uint64_t h = Espalha(c);
+        const auto marca = static_cast<uint32_t>(h >> 32);
         for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             const uint32_t s = slots_[i];
             if (s == 0) return nullptr;
             const Entrada& e = entradas_[s - 1];
-            if (e.hash == h && e.tamanho == c.size() && MesmosBytes(texto_.data() + e.inicio, c.data(), c.size()))
-                return &e.valor;
+            if (e.marca == marca && e.tamanho == c.size() && MesmosBytes(Texto(e), c.data(), c.size())) return &e.valor;
         }
     }
     bool contains(std::string_view c) const { return busca(c) != nullptr; }
@@ -121,10 +121,18 @@ public:
     void emplace(std::string_view c, V valor = {}) {
         if (contains(c)) return;
         if ((entradas_.size() + 1) * 2 > slots_.size()) Redistribui(std::max<size_t>(64, slots_.size() * 2));
-        entradas_.push_back({Espalha(c), static_cast<uint32_t>(texto_.size()),
-                             static_cast<uint32_t>(c.size()), valor});
-        texto_ += c;
-        Coloca(static_cast<uint32_t>(entradas_.size()));
+        const uint64_t h = Espalha(c);
+        Entrada& e = entradas_.emplace_back();
+        e.marca = static_cast<uint32_t>(h >> 32);
+        e.tamanho = static_cast<uint32_t>(c.size());
+        e.valor = valor;
+        if (c.size() <= Curto) {
+            std::copy(c.begin(), c.end(), e.curto);
+        } else {
+            e.inicio = static_cast<uint32_t>(texto_.size());
+            texto_ += c;
+        }
+        Coloca(static_cast<uint32_t>(entradas_.size()), h);
     }
     void clear() {
         entradas_.clear();
@@ -133,23 +141,32 @@ public:
     }
 
 private:
-    struct Entrada {
-        uint64_t hash;
-        uint32_t inicio, tamanho;
-        V valor;
+    // An entry fills half a cache line, its code within it when short (as most are): a
+    // lookup reads its slot and then one place in memory.
+    static constexpr size_t Curto = 3 * sizeof(uint32_t) + sizeof(V) < 32 ? 32 - 3 * sizeof(uint32_t) - sizeof(V) : 8;
+    struct alignas(32) Entrada {
+        uint32_t marca = 0;  // the high half of the code's hash
+        uint32_t tamanho = 0;
+        uint32_t inicio = 0;  // in texto_, for a code longer than Curto
+        V valor{};
+        char curto[Curto];
     };
-    void Coloca(uint32_t s) {
-        size_t i = entradas_[s - 1].hash & (slots_.size() - 1);
+    const char* Texto(const Entrada& e) const { return e.tamanho <= Curto ? e.curto : texto_.data() + e.inicio; }
+    void Coloca(uint32_t s, uint64_t h) {
+        size_t i = h & (slots_.size() - 1);
         while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
         slots_[i] = s;
     }
     void Redistribui(size_t n) {
         slots_.assign(n, 0u);
-        for (uint32_t s = 1; s <= entradas_.size(); ++s) Coloca(s);
+        for (uint32_t s = 1; s <= entradas_.size(); ++s) {
+            const Entrada& e = entradas_[s - 1];
+            Coloca(s, Espalha(std::string_view(Texto(e), e.tamanho)));
+        }
     }
     std::vector<Entrada> entradas_;
     std::vector<uint32_t> slots_;  // 0: free; otherwise the entry's position + 1
-    std::string texto_;
+    std::string texto_;            // the codes longer than Curto
 };
 using Chaves = Codigos<bool>;
 // An account of the chart: its kind (IND_CTA S or A), its nature (COD_NAT) and its level.
