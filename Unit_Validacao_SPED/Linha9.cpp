@@ -398,16 +398,15 @@ public:
             return false;
         }
         auto& campos = buffers9.campos;
-        size_t inicio = 1;
-        // A "|" at j ends the field that began at `inicio` (the first one opens the line).
+        // A "|" at j ends the field that began at `inicio`; the scan starts after the one
+        // that opens the line.
+        size_t inicio = 1, k = 1;
         auto barra = [&](size_t j) {
-            if (j == 0) return true;
             if (n_ == MaxCampos) return false;
             campos[n_++] = std::string_view(p + inicio, j - inicio);
             inicio = j + 1;
             return true;
         };
-        size_t k = 0;
         // Of each byte's low seven bits y, taken eight at a time: y + 0x60 sets the high bit
         // from 0x20 up, and y + 1 only for 0x7F (and 0xFF, a letter, which sends the line to
         // the byte-by-byte scan of its fields). The line is clean when every byte set the
@@ -423,8 +422,18 @@ public:
                 const uint64_t y = w & baixos;
                 imprimiveis &= y + 0x6060606060606060ull;
                 apagados |= y + 0x0101010101010101ull;
-                for (uint64_t b = zeros(w ^ 0x7C7C7C7C7C7C7C7Cull); b; b &= b - 1)
-                    if (!barra(k + static_cast<size_t>(std::countr_zero(b)) / 8)) return Demais();
+                uint64_t b = zeros(w ^ 0x7C7C7C7C7C7C7C7Cull);
+                if (n_ + 8 > MaxCampos) [[unlikely]] {
+                    for (; b; b &= b - 1)
+                        if (!barra(k + static_cast<size_t>(std::countr_zero(b)) / 8)) return Demais();
+                    continue;
+                }
+                // Room for the word's eight: no count to check.
+                for (; b; b &= b - 1) {
+                    const size_t j = k + static_cast<size_t>(std::countr_zero(b)) / 8;
+                    campos[n_++] = std::string_view(p + inicio, j - inicio);
+                    inicio = j + 1;
+                }
             }
         }
         bool controle = (imprimiveis & altos) != altos || (apagados & altos) != 0;
@@ -705,20 +714,31 @@ std::string_view RegraDoCampo(const Campo9& f, std::string_view prefixo, std::st
 // one-character values. A value that passes these raises nothing in ConfereCampo; one that
 // does not, and every field with a fixed text, a named check or a longer list of values,
 // goes through ConfereCampo, which says what is wrong.
+// The one-character values of a list, bit c for character c.
+struct Caracteres {
+    uint64_t bits[2] = {};
+    constexpr bool operator==(const Caracteres&) const = default;
+};
 struct Plano {
-    uint64_t tamanhos = 0;     // bit n: size n is one of the list's; 0: no list
-    uint64_t valores[2] = {};  // bit c: the one-character value c
-    uint32_t limite = 0;       // the maximum or exact size; 0: none
+    uint64_t tamanhos = 0;  // bit n: size n is one of the list's; 0: no list
+    uint32_t limite = 0;    // the maximum or exact size; 0: none
     Tipo9 tipo = Tipo9::Texto;
     int8_t decimais = 0;
     uint8_t marcas = 0;
+    uint8_t valores = 0;  // its list in ListasDeValores
 };
 namespace Marca {
 inline constexpr uint8_t Obrigatorio = 1, Exato = 2, Lista = 4, Lenta = 8;
 }
 
-constexpr Plano PlanoDe(const Campo9& f) {
+// The plan of a field with its list of values apart: the table keeps each list once.
+struct PlanoComLista {
+    Plano plano;
+    Caracteres valores;
+};
+constexpr PlanoComLista PlanoDe(const Campo9& f) {
     Plano p;
+    Caracteres valores;
     p.tipo = f.tipo;
     p.decimais = f.decimais < 0 ? 0 : f.decimais;
     p.limite = f.tamanho ? f.tamanho : (f.tipo == Tipo9::Texto && f.tamanhos.empty() ? 255 : 0);
@@ -743,16 +763,37 @@ constexpr Plano PlanoDe(const Campo9& f) {
         const std::string_view v = r.substr(0, fim);
         // An empty value never meets a field that is filled.
         if (v.size() > 1 || (v.size() == 1 && static_cast<unsigned char>(v[0]) >= 128)) p.marcas |= Marca::Lenta;
-        else if (v.size() == 1) p.valores[v[0] >> 6] |= uint64_t{1} << (v[0] & 63);
+        else if (v.size() == 1) valores.bits[v[0] >> 6] |= uint64_t{1} << (v[0] & 63);
         if (fim == std::string_view::npos) break;
         r.remove_prefix(fim + 1);
     }
-    return p;
+    return {p, valores};
 }
+// The distinct lists of one-character values of the table (the first one empty), and how many.
+inline constexpr auto ListasDeValores = [] {
+    std::pair<std::array<Caracteres, std::size(Campos) + 1>, size_t> t{};
+    t.second = 1;
+    for (const Campo9& f : Campos) {
+        const Caracteres v = PlanoDe(f).valores;
+        if (std::find(t.first.begin(), t.first.begin() + t.second, v) == t.first.begin() + t.second)
+            t.first[t.second++] = v;
+    }
+    return t;
+}();
+inline constexpr auto Listas9 = [] {
+    std::array<Caracteres, ListasDeValores.second> t{};
+    std::copy(ListasDeValores.first.begin(), ListasDeValores.first.begin() + t.size(), t.begin());
+    return t;
+}();
+static_assert(Listas9.size() <= 256, "Plano::valores holds the list's position in a byte");
 // Entry i is the plan of Campos[i].
 inline constexpr auto Planos = [] {
     std::array<Plano, std::size(Campos)> t{};
-    for (size_t i = 0; i < t.size(); ++i) t[i] = PlanoDe(Campos[i]);
+    for (size_t i = 0; i < t.size(); ++i) {
+        const PlanoComLista p = PlanoDe(Campos[i]);
+        t[i] = p.plano;
+        t[i].valores = static_cast<uint8_t>(std::find(Listas9.begin(), Listas9.end(), p.valores) - Listas9.begin());
+    }
     return t;
 }();
 
@@ -792,7 +833,7 @@ bool Passa(const Plano& p, std::string_view v) {
     if (p.limite && ((p.marcas & Marca::Exato) ? tamanho != p.limite : tamanho > p.limite)) return false;
     if (p.marcas & Marca::Lista) {
         const auto c = static_cast<unsigned char>(v[0]);
-        if (v.size() != 1 || c >= 128 || !(p.valores[c >> 6] >> (c & 63) & 1)) return false;
+        if (v.size() != 1 || c >= 128 || !(Listas9[p.valores].bits[c >> 6] >> (c & 63) & 1)) return false;
     }
     return true;
 }
