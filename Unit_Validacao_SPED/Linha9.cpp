@@ -1611,7 +1611,11 @@ void AnotaLugar(int r) {
         e.ultimo[nivel] = r;
         e.repeticoes[nivel] = 1;
     }
-    for (int k = nivel + 1; k < MaxNivel; ++k) e.aberto[k] = e.ultimo[k] = -1;
+    // Every level, blended: a loop from nivel + 1 becomes two calls of memset.
+    for (int k = 0; k < MaxNivel; ++k) {
+        e.aberto[k] = k > nivel ? -1 : e.aberto[k];
+        e.ultimo[k] = k > nivel ? -1 : e.ultimo[k];
+    }
 }
 
 // The fields after REG that a line of the record holds: its own and those that earlier
