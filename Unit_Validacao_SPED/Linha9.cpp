@@ -242,7 +242,8 @@ Estado9& E9() { return estado9; }
 struct Buffers9 {
     std::array<std::string_view, MaxCampos> campos;
     std::string saida, eco, item, cabecalho;
-    Buffers9() {
+    std::vector<char> linha;  // a line to write as received, CR LF after it
+    Buffers9() : linha(4096) {
         saida.reserve(4096);
         eco.reserve(4096);
         item.reserve(512);
@@ -1755,19 +1756,24 @@ void VerificacoesFinais9(Linha9& l, int64_t total) {
 
 // ---- The pipeline --------------------------------------------------------------------
 
-// Writes the line as received, with the counts the host left empty filled in; the
+// The line as received, with the counts the host left empty filled in (in `saida`); the
 // position of an empty QTD_LIN of I030 or J900 comes back in `qtdLin`.
-void MontaSaida(const Linha9& l, std::string& saida, size_t& qtdLin) {
-    saida.clear();
+std::string_view MontaSaida(const Linha9& l, std::string& saida, size_t& qtdLin) {
     qtdLin = std::string_view::npos;
     const int r = l.reg;
     const size_t qtd = r == I("I030") ? POS("I030", "QTD_LIN") : r == I("J900") ? POS("J900", "QTD_LIN") : 0;
     if (!qtd && !Encerramento(r) && r != I("9900")) {
-        // Nothing to fill in: the line as received.
-        saida.assign(l.texto());
-        saida.append(CRLF);
-        return;
+        // Nothing to fill in: the line as received, copied by the line's own code rather
+        // than by std::string's members, which live apart in the standard library.
+        std::vector<char>& b = buffers9.linha;
+        const size_t n = l.texto().size();
+        if (b.size() < n + 2) b.resize(n + 2);
+        std::memcpy(b.data(), l.texto().data(), n);
+        b[n] = '\r';
+        b[n + 1] = '\n';
+        return {b.data(), n + 2};
     }
+    saida.clear();
     saida += '|';
     for (size_t i = 0; i < l.n(); ++i) {
         const std::string_view v = l.v(i);
@@ -1782,6 +1788,7 @@ void MontaSaida(const Linha9& l, std::string& saida, size_t& qtdLin) {
         saida += '|';
     }
     saida += CRLF;
+    return saida;
 }
 
 [[gnu::cold]] int32_t Rejeita(Linha9& l) {
@@ -1860,9 +1867,8 @@ int32_t Executa9(std::string_view texto) {
     }
     if (l.rejeitada()) return Rejeita(l);
 
-    std::string& saida = B9().saida;
     size_t posQtdLin;
-    MontaSaida(l, saida, posQtdLin);
+    const std::string_view saida = MontaSaida(l, B9().saida, posQtdLin);
     InfoRegistro& info = Contador(l.reg);
     bool gravou;
     if (l.reg == I("9999")) {
