@@ -545,6 +545,12 @@ private:
     Listas& listas_;
 };
 
+// The record's rules and what its written line leaves, within the pipeline's own code
+// (Executa9): every line reaches both once, and a call apart is one more place of code to
+// fetch again after the previous line's write.
+[[gnu::always_inline]] inline void ConfereRegistro(Linha9& l);
+[[gnu::always_inline]] inline void AplicaRegistro(const Linha9& l, std::string_view escrita);
+
 // ---- Field rules ---------------------------------------------------------------------
 
 // The alphanumeric CNPJ: twelve characters [A-Z0-9], each worth its code minus 48, then two
