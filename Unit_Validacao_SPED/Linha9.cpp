@@ -51,11 +51,11 @@ constexpr std::string_view RegraCampoObrigatorio = "REGRA_CAMPO_OBRIGATORIO";
 // Bytes of a text read as one number, without a loop over the bytes: of up to 16 bytes, two
 // that overlap when the text is shorter (the first and last eight, four or one), so that
 // every read stays inside the text.
-struct DuasPartes {
+struct DoisBlocos {
     uint64_t a = 0, b = 0;
 };
-inline DuasPartes Partes(const char* p, size_t n) {
-    DuasPartes r;
+inline DoisBlocos Blocos(const char* p, size_t n) {
+    DoisBlocos r;
     if (n >= 8) {
         std::memcpy(&r.a, p, 8);
         std::memcpy(&r.b, p + n - 8, 8);
@@ -84,7 +84,7 @@ inline uint64_t Espalha(std::string_view c) {
         h = (h ^ w) * k;
         h ^= h >> 29;
     }
-    const DuasPartes r = Partes(c.data() + i, c.size() - i);
+    const DoisBlocos r = Blocos(c.data() + i, c.size() - i);
     h = (h ^ r.a) * k;
     h = (h ^ (h >> 29) ^ r.b) * k;
     return h ^ (h >> 32);
@@ -93,14 +93,15 @@ inline uint64_t Espalha(std::string_view c) {
 // Two texts of the same size compared; those of up to 16 bytes without a call.
 inline bool MesmosBytes(const char* x, const char* y, size_t n) {
     if (n > 16) return std::memcmp(x, y, n) == 0;
-    const DuasPartes a = Partes(x, n), b = Partes(y, n);
+    const DoisBlocos a = Blocos(x, n), b = Blocos(y, n);
     return ((a.a ^ b.a) | (a.b ^ b.b)) == 0;
 }
 
 // Codes that earlier lines defined, for the lines after them: the chart, the participants,
 // the histories, the cost centres, the aggregation codes. Every posting looks up several of
-// them, so they are kept in an open-addressing table of hashes and positions in one arena of
-// text: a lookup touches two or three places in memory and allocates nothing.
+// them, so they are kept in an open-addressing table of positions of entries that hold the
+// code (a longer one in an arena of text): a lookup touches two places in memory and
+// allocates nothing.
 template <typename V>
 class Codigos {
 public:
@@ -141,8 +142,7 @@ public:
     }
 
 private:
-    // An entry fills half a cache line, its code within it when short (as most are): a
-    // lookup reads its slot and then one place in memory.
+    // An entry fills half a cache line, with its code when short (as most are).
     static constexpr size_t Curto = 3 * sizeof(uint32_t) + sizeof(V) < 32 ? 32 - 3 * sizeof(uint32_t) - sizeof(V) : 8;
     struct alignas(32) Entrada {
         uint32_t marca = 0;  // the high half of the code's hash
@@ -478,9 +478,9 @@ public:
     }
 
     // A rule broken by field i (0: the whole line): an observation when the layout makes
-    // the rule an aviso, an error otherwise.
-    // Cold: a line that breaks a rule is the exception, and the checks of a clean line then
-    // stay together in memory, apart from the texts of their findings.
+    // the rule an aviso, an error otherwise. Cold: a line that breaks a rule is the
+    // exception, and the checks of a clean line then stay together in memory, apart from
+    // the texts of their findings.
     template <typename... Partes>
     [[gnu::cold, gnu::noinline]] void Falha(size_t i, std::string_view regra, const Partes&... partes) {
         std::string& m = B9().item;
@@ -716,23 +716,23 @@ std::string_view RegraDoCampo(const Campo9& f, std::string_view prefixo, std::st
     }
 }
 
-// What ConfereCampo asks of the common fields, packed for the build to work out once: a
-// text, a number, an amount or a date, with its size, its list of sizes and its list of
-// one-character values. A value that passes these raises nothing in ConfereCampo; one that
-// does not, and every field with a fixed text, a named check or a longer list of values,
-// goes through ConfereCampo, which says what is wrong.
 // The one-character values of a list, bit c for character c.
 struct Caracteres {
     uint64_t bits[2] = {};
     constexpr bool operator==(const Caracteres&) const = default;
 };
+// What ConfereCampo asks of the common fields, packed for the build to work out once: a
+// text, a number, an amount or a date, with its size, its list of sizes and its list of
+// one-character values. A value that passes these raises nothing in ConfereCampo; one that
+// does not, and every field with a fixed text, a named check or a longer list of values,
+// goes through ConfereCampo, which says what is wrong.
 struct Plano {
     uint64_t tamanhos = 0;  // bit n: size n is one of the list's; 0: no list
     uint32_t limite = 0;    // the maximum or exact size; 0: none
     Tipo9 tipo = Tipo9::Texto;
     int8_t decimais = 0;
     uint8_t marcas = 0;
-    uint8_t valores = 0;  // its list in ListasDeValores
+    uint8_t valores = 0;  // its list of one-character values in Listas9
 };
 namespace Marca {
 inline constexpr uint8_t Obrigatorio = 1, Exato = 2, Lista = 4, Lenta = 8;
@@ -776,7 +776,8 @@ constexpr PlanoComLista PlanoDe(const Campo9& f) {
     }
     return {p, valores};
 }
-// The distinct lists of one-character values of the table (the first one empty), and how many.
+// The distinct lists of one-character values of the table (the first one empty) and their
+// count; Listas9 keeps them.
 inline constexpr auto ListasDeValores = [] {
     std::pair<std::array<Caracteres, std::size(Campos) + 1>, size_t> t{};
     t.second = 1;

@@ -7,7 +7,6 @@ namespace {
 
 constexpr std::string_view CRLF = "\r\n";
 
-
 void AcrescentaLista(std::string& s, std::string_view titulo, const Lista& l) {
     s += CRLF;
     s += titulo;
