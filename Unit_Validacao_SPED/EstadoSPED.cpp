@@ -4,11 +4,6 @@
 
 namespace rb {
 
-EstadoSPED& Estado() {
-    static EstadoSPED estado;
-    return estado;
-}
-
 namespace {
 RavelbookTratadorMensagem tratadorHost = nullptr;
 }
@@ -28,8 +23,7 @@ plataforma::Regional RegionalVigente() {
     return e.Iniciado ? e.Regional : plataforma::Sistema().regional();
 }
 
-bool VerificaInicio() {
-    if (Estado().Iniciado) return true;
+bool SemInicio() {
     Mensagem("-0   Função Inicia_SPED não chamada");
     return false;
 }

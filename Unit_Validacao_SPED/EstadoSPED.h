@@ -32,7 +32,11 @@ struct EstadoSPED {
     plataforma::Regional Regional;
 };
 
-EstadoSPED& Estado();
+// Inline, as VerificaInicio's common case: every record call reaches them.
+inline EstadoSPED& Estado() {
+    static EstadoSPED estado;
+    return estado;
+}
 
 // Shows a message through the host's handler or the platform's message box.
 void Mensagem(std::string_view texto);
@@ -41,8 +45,10 @@ void DefineTratador(RavelbookTratadorMensagem tratador);
 // The regional settings in force: those of the open run, otherwise the system's now.
 plataforma::Regional RegionalVigente();
 
+// Shows "-0   Função Inicia_SPED não chamada"; false.
+bool SemInicio();
 // True when a run is open; otherwise shows "-0   Função Inicia_SPED não chamada".
-bool VerificaInicio();
+inline bool VerificaInicio() { return Estado().Iniciado || SemInicio(); }
 
 // Index of a code in TabelaRegistros (1 to NumRegistros), 0 when none.
 int IndiceRegistro(std::string_view codigo);

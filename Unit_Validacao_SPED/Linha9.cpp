@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -47,21 +48,72 @@ constexpr std::string_view RegraTamanho = "REGRA_TAMANHO_CAMPO_INVALIDO";
 constexpr std::string_view RegraValores = "REGRA_VALORES_VALIDOS_INVALIDO";
 constexpr std::string_view RegraCampoObrigatorio = "REGRA_CAMPO_OBRIGATORIO";
 
+// Bytes of a text read as one number, without a loop over the bytes: of up to 16 bytes, two
+// that overlap when the text is shorter (the first and last eight, four or one), so that
+// every read stays inside the text.
+struct DoisBlocos {
+    uint64_t a = 0, b = 0;
+};
+inline DoisBlocos Blocos(const char* p, size_t n) {
+    DoisBlocos r;
+    if (n >= 8) {
+        std::memcpy(&r.a, p, 8);
+        std::memcpy(&r.b, p + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + n - 4, 4);
+        r.a = x;
+        r.b = y;
+    } else if (n > 0) {
+        r.a = static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8 |
+              static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 16;
+    }
+    return r;
+}
+
+// A hash of a code: the codes are short, and the library's own tables need no more than an
+// even spread.
+inline uint64_t Espalha(std::string_view c) {
+    constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+    uint64_t h = c.size() * k;
+    size_t i = 0;
+    for (; i + 16 < c.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, c.data() + i, 8);
+        h = (h ^ w) * k;
+        h ^= h >> 29;
+    }
+    const DoisBlocos r = Blocos(c.data() + i, c.size() - i);
+    h = (h ^ r.a) * k;
+    h = (h ^ (h >> 29) ^ r.b) * k;
+    return h ^ (h >> 32);
+}
+
+// Two texts of the same size compared; those of up to 16 bytes without a call.
+inline bool MesmosBytes(const char* x, const char* y, size_t n) {
+    if (n > 16) return std::memcmp(x, y, n) == 0;
+    const DoisBlocos a = Blocos(x, n), b = Blocos(y, n);
+    return ((a.a ^ b.a) | (a.b ^ b.b)) == 0;
+}
+
 // Codes that earlier lines defined, for the lines after them: the chart, the participants,
 // the histories, the cost centres, the aggregation codes. Every posting looks up several of
-// them, so they are kept in an open-addressing table of hashes and positions in one arena of
-// text: a lookup touches two or three places in memory and allocates nothing.
+// them, so they are kept in an open-addressing table of positions of entries that hold the
+// code (a longer one in an arena of text): a lookup touches two places in memory and
+// allocates nothing.
 template <typename V>
 class Codigos {
 public:
     const V* busca(std::string_view c) const {
         if (slots_.empty()) return nullptr;
-        const uint64_t h = std::hash<std::string_view>{}(c);
+        const uint64_t h = Espalha(c);
+        const auto marca = static_cast<uint32_t>(h >> 32);
         for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             const uint32_t s = slots_[i];
             if (s == 0) return nullptr;
             const Entrada& e = entradas_[s - 1];
-            if (e.hash == h && std::string_view(texto_).substr(e.inicio, e.tamanho) == c) return &e.valor;
+            if (e.marca == marca && e.tamanho == c.size() && MesmosBytes(Texto(e), c.data(), c.size())) return &e.valor;
         }
     }
     bool contains(std::string_view c) const { return busca(c) != nullptr; }
@@ -70,10 +122,18 @@ public:
     void emplace(std::string_view c, V valor = {}) {
         if (contains(c)) return;
         if ((entradas_.size() + 1) * 2 > slots_.size()) Redistribui(std::max<size_t>(64, slots_.size() * 2));
-        entradas_.push_back({std::hash<std::string_view>{}(c), static_cast<uint32_t>(texto_.size()),
-                             static_cast<uint32_t>(c.size()), valor});
-        texto_ += c;
-        Coloca(static_cast<uint32_t>(entradas_.size()));
+        const uint64_t h = Espalha(c);
+        Entrada& e = entradas_.emplace_back();
+        e.marca = static_cast<uint32_t>(h >> 32);
+        e.tamanho = static_cast<uint32_t>(c.size());
+        e.valor = valor;
+        if (c.size() <= Curto) {
+            std::copy(c.begin(), c.end(), e.curto);
+        } else {
+            e.inicio = static_cast<uint32_t>(texto_.size());
+            texto_ += c;
+        }
+        Coloca(static_cast<uint32_t>(entradas_.size()), h);
     }
     void clear() {
         entradas_.clear();
@@ -82,23 +142,31 @@ public:
     }
 
 private:
-    struct Entrada {
-        uint64_t hash;
-        uint32_t inicio, tamanho;
-        V valor;
+    // An entry fills half a cache line, with its code when short (as most are).
+    static constexpr size_t Curto = 3 * sizeof(uint32_t) + sizeof(V) < 32 ? 32 - 3 * sizeof(uint32_t) - sizeof(V) : 8;
+    struct alignas(32) Entrada {
+        uint32_t marca = 0;  // the high half of the code's hash
+        uint32_t tamanho = 0;
+        uint32_t inicio = 0;  // in texto_, for a code longer than Curto
+        V valor{};
+        char curto[Curto];
     };
-    void Coloca(uint32_t s) {
-        size_t i = entradas_[s - 1].hash & (slots_.size() - 1);
+    const char* Texto(const Entrada& e) const { return e.tamanho <= Curto ? e.curto : texto_.data() + e.inicio; }
+    void Coloca(uint32_t s, uint64_t h) {
+        size_t i = h & (slots_.size() - 1);
         while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
         slots_[i] = s;
     }
     void Redistribui(size_t n) {
         slots_.assign(n, 0u);
-        for (uint32_t s = 1; s <= entradas_.size(); ++s) Coloca(s);
+        for (uint32_t s = 1; s <= entradas_.size(); ++s) {
+            const Entrada& e = entradas_[s - 1];
+            Coloca(s, Espalha(std::string_view(Texto(e), e.tamanho)));
+        }
     }
     std::vector<Entrada> entradas_;
     std::vector<uint32_t> slots_;  // 0: free; otherwise the entry's position + 1
-    std::string texto_;
+    std::string texto_;            // the codes longer than Curto
 };
 using Chaves = Codigos<bool>;
 // An account of the chart: its kind (IND_CTA S or A), its nature (COD_NAT) and its level.
@@ -160,38 +228,58 @@ struct Estado9 {
     std::vector<std::pair<int, std::string>> qtdLinDadas;
     std::string chave;  // the composed key of a lookup, reused
 
-    void Zera() {
-        *this = Estado9{};
+    Estado9() {
         aberto.fill(-1);
         ultimo.fill(-1);
     }
+    void Zera() { *this = Estado9{}; }
 };
-Estado9& E9() {
-    static Estado9 e = [] {
-        Estado9 x;
-        x.Zera();
-        return x;
-    }();
-    return e;
-}
+// The state and the buffers are objects of their own, not statics of a function: every line
+// reaches them several times, and a function's static is behind a guard and a call.
+Estado9 estado9;
+Estado9& E9() { return estado9; }
 
 // Buffers reused from line to line.
 struct Buffers9 {
     std::array<std::string_view, MaxCampos> campos;
     std::string saida, eco, item, cabecalho;
-    Buffers9() {
+    std::vector<char> linha;  // a line to write as received, CR LF after it
+    Buffers9() : linha(4096) {
         saida.reserve(4096);
         eco.reserve(4096);
         item.reserve(512);
     }
 };
-Buffers9& B9() {
-    static Buffers9 b;
-    return b;
-}
+Buffers9 buffers9;
+Buffers9& B9() { return buffers9; }
 
+// Eight bytes at a time: a byte is a digit when its high half is 3 and stays 3 with 6 added.
+// A text shorter than eight is read as its first and last four bytes, or three of its bytes.
 bool SoDigitos(std::string_view v) {
-    return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const char* p = v.data();
+    const size_t n = v.size();
+    auto digitos = [](uint64_t w) {
+        constexpr uint64_t altas = 0xF0F0F0F0F0F0F0F0ull, tres = 0x3030303030303030ull;
+        return (w & altas) == tres && ((w + 0x0606060606060606ull) & altas) == tres;
+    };
+    auto oito = [&](size_t k) {
+        uint64_t w;
+        std::memcpy(&w, p + k, 8);
+        return w;
+    };
+    if (n >= 8) {
+        for (size_t k = 0; k + 8 < n; k += 8)
+            if (!digitos(oito(k))) return false;
+        return digitos(oito(n - 8));
+    }
+    if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + n - 4, 4);
+        return digitos(x | uint64_t{y} << 32);
+    }
+    auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    return n > 0 && digito(p[0]) && digito(p[n / 2]) && digito(p[n - 1]);
 }
 
 int64_t Numero(std::string_view v) {
@@ -245,7 +333,8 @@ bool IgualSemCaixa(std::string_view a, std::string_view b) {
 // A DDMMAAAA text as AAAAMMDD, so that dates compare as numbers.
 int64_t Ordem(std::string_view data) {
     if (data.size() != 8 || !SoDigitos(data)) return -1;
-    return Numero(data.substr(4, 4)) * 10000 + Numero(data.substr(2, 2)) * 100 + Numero(data.substr(0, 2));
+    auto d = [&](size_t i) -> int64_t { return data[i] - '0'; };
+    return ((d(4) * 10 + d(5)) * 10 + d(6)) * 100000 + d(7) * 10000 + (d(2) * 10 + d(3)) * 100 + d(0) * 10 + d(1);
 }
 
 // The IBGE code of a state: the first two digits of its municipalities' codes.
@@ -255,46 +344,121 @@ std::string_view CodigoDaUF(std::string_view uf) {
     return {};
 }
 
+// The record codes in 256 places by a hash of their four characters: a line's code is
+// found in one or two probes (Indice's binary search takes six).
+struct PorCodigo {
+    uint32_t chave = 0;
+    int16_t indice = -1;
+};
+constexpr size_t Lugar(uint32_t chave) { return (chave * 0x9E3779B1u) >> 24; }
+inline constexpr auto TabelaCodigos = [] {
+    std::array<PorCodigo, 256> t{};
+    for (int i = 0; i < N9; ++i) {
+        const uint32_t k = Chave(Registros[i].codigo);
+        size_t s = Lugar(k);
+        while (t[s].indice >= 0) s = (s + 1) & 255;
+        t[s] = {k, static_cast<int16_t>(i)};
+    }
+    return t;
+}();
+// Indice, for the code of every line.
+int IndiceDaLinha(std::string_view codigo) {
+    if (codigo.size() != 4) return -1;
+    const uint32_t k = Chave(codigo);
+    for (size_t s = Lugar(k);; s = (s + 1) & 255) {
+        if (TabelaCodigos[s].indice < 0) return -1;
+        if (TabelaCodigos[s].chave == k) return TabelaCodigos[s].indice;
+    }
+}
+
 // ---- The line in progress ------------------------------------------------------------
+
+// The bytes a text of the book may not hold: 0x00-0x1F and 0x80-0x9F (bits 5 and 6 both
+// clear) and 0x7F. Most lines hold none, and their fields then skip the byte-by-byte scan
+// that names the byte.
+constexpr bool Controle(unsigned char b) { return (b & 0x60) == 0 || b == 0x7F; }
 
 class Linha9 {
 public:
-    explicit Linha9(std::string_view texto)
-        : texto_(texto), listas_(std::move(MotivosDaThread())) {
-        listas_.Limpa();
-        // The record code names the line in erro.txt even when the line cannot be split.
-        codigo_ = texto.substr(!texto.empty() && texto[0] == '|' ? 1 : 0);
-        codigo_ = codigo_.substr(0, std::min<size_t>(codigo_.find('|'), 16));
-    }
-    ~Linha9() { MotivosDaThread() = std::move(listas_); }
+    // The lists are the calling thread's (MotivosDaThread), filled in place for the host to
+    // read after the call.
+    explicit Linha9(std::string_view texto) : texto_(texto), listas_(MotivosDaThread()) { listas_.Limpa(); }
     Linha9(const Linha9&) = delete;
     Linha9& operator=(const Linha9&) = delete;
 
-    // Splits the line: false when it is not "|" fields "|" (or holds too many fields).
+    // Splits the line: false when it is not "|" fields "|" (or holds too many fields). In
+    // the same pass, eight bytes at a time, it learns whether the line holds a control byte
+    // (limpa).
     bool Separa() {
-        auto& campos = B9().campos;
         n_ = 0;
-        if (texto_.size() < 2 || texto_.front() != '|' || texto_.back() != '|') return false;
-        std::string_view resto = texto_.substr(1, texto_.size() - 2);
-        while (true) {
-            if (n_ == MaxCampos) return false;
-            const size_t fim = resto.find('|');
-            campos[n_++] = resto.substr(0, fim);
-            if (fim == std::string_view::npos) break;
-            resto.remove_prefix(fim + 1);
+        const char* p = texto_.data();
+        const size_t tamanho = texto_.size();
+        if (tamanho < 2 || p[0] != '|' || p[tamanho - 1] != '|') {
+            // The record code names the line in erro.txt even when the line cannot be split.
+            codigo_ = texto_.substr(!texto_.empty() && texto_[0] == '|' ? 1 : 0);
+            codigo_ = codigo_.substr(0, std::min<size_t>(codigo_.find('|'), 16));
+            return false;
         }
+        auto& campos = buffers9.campos;
+        // A "|" at j ends the field that began at `inicio`; the scan starts after the one
+        // that opens the line.
+        size_t inicio = 1, k = 1;
+        auto barra = [&](size_t j) {
+            if (n_ == MaxCampos) return false;
+            campos[n_++] = std::string_view(p + inicio, j - inicio);
+            inicio = j + 1;
+            return true;
+        };
+        // Of each byte's low seven bits y, taken eight at a time: y + 0x60 sets the high bit
+        // from 0x20 up, and y + 1 only for 0x7F (and 0xFF, a letter, which sends the line to
+        // the byte-by-byte scan of its fields). The line is clean when every byte set the
+        // first and none the second.
+        constexpr uint64_t baixos = 0x7F7F7F7F7F7F7F7Full, altos = 0x8080808080808080ull;
+        uint64_t imprimiveis = altos, apagados = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // 0x80 in each byte of x that is zero, and nothing in the others.
+            auto zeros = [](uint64_t x) { return ~(((x & baixos) + baixos) | x | baixos); };
+            for (; k + 8 <= tamanho; k += 8) {
+                uint64_t w;
+                std::memcpy(&w, p + k, 8);
+                const uint64_t y = w & baixos;
+                imprimiveis &= y + 0x6060606060606060ull;
+                apagados |= y + 0x0101010101010101ull;
+                uint64_t b = zeros(w ^ 0x7C7C7C7C7C7C7C7Cull);
+                if (n_ + 8 > MaxCampos) [[unlikely]] {
+                    for (; b; b &= b - 1)
+                        if (!barra(k + static_cast<size_t>(std::countr_zero(b)) / 8)) return Demais();
+                    continue;
+                }
+                // Room for the word's eight: no count to check.
+                for (; b; b &= b - 1) {
+                    const size_t j = k + static_cast<size_t>(std::countr_zero(b)) / 8;
+                    campos[n_++] = std::string_view(p + inicio, j - inicio);
+                    inicio = j + 1;
+                }
+            }
+        }
+        bool controle = (imprimiveis & altos) != altos || (apagados & altos) != 0;
+        for (; k < tamanho; ++k) {
+            controle = controle || Controle(static_cast<unsigned char>(p[k]));
+            if (p[k] == '|' && !barra(k)) return Demais();
+        }
+        limpa_ = !controle;
+        codigo_ = campos[0].substr(0, std::min<size_t>(campos[0].size(), 16));
         return true;
     }
 
     // A closing record sent bare ("|0990|") stands for its count left empty ("|0990||").
     void AcrescentaVazio() {
-        if (n_ < MaxCampos) B9().campos[n_++] = {};
+        if (n_ < MaxCampos) buffers9.campos[n_++] = {};
     }
 
     size_t n() const { return n_; }
     std::string_view texto() const { return texto_; }
-    std::string_view v(size_t i) const { return i < n_ ? B9().campos[i] : std::string_view(); }
+    std::string_view v(size_t i) const { return i < n_ ? buffers9.campos[i] : std::string_view(); }
     std::string_view codigo() const { return codigo_; }
+    // The line holds no control byte (known once split).
+    bool limpa() const { return limpa_; }
     int reg = -1;
     // The descriptions of the fields after REG, once the record is known; position i of
     // the line is desc[i - 1].
@@ -315,9 +479,11 @@ public:
     }
 
     // A rule broken by field i (0: the whole line): an observation when the layout makes
-    // the rule an aviso, an error otherwise.
+    // the rule an aviso, an error otherwise. Cold: a line that breaks a rule is the
+    // exception, and the checks of a clean line then stay together in memory, apart from
+    // the texts of their findings.
     template <typename... Partes>
-    void Falha(size_t i, std::string_view regra, const Partes&... partes) {
+    [[gnu::cold, gnu::noinline]] void Falha(size_t i, std::string_view regra, const Partes&... partes) {
         std::string& m = B9().item;
         m.clear();
         if (i == 0 || NomeCampo(i).empty()) {
@@ -346,7 +512,7 @@ public:
     Listas& listas() { return listas_; }
 
     // The block of erro.txt: the header, then one echo line per field after REG.
-    void GravaBloco() {
+    [[gnu::cold]] void GravaBloco() {
         std::string& s = B9().eco;
         s.clear();
         s += " REGISTRO ";
@@ -370,10 +536,21 @@ public:
     }
 
 private:
+    bool Demais() {
+        codigo_ = buffers9.campos[0].substr(0, std::min<size_t>(buffers9.campos[0].size(), 16));
+        return false;
+    }
     std::string_view texto_, codigo_;
     size_t n_ = 0;
-    Listas listas_;
+    bool limpa_ = false;
+    Listas& listas_;
 };
+
+// The record's rules and what its written line leaves, within the pipeline's own code
+// (Executa9): every line reaches both once, and a call apart is one more place of code to
+// fetch again after the previous line's write.
+[[gnu::always_inline]] inline void ConfereRegistro(Linha9& l);
+[[gnu::always_inline]] inline void AplicaRegistro(const Linha9& l, std::string_view escrita);
 
 // ---- Field rules ---------------------------------------------------------------------
 
@@ -425,29 +602,9 @@ std::string_view RegraDoValor(const Campo9& f, std::string_view v) {
     return RegraDoCampo(f, "REGRA_VALIDA_CAMPO_ADICIONAL", RegraDoCampo(f, "REGRA_TIPO_CAMPO", RegraCampoInvalido));
 }
 
-// The bytes a text of the book may not hold: 0x00-0x1F and 0x80-0x9F (bits 5 and 6 both
-// clear) and 0x7F.
-constexpr bool Controle(unsigned char b) { return (b & 0x60) == 0 || b == 0x7F; }
-
-// Whether the whole line is free of them, eight bytes at a time: most lines are, and their
-// fields then skip the byte-by-byte scan that names the byte.
-bool SemControle(std::string_view t) {
-    constexpr uint64_t uns = 0x0101010101010101ull, altos = 0x8080808080808080ull;
-    auto temZero = [](uint64_t x) { return ((x - uns) & ~x & altos) != 0; };
-    size_t k = 0;
-    for (; k + 8 <= t.size(); k += 8) {
-        uint64_t w;
-        std::memcpy(&w, t.data() + k, 8);
-        if (temZero(w & 0x6060606060606060ull) || temZero(w ^ 0x7F7F7F7F7F7F7F7Full)) return false;
-    }
-    for (; k < t.size(); ++k)
-        if (Controle(static_cast<unsigned char>(t[k]))) return false;
-    return true;
-}
-
 // `calculado`: a count that the library fills when the host leaves it empty; `limpa`: the
 // line holds no control byte.
-void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado, bool limpa) {
+[[gnu::cold]] void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado, bool limpa) {
     const std::string_view v = l.v(i);
     for (size_t k = 0; !limpa && k < v.size(); ++k) {
         const auto b = static_cast<unsigned char>(v[k]);
@@ -565,6 +722,136 @@ void ConfereCampo(Linha9& l, size_t i, const Campo9& f, bool calculado, bool lim
             l.Falha(i, RegraDoCampo(f, "REGRA_TABELA_PAIS", RegraCampoInvalido),
                     "país ausente da tabela do Banco Central (pais.res)");
     }
+}
+
+// The one-character values of a list, bit c for character c.
+struct Caracteres {
+    uint64_t bits[2] = {};
+    constexpr bool operator==(const Caracteres&) const = default;
+};
+// What ConfereCampo asks of the common fields, packed for the build to work out once: a
+// text, a number, an amount or a date, with its size, its list of sizes and its list of
+// one-character values. A value that passes these raises nothing in ConfereCampo; one that
+// does not, and every field with a fixed text, a named check or a longer list of values,
+// goes through ConfereCampo, which says what is wrong.
+struct Plano {
+    uint64_t tamanhos = 0;  // bit n: size n is one of the list's; 0: no list
+    uint32_t limite = 0;    // the maximum or exact size; 0: none
+    Tipo9 tipo = Tipo9::Texto;
+    int8_t decimais = 0;
+    uint8_t marcas = 0;
+    uint8_t valores = 0;  // its list of one-character values in Listas9
+};
+namespace Marca {
+inline constexpr uint8_t Obrigatorio = 1, Exato = 2, Lista = 4, Lenta = 8;
+}
+
+// The plan of a field with its list of values apart: the table keeps each list once.
+struct PlanoComLista {
+    Plano plano;
+    Caracteres valores;
+};
+constexpr PlanoComLista PlanoDe(const Campo9& f) {
+    Plano p;
+    Caracteres valores;
+    p.tipo = f.tipo;
+    p.decimais = f.decimais < 0 ? 0 : f.decimais;
+    p.limite = f.tamanho ? f.tamanho : (f.tipo == Tipo9::Texto && f.tamanhos.empty() ? 255 : 0);
+    if (f.obrigatorio) p.marcas |= Marca::Obrigatorio;
+    if (f.exato) p.marcas |= Marca::Exato;
+    if (!f.fixo.empty() || f.checagens) p.marcas |= Marca::Lenta;
+    // Sizes as ConfereCampo writes them: one or two digits, no leading zero.
+    for (std::string_view r = f.tamanhos; !r.empty();) {
+        const size_t fim = r.find(',');
+        const std::string_view t = r.substr(0, fim);
+        const bool canonico = (t.size() == 1 && t[0] >= '0' && t[0] <= '9') ||
+                              (t.size() == 2 && t[0] >= '1' && t[0] <= '6' && t[1] >= '0' && t[1] <= '9' &&
+                               (t[0] - '0') * 10 + (t[1] - '0') < 64);
+        if (!canonico) p.marcas |= Marca::Lenta;
+        else p.tamanhos |= uint64_t{1} << (t.size() == 1 ? t[0] - '0' : (t[0] - '0') * 10 + (t[1] - '0'));
+        if (fim == std::string_view::npos) break;
+        r.remove_prefix(fim + 1);
+    }
+    if (!f.valores.empty()) p.marcas |= Marca::Lista;
+    for (std::string_view r = f.valores; !r.empty();) {
+        const size_t fim = r.find(',');
+        const std::string_view v = r.substr(0, fim);
+        // An empty value never meets a field that is filled.
+        if (v.size() > 1 || (v.size() == 1 && static_cast<unsigned char>(v[0]) >= 128)) p.marcas |= Marca::Lenta;
+        else if (v.size() == 1) valores.bits[v[0] >> 6] |= uint64_t{1} << (v[0] & 63);
+        if (fim == std::string_view::npos) break;
+        r.remove_prefix(fim + 1);
+    }
+    return {p, valores};
+}
+// The distinct lists of one-character values of the table (the first one empty) and their
+// count; Listas9 keeps them.
+inline constexpr auto ListasDeValores = [] {
+    std::pair<std::array<Caracteres, std::size(Campos) + 1>, size_t> t{};
+    t.second = 1;
+    for (const Campo9& f : Campos) {
+        const Caracteres v = PlanoDe(f).valores;
+        if (std::find(t.first.begin(), t.first.begin() + t.second, v) == t.first.begin() + t.second)
+            t.first[t.second++] = v;
+    }
+    return t;
+}();
+inline constexpr auto Listas9 = [] {
+    std::array<Caracteres, ListasDeValores.second> t{};
+    std::copy(ListasDeValores.first.begin(), ListasDeValores.first.begin() + t.size(), t.begin());
+    return t;
+}();
+static_assert(Listas9.size() <= 256, "Plano::valores holds the list's position in a byte");
+// Entry i is the plan of Campos[i].
+inline constexpr auto Planos = [] {
+    std::array<Plano, std::size(Campos)> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+        const PlanoComLista p = PlanoDe(Campos[i]);
+        t[i] = p.plano;
+        t[i].valores = static_cast<uint8_t>(std::find(Listas9.begin(), Listas9.end(), p.valores) - Listas9.begin());
+    }
+    return t;
+}();
+
+// Whether ConfereCampo would raise nothing for the value, on a line without control bytes;
+// false when it may raise something (it then decides).
+bool Passa(const Plano& p, std::string_view v) {
+    if (p.marcas & Marca::Lenta) return false;
+    // An empty field that must be filled may be a count the library computes.
+    if (v.empty()) return !(p.marcas & Marca::Obrigatorio);
+    size_t tamanho = v.size();
+    switch (p.tipo) {
+        case Tipo9::Texto: break;
+        case Tipo9::Numero:
+            if (!SoDigitos(v)) return false;
+            break;
+        case Tipo9::Valor: {
+            const size_t virgula = v.find(',');
+            if (virgula == std::string_view::npos) {
+                if (!SoDigitos(v)) return false;
+                break;
+            }
+            const std::string_view decimais = v.substr(virgula + 1);
+            if (!SoDigitos(v.substr(0, virgula)) || !SoDigitos(decimais) ||
+                decimais.size() > static_cast<size_t>(p.decimais))
+                return false;
+            tamanho = v.size() - 1;
+            break;
+        }
+        case Tipo9::Data:
+            if (v.size() != 8 || !SoDigitos(v) ||
+                !DataValida(static_cast<int>(Numero(v.substr(4, 4))), static_cast<int>(Numero(v.substr(2, 2))),
+                            static_cast<int>(Numero(v.substr(0, 2)))))
+                return false;
+            break;
+    }
+    if (p.tamanhos && (tamanho >= 64 || !(p.tamanhos >> tamanho & 1))) return false;
+    if (p.limite && ((p.marcas & Marca::Exato) ? tamanho != p.limite : tamanho > p.limite)) return false;
+    if (p.marcas & Marca::Lista) {
+        const auto c = static_cast<unsigned char>(v[0]);
+        if (v.size() != 1 || c >= 128 || !(Listas9[p.valores].bits[c >> 6] >> (c & 63) & 1)) return false;
+    }
+    return true;
 }
 
 // ---- What the run holds --------------------------------------------------------------
@@ -1350,7 +1637,11 @@ void AnotaLugar(int r) {
         e.ultimo[nivel] = r;
         e.repeticoes[nivel] = 1;
     }
-    for (int k = nivel + 1; k < MaxNivel; ++k) e.aberto[k] = e.ultimo[k] = -1;
+    // Every level, blended: a loop from nivel + 1 becomes two calls of memset.
+    for (int k = 0; k < MaxNivel; ++k) {
+        e.aberto[k] = k > nivel ? -1 : e.aberto[k];
+        e.ultimo[k] = k > nivel ? -1 : e.ultimo[k];
+    }
 }
 
 // The fields after REG that a line of the record holds: its own and those that earlier
@@ -1366,7 +1657,7 @@ void Descreve(Linha9& l) {
     l.declarados = E9().adicionais[l.reg];
 }
 
-void ListaCampos(Linha9& l) {
+[[gnu::cold]] void ListaCampos(Linha9& l) {
     std::string& lista = B9().cabecalho;
     lista.clear();
     for (const Campo9& f : l.base) {
@@ -1492,19 +1783,24 @@ void VerificacoesFinais9(Linha9& l, int64_t total) {
 
 // ---- The pipeline --------------------------------------------------------------------
 
-// Writes the line as received, with the counts the host left empty filled in; the
+// The line as received, with the counts the host left empty filled in (in `saida`); the
 // position of an empty QTD_LIN of I030 or J900 comes back in `qtdLin`.
-void MontaSaida(const Linha9& l, std::string& saida, size_t& qtdLin) {
-    saida.clear();
+std::string_view MontaSaida(const Linha9& l, std::string& saida, size_t& qtdLin) {
     qtdLin = std::string_view::npos;
     const int r = l.reg;
     const size_t qtd = r == I("I030") ? POS("I030", "QTD_LIN") : r == I("J900") ? POS("J900", "QTD_LIN") : 0;
     if (!qtd && !Encerramento(r) && r != I("9900")) {
-        // Nothing to fill in: the line as received.
-        saida += l.texto();
-        saida += CRLF;
-        return;
+        // Nothing to fill in: the line as received, copied by the line's own code rather
+        // than by std::string's members, which live apart in the standard library.
+        std::vector<char>& b = buffers9.linha;
+        const size_t n = l.texto().size();
+        if (b.size() < n + 2) b.resize(n + 2);
+        std::memcpy(b.data(), l.texto().data(), n);
+        b[n] = '\r';
+        b[n + 1] = '\n';
+        return {b.data(), n + 2};
     }
+    saida.clear();
     saida += '|';
     for (size_t i = 0; i < l.n(); ++i) {
         const std::string_view v = l.v(i);
@@ -1519,9 +1815,10 @@ void MontaSaida(const Linha9& l, std::string& saida, size_t& qtdLin) {
         saida += '|';
     }
     saida += CRLF;
+    return saida;
 }
 
-int32_t Rejeita(Linha9& l) {
+[[gnu::cold]] int32_t Rejeita(Linha9& l) {
     l.GravaBloco();
     InfoRegistro& info = Contador(l.reg);
     ++info.QtdErros;
@@ -1540,7 +1837,7 @@ int32_t Executa9(std::string_view texto) {
                                                       : "a linha começa e termina com \"|\", sem a quebra de linha");
         return Rejeita(l);
     }
-    l.reg = Indice(l.codigo());
+    l.reg = IndiceDaLinha(l.codigo());
     if (e.leiaute == LeiauteExecucao::Um) {
         l.Falha(0, {}, "esta execução grava um livro do leiaute 1, aberto por uma função RegistroXXXX: "
                 "continue por elas, ou finalize e abra outra execução para o leiaute 9");
@@ -1571,12 +1868,13 @@ int32_t Executa9(std::string_view texto) {
         return Rejeita(l);
     }
     const bool qtdLin = l.reg == I("I030") || l.reg == I("J900");
-    const bool limpa = SemControle(texto);
+    const size_t campo0 = Registros[l.reg].campo0;
     for (size_t i = 1; i < l.n(); ++i) {
+        if (l.limpa() && i <= l.base.size() && Passa(Planos[campo0 + i - 1], l.v(i))) continue;
         const bool calculado = (i == 1 && Encerramento(l.reg)) ||
                                (qtdLin && l.NomeCampo(i) == "QTD_LIN") ||
                                (l.reg == I("9900") && i == POS("9900", "QTD_REG_BLC"));
-        ConfereCampo(l, i, *l.Desc(i), calculado, limpa);
+        ConfereCampo(l, i, *l.Desc(i), calculado, l.limpa());
     }
     ConfereLugar(l);
     ConfereRegistro(l);
@@ -1596,9 +1894,8 @@ int32_t Executa9(std::string_view texto) {
     }
     if (l.rejeitada()) return Rejeita(l);
 
-    std::string& saida = B9().saida;
     size_t posQtdLin;
-    MontaSaida(l, saida, posQtdLin);
+    const std::string_view saida = MontaSaida(l, B9().saida, posQtdLin);
     InfoRegistro& info = Contador(l.reg);
     bool gravou;
     if (l.reg == I("9999")) {

@@ -1,18 +1,11 @@
 // The writers of SPED.txt and erro.txt, and the append that every output file goes through.
 #include "Unit_Validacao_SPED/Saidas.h"
 
-#include "Unit_Validacao_SPED/EstadoSPED.h"
-
 namespace rb {
 
 namespace {
 
 constexpr std::string_view CRLF = "\r\n";
-
-bool Escreveu(bool ok, const std::string& caminho) {
-    if (!ok) Mensagem(std::string(MsgEscrita) + caminho);
-    return ok;
-}
 
 void AcrescentaLista(std::string& s, std::string_view titulo, const Lista& l) {
     s += CRLF;
@@ -27,20 +20,13 @@ void AcrescentaLista(std::string& s, std::string_view titulo, const Lista& l) {
 
 }  // namespace
 
-bool Acrescenta(plataforma::ArquivoSaida& saida, const std::string& caminho,
-                std::string_view dados) {
-    return Escreveu(
-        plataforma::Sistema().acrescenta(saida, caminho.c_str(), dados.data(), dados.size()),
-        caminho);
+bool FalhaEscrita(const std::string& caminho) {
+    Mensagem(std::string(MsgEscrita) + caminho);
+    return false;
 }
 
 bool TornaDuravel(plataforma::ArquivoSaida& saida, const std::string& caminho) {
-    return Escreveu(plataforma::Sistema().duravel(saida, caminho.c_str()), caminho);
-}
-
-bool GravaLinhaSPED(std::string_view linhas) {
-    EstadoSPED& e = Estado();
-    return Acrescenta(e.SaidaSPED, e.ArqSPED, linhas);
+    return plataforma::Sistema().duravel(saida, caminho.c_str()) || FalhaEscrita(caminho);
 }
 
 void GravaErros(std::string_view eco, const Lista& erros, const Lista& observacoes) {

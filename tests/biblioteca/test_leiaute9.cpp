@@ -462,6 +462,7 @@ const std::vector<LinhaRuim>& LinhasRuins() {
         {"field count", "|0001|", "|0007|00|||", "0007: a linha tem 3 campos depois de REG; o registro 0007 tem 2: |REG|COD_ENT_REF|COD_INSCR| [REGRA_ESTRUTURA_INVALIDA]"},
         {"curly quote byte", "|0180|03|01012025||", P0150({"F003", "D\x92" "Angelo", "01058"}), "NOME: caractere não permitido (byte 0x92) na posição 2"},
         {"tab byte", "|0180|03|01012025||", P0150({"F003", "Nome\tCom Tab", "01058"}), "(byte 0x09) na posição 5"},
+        {"delete byte", "|0180|03|01012025||", P0150({"F003", "Nome\x7F", "01058"}), "NOME: caractere não permitido (byte 0x7F) na posição 5"},
         {"required empty", "|0180|03|01012025||", P0150({"F003", "", "01058"}), "NOME: campo obrigatório não preenchido [REGRA_CAMPO_OBRIGATORIO]"},
         {"over its maximum", "|0180|03|01012025||", P0150({"F003", Longo(256), "01058"}), "NOME: tem 256 caracteres; o máximo do campo é 255 [REGRA_TAMANHO_CAMPO_INVALIDO]"},
         {"short exact code", "|0180|03|01012025||", P0150({"F003", "Nome", "1058"}), "COD_PAIS: tem 4 caracteres; o campo tem exatamente 5 [REGRA_TAMANHO_CAMPO_INVALIDO]"},
