@@ -68,8 +68,8 @@ void Regras9::Estado::NivelDaAnalitica() {
     auto nivel = Numero(F("NIVEL"));
     if (nivel && *nivel < 4)
         Acha(r::NivelDaAnalitica, numero, "I050", "NIVEL",
-             "conta analítica " + std::string(F("COD_CTA")) + ", de natureza " + std::string(nat) + ", no nível " + Decimal(*nivel) +
-                 "; num livro " + livro + " fica no nível 4 ou mais");
+             "conta analítica " + std::string(F("COD_CTA")) + ", de natureza " + std::string(nat) + ", no nível " +
+                 Decimal(*nivel) + "; num livro " + livro + " fica no nível 4 ou mais");
 }
 
 void Regras9::Estado::FechaConta() {
