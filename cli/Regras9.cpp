@@ -23,8 +23,8 @@ constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r:
                                      &r::BalancoMf, &r::BalancoInicialMf, &r::DreMf, &r::DmplIniMf, &r::DmplFinMf,
                                      &r::DoisNiveis1, &r::SoDoisNiveis1, &r::ComDetalhe, &r::Nivel1Total, &r::SuperiorTotal,
                                      &r::SuperiorAcima, &r::DreNivel1, &r::NotaExplicativa, &r::ComApuracao, &r::ComI051,
-                                     &r::AglutinacaoDeTotal, &r::MesesComSaldos, &r::EntidadeTse, &r::ContadorDoTermo,
-                                     &r::ContaResumida, &r::CamposMf, &r::DebBalancete, &r::CredBalancete,
+                                     &r::NivelDaAnalitica, &r::AglutinacaoDeTotal, &r::MesesComSaldos, &r::EntidadeTse,
+                                     &r::ContadorDoTermo, &r::ContaResumida, &r::CamposMf, &r::DebBalancete, &r::CredBalancete,
                                      &r::DebBalanceteMf, &r::CredBalanceteMf, &r::Balancete, &r::BalanceteMf,
                                      &r::SubcontaDeUma, &r::SubcontaSemFilhas, &r::SubcontaNoPlano};
 

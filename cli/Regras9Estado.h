@@ -184,6 +184,9 @@ inline constexpr Regra ComApuracao{"REGRA_ENC_OBRIGATORIO", "9", E, "J005,I350",
 // The chart and its references.
 inline constexpr Regra ComI051{"REGRA_I051_OBRIGATORIO", "9", E, "I050,I051", "COD_CTA",
                                "com plano referencial no 0000 (COD_PLAN_REF), cada conta analítica tem I051"};
+inline constexpr Regra NivelDaAnalitica{"REGRA_VALIDA_NIVEL_CONTAS", "9", E, "I050", "NIVEL",
+                                        "nos livros G, R e B, conta analítica do ativo, passivo ou patrimônio líquido (01, 02, 03) "
+                                        "fica no nível 4 ou mais"};
 inline constexpr Regra AglutinacaoDeTotal{"REGRA_AGLUTINACAO_EM_SINTETICA", "9", E, "I052", "COD_AGL",
                                           "código de aglutinação do I052 não é de linha totalizadora (T) do J100 ou J150"};
 inline constexpr Regra MesesComSaldos{"REGRA_CONTINUIDADE_SALDOS_PERIODICOS", "9", E, "I150,I155", "DT_INI,DT_FIN",
@@ -558,6 +561,8 @@ struct Regras9::Estado {
 
     // An analytic account of a book with a referential chart is mapped to it (I051).
     void FechaConta();
+    // Of the I050 line: a balance-sheet analytic account of a book G, R or B at level 4 or more.
+    void NivelDaAnalitica();
 
     void LinhaDoBalanco();
     void Linha();

@@ -1,7 +1,7 @@
-// The layout-9 rules of the chart and its references: cost centres named before their I100,
-// analytic accounts mapped to the referential chart, correlated subaccounts (I053), the
-// summarised accounts of I015, the TSE's chart, the fields I020 adds, aggregation codes of
-// totals.
+// The layout-9 rules of the chart and its references: the level of the balance-sheet accounts,
+// cost centres named before their I100, analytic accounts mapped to the referential chart,
+// correlated subaccounts (I053), the summarised accounts of I015, the TSE's chart, the fields
+// I020 adds, aggregation codes of totals.
 #include "cli/Regras9Estado.h"
 
 #include <algorithm>
@@ -30,7 +30,10 @@ bool Regras9::Estado::LinhaDoPlano(std::string_view c) {
     }
     if (c == "I050") {
         doPlano.emplace(F("COD_CTA"));
-        if (F("IND_CTA") == "A") analiticas.emplace(F("COD_CTA"));
+        if (F("IND_CTA") == "A") {
+            analiticas.emplace(F("COD_CTA"));
+            NivelDaAnalitica();
+        }
         FechaConta();
         contaDoPlano = F("COD_CTA");
         if (comPlanoReferencial && F("IND_CTA") == "A") contaAnalitica = numero, codigoDaConta = contaDoPlano;
@@ -56,6 +59,17 @@ bool Regras9::Estado::LinhaDoPlano(std::string_view c) {
         return true;
     }
     return false;
+}
+
+void Regras9::Estado::NivelDaAnalitica() {
+    if (livro != 'G' && livro != 'R' && livro != 'B') return;
+    std::string_view nat = F("COD_NAT");
+    if (nat != "01" && nat != "02" && nat != "03") return;
+    auto nivel = Numero(F("NIVEL"));
+    if (nivel && *nivel < 4)
+        Acha(r::NivelDaAnalitica, numero, "I050", "NIVEL",
+             "conta analítica " + std::string(F("COD_CTA")) + ", de natureza " + std::string(nat) + ", no nível " +
+                 Decimal(*nivel) + "; num livro " + livro + " fica no nível 4 ou mais");
 }
 
 void Regras9::Estado::FechaConta() {

@@ -219,12 +219,12 @@ inline std::vector<std::string> Consolidado(std::vector<std::string> linhas) {
         "|K200|01|S|1|1||ATIVO|",
         "|K200|01|S|2|1.01|1|Disponível|",
         "|K200|01|A|3|1.01.01|1.01|Bancos|",
-        "|K210|0001|1.1.01|",
-        "|K210|0002|1.1.01|",
+        "|K210|0001|1.1.1.01|",
+        "|K210|0002|1.1.1.01|",
         "|K200|02|S|1|2||PASSIVO|",
         "|K200|02|S|2|2.01|2|Circulante|",
         "|K200|02|A|3|2.01.01|2.01|Fornecedores|",
-        "|K210|0001|2.1.01|",
+        "|K210|0001|2.1.1.01|",
         "|K300|1.01.01|130000,00|D|1500,00|D|128500,00|D|",
         "|K310|0001|1500,00|D|",
         "|K315|0002|2.01.01|1500,00|C|",
@@ -268,7 +268,7 @@ std::vector<std::string> OutroLivro(const std::vector<std::string>& linhas, char
 // bank's.
 inline std::vector<std::string> Auxiliar(const std::vector<std::string>& linhas) {
     bool demonstracoes = false;
-    return OutroLivro(linhas, 'A', "Diário Geral", "1.1.01", [&](const std::string& l) {
+    return OutroLivro(linhas, 'A', "Diário Geral", "1.1.1.01", [&](const std::string& l) {
         const std::string codigo = Codigo(l);
         if (codigo == "J005") demonstracoes = true;
         if (codigo == "J900") demonstracoes = false;
@@ -278,7 +278,7 @@ inline std::vector<std::string> Auxiliar(const std::vector<std::string>& linhas)
 
 // A summarised journal (R), whose auxiliary book details the clients' account.
 inline std::vector<std::string> Resumido(const std::vector<std::string>& linhas) {
-    return OutroLivro(linhas, 'R', "Diário Auxiliar de Clientes", "1.1.02", [](const std::string&) { return true; });
+    return OutroLivro(linhas, 'R', "Diário Auxiliar de Clientes", "1.1.2.01", [](const std::string&) { return true; });
 }
 
 // The layout-9 example's script lines as a book of daily balances (I010 IND_ESC B): each day's

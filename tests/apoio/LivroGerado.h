@@ -8,7 +8,8 @@
 //
 // Layout 9 (`leiaute` 9) gives the same company's book of 2024, the same entries in that
 // layout's lines (dates DDMMAAAA, counts left to the library, QTD_LIN "*"), with the
-// opening and closing balances in the balance sheet and an empty block K.
+// opening and closing balances in the balance sheet, the balance-sheet accounts two levels
+// deeper and an empty block K.
 //
 // ASCII only: the same text whatever character set the including program is built with.
 #pragma once
@@ -37,7 +38,9 @@ inline LivroGerado GeraLivro(size_t lancamentos, int leiaute = 1) {
         for (int k = 1; k <= quantas; ++k) {
             std::string n = std::to_string(k);
             if (k < 10) n.insert(0, 1, '0');
-            contas.push_back({std::string(1, grupo) + "." + n, prefixoAgl + n, std::string(nome) + " " + n, grupo});
+            // Layout 9 puts the balance-sheet accounts of a book G at level 4 (groups g.1, g.1.1).
+            std::string meio = nove && grupo != '4' ? ".1.1." : ".";
+            contas.push_back({std::string(1, grupo) + meio + n, prefixoAgl + n, std::string(nome) + " " + n, grupo});
         }
     };
     acrescenta('1', 20, "1.1.", "Ativo");
@@ -166,10 +169,17 @@ inline LivroGerado GeraLivro(size_t lancamentos, int leiaute = 1) {
         linha("|I030|1|Diario Geral|@QTD_LIN@|" + nome + "|35212345679|23456789000195|24/11/2007||Sao Paulo|");
     for (char grupo : {'1', '2', '3', '4'}) {
         const char* nomes[] = {"ATIVO", "PASSIVO", "PATRIMONIO LIQUIDO", "RESULTADO"};
-        linha("|I050|" + inicioDoAno + "|0" + std::string(1, grupo) + "|S|1|" + std::string(1, grupo) + "||" + nomes[grupo - '1'] + "|");
+        const std::string g(1, grupo), nat = "|I050|" + inicioDoAno + "|0" + g;
+        linha(nat + "|S|1|" + g + "||" + nomes[grupo - '1'] + "|");
+        std::string nivel = "2", superior = g;
+        if (nove && grupo != '4') {
+            linha(nat + "|S|2|" + g + ".1|" + g + "|" + nomes[grupo - '1'] + " - GRUPO|");
+            linha(nat + "|S|3|" + g + ".1.1|" + g + ".1|" + nomes[grupo - '1'] + " - SUBGRUPO|");
+            nivel = "4", superior = g + ".1.1";
+        }
         for (const Conta& c : contas) {
             if (c.grupo != grupo) continue;
-            linha("|I050|" + inicioDoAno + "|0" + std::string(1, grupo) + "|A|2|" + c.codigo + "|" + std::string(1, grupo) + "|" + c.nome + "|");
+            linha(nat + "|A|" + nivel + "|" + c.codigo + "|" + superior + "|" + c.nome + "|");
             linha((nove ? "|I051||" : "|I051|10||") + c.codigo + ".01.01.01|");
             linha("|I052||" + c.aglutinacao + "|");
         }

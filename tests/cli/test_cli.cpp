@@ -184,7 +184,7 @@ TEST_F(Gerar, MissingReferenceFileIsReportedByTheLibrary) {
 
 const std::string Exemplo9 = Exemplo + "/leiaute9";
 const std::string Esperado9 = Raiz + "/tests/cli/esperado9";
-const std::string Resumo9 = "553 linhas em ";
+const std::string Resumo9 = "563 linhas em ";
 
 // The lines of a script that reach the library: neither blank nor a comment.
 std::vector<std::string> LinhasChamadas(const std::string& roteiro) {
@@ -1041,10 +1041,10 @@ size_t Edita(std::vector<std::string>& linhas, const Edicao& d) {
     return numero;
 }
 
-// The counts of a book of `total` lines with `n9900` lines 9900 (the example's: 553 and 37),
+// The counts of a book of `total` lines with `n9900` lines 9900 (the example's: 563 and 37),
 // for a damage that adds or removes a line and is to give only its own finding.
-// `de` and `de9900`: those of the book damaged (the consolidated example's: 582 and 46).
-std::vector<Edicao> Recontado(int total, int n9900, int de = 553, int de9900 = 37) {
+// `de` and `de9900`: those of the book damaged (the consolidated example's: 592 and 46).
+std::vector<Edicao> Recontado(int total, int n9900, int de = 563, int de9900 = 37) {
     const std::string t = std::to_string(total), d = "|" + std::to_string(de) + "|";
     return {{"|I030|", d, "|" + t + "|"},
             {"|J900|", d, "|" + t + "|"},
@@ -1098,34 +1098,34 @@ void ConfereDanos(const std::string& pasta, const std::vector<std::string>& bom,
 TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
     ConfereDanos(pasta, LivroNove(pasta), {
         {{"|0990|", "|0990|", "|0990|1"}, "0990 QTD_LIN_0: erro: QTD_LIN_0 110; o bloco 0 tem 10 linha(s) [REGRA_QTD_LIN_BLOCO0]"},
-        {{"|I990|", "|I990|", "|I990|1"}, "I990 QTD_LIN_I: erro: QTD_LIN_I 1461; o bloco I tem 461 linha(s) [REGRA_QTD_LIN_BLOCOI]"},
+        {{"|I990|", "|I990|", "|I990|1"}, "I990 QTD_LIN_I: erro: QTD_LIN_I 1471; o bloco I tem 471 linha(s) [REGRA_QTD_LIN_BLOCOI]"},
         {{"|J990|", "|J990|", "|J990|1"}, "J990 QTD_LIN_J: erro: QTD_LIN_J 140; o bloco J tem 40 linha(s) [REGRA_QTD_LIN_BLOCOJ]"},
         {{"|K990|", "|K990|", "|K990|1"}, "K990 QTD_LIN_K: erro: QTD_LIN_K 12; o bloco K tem 2 linha(s) [REGRA_QTD_LIN_BLOCOK]"},
         {{"|9990|", "|40|", "|41|"}, "9990 QTD_LIN_9: erro: QTD_LIN_9 41; o bloco 9 tem 40 linha(s) [REGRA_QTD_LIN_BLOCO9]"},
-        {{"|9999|", "|553|", "|554|"}, "9999 QTD_LIN: erro: QTD_LIN 554; o arquivo tem 553 linha(s) [REGRA_QTD_LIN_ARQUIVO]"},
-        {{"|I030|", "|553|", "|552|"}, "I030 QTD_LIN: erro: QTD_LIN 552; o arquivo tem 553 linha(s) [REGRA_IGUAL_QTD_LIN_REG9999]"},
-        {{"|J900|", "|553|", "|552|"}, "J900 QTD_LIN: erro: QTD_LIN 552; o arquivo tem 553 linha(s) [REGRA_IGUAL_QTD_LIN_REG9999]"},
+        {{"|9999|", "|563|", "|564|"}, "9999 QTD_LIN: erro: QTD_LIN 564; o arquivo tem 563 linha(s) [REGRA_QTD_LIN_ARQUIVO]"},
+        {{"|I030|", "|563|", "|562|"}, "I030 QTD_LIN: erro: QTD_LIN 562; o arquivo tem 563 linha(s) [REGRA_IGUAL_QTD_LIN_REG9999]"},
+        {{"|J900|", "|563|", "|562|"}, "J900 QTD_LIN: erro: QTD_LIN 562; o arquivo tem 563 linha(s) [REGRA_IGUAL_QTD_LIN_REG9999]"},
         {{"|9900|I250|", "|9900|I250|", "|9900|I250|1"},
          "9900 QTD_REG_BLC: erro: QTD_REG_BLC do registro I250 1142; o arquivo tem 142 linha(s) dele [REGRA_QTD_REG_BLC]"},
         {{"|9900|I250|", "", ""}, "9900 REG_BLC: erro: o registro I250 não tem linha 9900 [REGRA_QTD_REG_BLC_OBRIGATORIO]",
-         Recontado(552, 36), "-"},
+         Recontado(562, 36), "-"},
         {{"|9900|I250|", "", "2"},
-         "9900 REG_BLC: erro: segunda linha 9900 do registro I250 (a primeira na linha 532) [REGRA_REG_BLC_DUPLICIDADE]",
-         Recontado(554, 38)},
-        {{"|I155|1.1.01|", "|D|52000,00|", "|D|52000,01|"},
+         "9900 REG_BLC: erro: segunda linha 9900 do registro I250 (a primeira na linha 542) [REGRA_REG_BLC_DUPLICIDADE]",
+         Recontado(564, 38)},
+        {{"|I155|1.1.1.01|", "|D|52000,00|", "|D|52000,01|"},
          "I155 -: erro: a biblioteca rejeita a linha: VL_SLD_FIN: o saldo final não é o inicial mais os débitos menos os "
          "créditos, com seus indicadores D e C [REGRA_VALIDACAO_SALDO_FINAL]\n"
-         "linha 84 I150 DT_INI: erro: os débitos (I155) do período somam 177700,01 e os créditos 177700,00 "
+         "linha 94 I150 DT_INI: erro: os débitos (I155) do período somam 177700,01 e os créditos 177700,00 "
          "[REGRA_VALIDACAO_DEB_DIF_CRED]\n"
          "I155 VL_DEB: erro: débitos de 52000,01; as partidas (I250) do período a esta conta somam 52000,00 "
          "[REGRA_VALIDACAO_VALOR_DEB]"},
         // The balance carried from January into February.
-        {{"|I155|1.1.02||12000,00|D|18000,00|", "|12000,00|", "|12000,01|"},
+        {{"|I155|1.1.2.01||12000,00|D|18000,00|", "|12000,00|", "|12000,01|"},
          "I155 -: erro: a biblioteca rejeita a linha: VL_SLD_INI: o saldo inicial não é o final do período anterior "
          "(I155 VL_SLD_FIN e IND_DC_FIN) [REGRA_VALIDACAO_SALDO_INI_DIF_FIN]\n"
          "I155 -: erro: a biblioteca rejeita a linha: VL_SLD_FIN: o saldo final não é o inicial mais os débitos menos os "
          "créditos, com seus indicadores D e C [REGRA_VALIDACAO_SALDO_FINAL]\n"
-         "linha 100 I150 DT_INI: erro: os saldos iniciais (I155) do período somam 0,01 D, não zero "
+         "linha 110 I150 DT_INI: erro: os saldos iniciais (I155) do período somam 0,01 D, não zero "
          "[REGRA_VALIDACAO_SOMA_SALDO_INICIAL]"},
         // The amount of an entry is both its debits' sum and its credits'.
         {{"|I200|1|06012026|", "16500,00", "16500,01"},
@@ -1144,14 +1144,14 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         {{"|J100|1.1.1|", "128500,00", "128500,01"},
          "J100 VL_CTA_FIN: erro: a linha 1.1.1 vale 128500,01 D e os saldos finais das contas aglutinadas nela (I052) "
          "somam 128500,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN]\n"
-         "linha 475 J100 VL_CTA_FIN: erro: a linha 1.1 vale 190100,00 D no fim e as linhas abaixo dela somam 190100,01 D "
+         "linha 485 J100 VL_CTA_FIN: erro: a linha 1.1 vale 190100,00 D no fim e as linhas abaixo dela somam 190100,01 D "
          "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]\n"
-         "linha - J100 VL_CTA_FIN: erro: no fim das demonstrações da linha 473, as linhas de detalhe do ativo somam "
+         "linha - J100 VL_CTA_FIN: erro: no fim das demonstrações da linha 483, as linhas de detalhe do ativo somam "
          "214100,01 D e as do passivo e patrimônio líquido 214100,00 C [REGRA_BALANCO_SALDO_FIN]"},
         {{"|J150|4|", "|120000,00|D|D|", "|120000,01|D|D|"},
          "J150 VL_CTA_FIN: erro: a linha 3.2.1 vale 120000,01 D e os saldos antes do encerramento das contas aglutinadas "
          "nela (I052) somam 120000,00 D [REGRA_VALIDA_SALDO_COM_DRE]\n"
-         "linha 495 J150 VL_CTA_FIN: erro: a linha 3.2 vale 208500,00 D e as linhas abaixo dela somam 208500,01 D "
+         "linha 505 J150 VL_CTA_FIN: erro: a linha 3.2 vale 208500,00 D e as linhas abaixo dela somam 208500,01 D "
          "[REGRA_SOMA_NIVEIS_DRE]"},
         {{"|J930|Ot", "|900|", "|205|"},
          "J930 COD_ASSIN: erro: nenhum signatário é o contador (COD_ASSIN 900) [REGRA_OBRIGATORIO_ASSIN_CONTADOR]", {}, "-"},
@@ -1162,7 +1162,7 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         // A rejected account takes its I051 and I052 with it, and the balances, postings and
         // statement line that use its code (12 I155, 33 I250, the J100 of its I052's COD_AGL)
         // are not findings of their own: its finding counts them.
-        {{"|I050|01012026|01|A|3|1.1.01|", "|01|A|3|1.1.01", "|99|A|3|1.1.01"},
+        {{"|I050|01012026|01|A|4|1.1.1.01|", "|01|A|4|1.1.1.01", "|99|A|4|1.1.1.01"},
          "I050 -: erro: a biblioteca rejeita a linha: COD_NAT: valor fora dos valores válidos (01,02,03,04,05,09) "
          "[REGRA_TABELA_NATUREZA]\n"
          "I050 -: erro: a biblioteca rejeita a linha: COD_NAT: natureza diferente da da conta superior (01) "
@@ -1171,7 +1171,7 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         // A rejected I010 takes the book's block I with it; the closing term, which has no
         // opening term left to match, is no finding of its own.
         {{"|I010|", "|9.00|", "|1.00|"},
-         "I010 -: erro: a biblioteca rejeita a linha: COD_VER_LC: valor fora dos valores válidos (9.00) (e com ela 458 "
+         "I010 -: erro: a biblioteca rejeita a linha: COD_VER_LC: valor fora dos valores válidos (9.00) (e com ela 468 "
          "linha(s) abaixo dela, recusada(s) por ter o pai rejeitado, e 18 linha(s) recusada(s) por usar um código que a "
          "rejeição deixou sem definição) [REGRA_VERSAO_LC]"},
         // The cost centre of an I052 comes later, in I100.
@@ -1180,33 +1180,33 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         {{"|I155|4.2.02|1|0,00|D|4500,00|", "|I155|4.2.02|1|", "|I155|4.2.04||0,00|D|0,00|0,00|0,00|D|\r\n|I155|4.2.02|1|"},
          "I155 VL_SLD_INI: aviso: saldo inicial, débitos, créditos e saldo final todos zero, sem I157 "
          "[REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO]",
-         Mais(Recontado(554, 37), {{"|9900|I155|", "|172|", "|173|"}, {"|I990|", "|461|", "|462|"}})},
+         Mais(Recontado(564, 37), {{"|9900|I155|", "|172|", "|173|"}, {"|I990|", "|471|", "|472|"}})},
         // Balances transferred from another chart (I157): in the book's first month, adding up
         // to the initial balance.
-        {{"|I155|1.1.01|", "|75500,00|D|", "|75500,00|D|\r\n|I157|1.1.01||48000,01|D|"},
+        {{"|I155|1.1.1.01|", "|75500,00|D|", "|75500,00|D|\r\n|I157|1.1.1.01||48000,01|D|"},
          "I155 VL_SLD_INI: erro: saldo inicial 48000,00 D; os saldos transferidos (I157) abaixo dele somam 48000,01 D "
          "[REGRA_VALIDA_SLD_INI_SOMA_SLD_INI_I157]",
-         Mais(Recontado(555, 38), {{"|9900|I155|", "|9900|I155|", "|9900|I157|1|\r\n|9900|I155|"}, {"|I990|", "|461|", "|462|"}})},
-        {{"|I155|1.1.01||75500,00|D|", "|39000,00|D|", "|39000,00|D|\r\n|I157|1.1.01||75500,00|D|"},
-         "linha 102 I157 -: erro: a biblioteca rejeita a linha: I157: só no período de saldos que começa com o livro (I150 "
+         Mais(Recontado(565, 38), {{"|9900|I155|", "|9900|I155|", "|9900|I157|1|\r\n|9900|I155|"}, {"|I990|", "|471|", "|472|"}})},
+        {{"|I155|1.1.1.01||75500,00|D|", "|39000,00|D|", "|39000,00|D|\r\n|I157|1.1.1.01||75500,00|D|"},
+         "linha 112 I157 -: erro: a biblioteca rejeita a linha: I157: só no período de saldos que começa com o livro (I150 "
          "DT_INI igual ao DT_INI do 0000) [REGRA_EXISTE_I157_PERIODO_POSTERIOR]\n"
-         "linha 100 I150 DT_INI: erro: o período traz I157 e não começa no mês do início do livro (0000 DT_INI 01012026) "
+         "linha 110 I150 DT_INI: erro: o período traz I157 e não começa no mês do início do livro (0000 DT_INI 01012026) "
          "[REGRA_VALIDA_MES_I157]",
-         Mais(Recontado(555, 38), {{"|9900|I155|", "|9900|I155|", "|9900|I157|1|\r\n|9900|I155|"}, {"|I990|", "|461|", "|462|"}})},
+         Mais(Recontado(565, 38), {{"|9900|I155|", "|9900|I155|", "|9900|I157|1|\r\n|9900|I155|"}, {"|I990|", "|471|", "|472|"}})},
         // The credit of the first entry in two postings: three debits and two credits.
-        {{"|I250|1.1.01||16500,00|C||03|", "|16500,00|C||03|Aluguel e folha de janeiro||",
-          "|10000,00|C||03|Aluguel e folha de janeiro||\r\n|I250|1.1.01||6500,00|C||03|Aluguel e folha de janeiro||"},
-         "linha 268 I200 IND_LCTO: aviso: lançamento normal com 3 partidas a débito e 2 a crédito [REGRA_LCTO_4_FORMULA]",
-         Mais(Recontado(554, 37), {{"|9900|I250|", "|142|", "|143|"}, {"|I990|", "|461|", "|462|"}})},
+        {{"|I250|1.1.1.01||16500,00|C||03|", "|16500,00|C||03|Aluguel e folha de janeiro||",
+          "|10000,00|C||03|Aluguel e folha de janeiro||\r\n|I250|1.1.1.01||6500,00|C||03|Aluguel e folha de janeiro||"},
+         "linha 278 I200 IND_LCTO: aviso: lançamento normal com 3 partidas a débito e 2 a crédito [REGRA_LCTO_4_FORMULA]",
+         Mais(Recontado(564, 37), {{"|9900|I250|", "|142|", "|143|"}, {"|I990|", "|471|", "|472|"}})},
         // The closing entry made a normal one: the I350 has no closing, and its I355 and the
         // income statement, which rest on it, give no finding of their own.
         {{"|I200|52|", "|E|", "|N|"},
-         "linha 464 I350 DT_RES: erro: nenhum lançamento de encerramento (I200 IND_LCTO E) na data de apuração 31122026 "
+         "linha 474 I350 DT_RES: erro: nenhum lançamento de encerramento (I200 IND_LCTO E) na data de apuração 31122026 "
          "[REGRA_REGISTRO_OBRIGATORIO_I350]"},
         {{"|I350|", "31122026", "30122026"},
          "I350 DT_RES: erro: nenhum lançamento de encerramento (I200 IND_LCTO E) na data de apuração 30122026 "
          "[REGRA_REGISTRO_OBRIGATORIO_I350]\n"
-         "linha 473 J005 DT_FIN: erro: demonstrações com J100 e J210 sem I350 na sua data final [REGRA_ENC_OBRIGATORIO]\n"
+         "linha 483 J005 DT_FIN: erro: demonstrações com J100 e J210 sem I350 na sua data final [REGRA_ENC_OBRIGATORIO]\n"
          "linha - I350 DT_RES: erro: o exercício termina em 31122026 (I030 DT_EX_SOCIAL) e nenhum I350 apura o resultado "
          "nessa data [REGRA_ENCERRAMENTO_EXERCICIO]"},
         {{"|I030|", "|31122026|", "|30112026|"},
@@ -1218,19 +1218,19 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         // A result account left with a balance: the period's sums, the ledger and the income
         // statement's line before the closing all see it.
         {{"|I155|4.2.04|", "|4000,00|4000,00|0,00|D|", "|4000,00|3999,99|0,01|D|"},
-         "linha 470 I355 COD_CTA: erro: a conta 4.2.04 tem saldo final 0,01 D (I155) no período da apuração; o "
+         "linha 480 I355 COD_CTA: erro: a conta 4.2.04 tem saldo final 0,01 D (I155) no período da apuração; o "
          "encerramento a zera [REGRA_VALIDACAO_CONTA_RESULTADO]\n"
-         "linha 498 J150 VL_CTA_FIN: erro: a linha 3.2.3 vale 4000,00 D e os saldos antes do encerramento das contas "
+         "linha 508 J150 VL_CTA_FIN: erro: a linha 3.2.3 vale 4000,00 D e os saldos antes do encerramento das contas "
          "aglutinadas nela (I052) somam 4000,01 D [REGRA_VALIDA_SALDO_COM_DRE]\n"
-         "linha 250 I150 DT_FIN: erro: os saldos finais (I155) do período somam 0,01 D, não zero [REGRA_VALIDACAO_SOMA_SALDO_FINAL]\n"
-         "linha 250 I150 DT_INI: erro: os débitos (I155) do período somam 713500,00 e os créditos 713499,99 "
+         "linha 260 I150 DT_FIN: erro: os saldos finais (I155) do período somam 0,01 D, não zero [REGRA_VALIDACAO_SOMA_SALDO_FINAL]\n"
+         "linha 260 I150 DT_INI: erro: os débitos (I155) do período somam 713500,00 e os créditos 713499,99 "
          "[REGRA_VALIDACAO_DEB_DIF_CRED]\n"
          "I155 VL_CRED: erro: créditos de 3999,99; as partidas (I250) do período a esta conta somam 4000,00 "
          "[REGRA_VALIDACAO_VALOR_CRED]"},
         // The statements' own sums: a total against the lines under it (and so its own total),
         // the two level-1 lines, the detail lines of each group.
         {{"|J100|1.1|", "|190100,00|", "|190100,01|"},
-         "linha 474 J100 VL_CTA_FIN: erro: a linha 1 vale 214100,00 D no fim e as linhas abaixo dela somam 214100,01 D "
+         "linha 484 J100 VL_CTA_FIN: erro: a linha 1 vale 214100,00 D no fim e as linhas abaixo dela somam 214100,01 D "
          "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]\n"
          "J100 VL_CTA_FIN: erro: a linha 1.1 vale 190100,01 D no fim e as linhas abaixo dela somam 190100,00 D "
          "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]"},
@@ -1247,25 +1247,25 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
         {{"|J100|1.1.1|", "|48000,00|", "|48000,01|"},
          "J100 VL_CTA_INI: aviso: a linha 1.1.1 vale 48000,01 D e os saldos iniciais das contas aglutinadas nela (I052) "
          "somam 48000,00 D [REGRA_VALIDA_BALANCO_SALDO_INI]\n"
-         "linha 475 J100 VL_CTA_INI: erro: a linha 1.1 vale 145000,00 D no início e as linhas abaixo dela somam 145000,01 D "
+         "linha 485 J100 VL_CTA_INI: erro: a linha 1.1 vale 145000,00 D no início e as linhas abaixo dela somam 145000,01 D "
          "[REGRA_SOMA_DAS_PARCELAS_BALANCO_INI]\n"
-         "linha - J100 VL_CTA_INI: erro: no início das demonstrações da linha 473, as linhas de detalhe do ativo somam "
+         "linha - J100 VL_CTA_INI: erro: no início das demonstrações da linha 483, as linhas de detalhe do ativo somam "
          "173000,01 D e as do passivo e patrimônio líquido 173000,00 C [REGRA_BALANCO_SALDO_INI]"},
         {{"|J100|1.1.2|", "|11000,00|", "|11000,01|"},
          "J100 VL_CTA_FIN: erro: a linha 1.1.2 vale 11000,01 D e os saldos finais das contas aglutinadas nela (I052) somam "
          "11000,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN]\n"
-         "linha 475 J100 VL_CTA_FIN: erro: a linha 1.1 vale 190100,00 D no fim e as linhas abaixo dela somam 190100,01 D "
+         "linha 485 J100 VL_CTA_FIN: erro: a linha 1.1 vale 190100,00 D no fim e as linhas abaixo dela somam 190100,01 D "
          "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]\n"
-         "linha - J100 VL_CTA_FIN: erro: no fim das demonstrações da linha 473, as linhas de detalhe do ativo somam "
+         "linha - J100 VL_CTA_FIN: erro: no fim das demonstrações da linha 483, as linhas de detalhe do ativo somam "
          "214100,01 D e as do passivo e patrimônio líquido 214100,00 C [REGRA_BALANCO_SALDO_FIN]"},
         {{"|J150|3|3.1|", "|222800,00|", "|222800,01|"},
-         "linha 491 J150 VL_CTA_FIN: erro: a linha 3 vale 14300,00 C e as linhas abaixo dela somam 14300,01 C "
+         "linha 501 J150 VL_CTA_FIN: erro: a linha 3 vale 14300,00 C e as linhas abaixo dela somam 14300,01 C "
          "[REGRA_SOMA_NIVEIS_DRE]\n"
          "J150 VL_CTA_FIN: erro: a linha 3.1 vale 222800,01 C e as linhas abaixo dela somam 222800,00 C [REGRA_SOMA_NIVEIS_DRE]"},
         // Statements without their income statement.
         {{"|J150|", "", ""},
-         "linha 473 J005 -: erro: demonstrações sem DRE (J150) [REGRA_OBRIGATORIA_DEMONSTRACAO]",
-         Mais(Recontado(544, 36), {{"|J150|", "", ""}, {"|J150|", "", ""}, {"|J150|", "", ""}, {"|J150|", "", ""},
+         "linha 483 J005 -: erro: demonstrações sem DRE (J150) [REGRA_OBRIGATORIA_DEMONSTRACAO]",
+         Mais(Recontado(554, 36), {{"|J150|", "", ""}, {"|J150|", "", ""}, {"|J150|", "", ""}, {"|J150|", "", ""},
                                    {"|J150|", "", ""}, {"|J150|", "", ""}, {"|J150|", "", ""}, {"|9900|J150|", "", ""}, {"|J990|", "|40|", "|32|"}})},
         // The statement of changes in equity: against the ledger at the statements' start and
         // end, and each line's facts (J215).
@@ -1280,44 +1280,44 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
          "J210 VL_CTA_FIN: erro: saldo inicial 60000,01 C mais os fatos contábeis (J215) 20000,00 C dão 80000,01 C; o saldo "
          "final é 80000,00 C [REGRA_VALIDA_TOT_AGLUTINACAO_J215]"},
         {{"|J215|01|", "|20000,00|", "|20000,01|"},
-         "linha 499 J210 VL_CTA_FIN: erro: saldo inicial 60000,00 C mais os fatos contábeis (J215) 20000,01 C dão 80000,01 "
+         "linha 509 J210 VL_CTA_FIN: erro: saldo inicial 60000,00 C mais os fatos contábeis (J215) 20000,01 C dão 80000,01 "
          "C; o saldo final é 80000,00 C [REGRA_VALIDA_TOT_AGLUTINACAO_J215]"},
         // The shape of the statements: the level-1 lines of the balance sheet, a total above
         // each line, at a lower level; the detail lines of the income statement.
         {{"|J100|2|T|1||P|", "|T|1||P|", "|T|2|1|P|"},
-         "linha 474 J100 VL_CTA_INI: erro: a linha 1 vale 173000,00 D no início e as linhas abaixo dela somam 0,00 D "
+         "linha 484 J100 VL_CTA_INI: erro: a linha 1 vale 173000,00 D no início e as linhas abaixo dela somam 0,00 D "
          "[REGRA_SOMA_DAS_PARCELAS_BALANCO_INI]\n"
-         "linha 474 J100 VL_CTA_FIN: erro: a linha 1 vale 214100,00 D no fim e as linhas abaixo dela somam 0,00 D "
+         "linha 484 J100 VL_CTA_FIN: erro: a linha 1 vale 214100,00 D no fim e as linhas abaixo dela somam 0,00 D "
          "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]\n"
-         "linha 482 J100 NIVEL_AGL: erro: linha de nível 2 sob a linha 2, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
-         "linha 485 J100 NIVEL_AGL: erro: linha de nível 2 sob a linha 2, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
-         "linha 487 J100 NIVEL_AGL: erro: linha de nível 2 sob a linha 2, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha 492 J100 NIVEL_AGL: erro: linha de nível 2 sob a linha 2, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha 495 J100 NIVEL_AGL: erro: linha de nível 2 sob a linha 2, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha 497 J100 NIVEL_AGL: erro: linha de nível 2 sob a linha 2, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
          "linha - J100 NIVEL_AGL: erro: balanço sem linha de nível 1 do passivo e patrimônio líquido (P) nas demonstrações da "
-         "linha 473 [REGRA_EXISTEM_2_NIVEIS_1]\n"
-         "linha - J100 NIVEL_AGL: erro: balanço com 1 linha(s) de nível 1 nas demonstrações da linha 473 "
+         "linha 483 [REGRA_EXISTEM_2_NIVEIS_1]\n"
+         "linha - J100 NIVEL_AGL: erro: balanço com 1 linha(s) de nível 1 nas demonstrações da linha 483 "
          "[REGRA_EXISTEM_MAIS_DE_2_NIVEIS_1]"},
         {{"|J100|1|T|1|", "|T|1|", "|D|1|"},
          "J100 IND_COD_AGL: erro: linha 1 de nível 1 que não é totalizadora (T) [REGRA_VALIDA_NIVEL_AGL]\n"
          "J100 -: erro: a biblioteca rejeita a linha: COD_AGL: código de aglutinação ausente dos registros I052 "
          "[REGRA_OBRIGATORIO_I052]\n"
-         "linha 475 J100 COD_AGL_SUP: erro: código superior 1 de uma linha que não é totalizadora (T) "
+         "linha 485 J100 COD_AGL_SUP: erro: código superior 1 de uma linha que não é totalizadora (T) "
          "[REGRA_CODIGO_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
-         "linha 479 J100 COD_AGL_SUP: erro: código superior 1 de uma linha que não é totalizadora (T) "
+         "linha 489 J100 COD_AGL_SUP: erro: código superior 1 de uma linha que não é totalizadora (T) "
          "[REGRA_CODIGO_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
-         "linha - J100 VL_CTA_INI: erro: no início das demonstrações da linha 473, as linhas de detalhe do ativo somam "
+         "linha - J100 VL_CTA_INI: erro: no início das demonstrações da linha 483, as linhas de detalhe do ativo somam "
          "346000,00 D e as do passivo e patrimônio líquido 173000,00 C [REGRA_BALANCO_SALDO_INI]\n"
-         "linha - J100 VL_CTA_FIN: erro: no fim das demonstrações da linha 473, as linhas de detalhe do ativo somam "
+         "linha - J100 VL_CTA_FIN: erro: no fim das demonstrações da linha 483, as linhas de detalhe do ativo somam "
          "428200,00 D e as do passivo e patrimônio líquido 214100,00 C [REGRA_BALANCO_SALDO_FIN]"},
         {{"|J100|1.1.2|", "|D|3|1.1|", "|D|2|1.1|"},
          "J100 NIVEL_AGL: erro: linha de nível 2 sob a linha 1.1, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]"},
         {{"|J150|8|3|", "|T|1||", "|T|2|3.9|"},
          "J150 COD_AGL_SUP: erro: código superior 3.9 ausente da demonstração [REGRA_CODIGO_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
-         "linha 492 J150 NIVEL_AGL: erro: linha de nível 2 sob a linha 3, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
-         "linha 495 J150 NIVEL_AGL: erro: linha de nível 2 sob a linha 3, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
-         "linha - J150 NIVEL_AGL: erro: DRE sem linha de nível 1 nas demonstrações da linha 473 [REGRA_NIVEL_1_INEXISTENTE]"},
+         "linha 502 J150 NIVEL_AGL: erro: linha de nível 2 sob a linha 3, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha 505 J150 NIVEL_AGL: erro: linha de nível 2 sob a linha 3, de nível 2 [REGRA_NIVEL_AGL_NIVEL_SUPERIOR_INVALIDO]\n"
+         "linha - J150 NIVEL_AGL: erro: DRE sem linha de nível 1 nas demonstrações da linha 483 [REGRA_NIVEL_1_INEXISTENTE]"},
         {{"|J150|3|3.1|", "", ""},
-         "J150 IND_COD_AGL: erro: DRE sem linha de detalhe (D) nas demonstrações da linha 473 [REGRA_EXISTE_IND_COD_AGLU_DETALHE]",
-         Mais(Recontado(546, 37), {{"|J150|1|", "", ""}, {"|J150|2|", "", ""}, {"|J150|7|", "", ""}, {"|J150|4|", "", ""},
+         "J150 IND_COD_AGL: erro: DRE sem linha de detalhe (D) nas demonstrações da linha 483 [REGRA_EXISTE_IND_COD_AGLU_DETALHE]",
+         Mais(Recontado(556, 37), {{"|J150|1|", "", ""}, {"|J150|2|", "", ""}, {"|J150|7|", "", ""}, {"|J150|4|", "", ""},
                                    {"|J150|5|", "", ""}, {"|J150|6|", "", ""}, {"|9900|J150|", "|8|", "|1|"}, {"|J990|", "|40|", "|33|"}}),
          "-"},
         // A note referred to, with no J800 of notes.
@@ -1325,34 +1325,38 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
          "J100 NOTA_EXP_REF: erro: remete a notas explicativas e nenhum J800 é de notas, relatório, parecer ou outros (TIPO_DOC "
          "010, 011, 012, 999) [REGRA_EXISTE_NOTA_EXPLICATIVA]",
          {{"|J800|", "|010|", "|001|"}}},
-        // The chart: an aggregation code of a total; an analytic account without its mapping.
+        // The chart: a balance-sheet account at level 3; an aggregation code of a total; an
+        // analytic account without its mapping.
+        {{"|I050|01012026|01|A|4|1.1.1.01|", "|A|4|1.1.1.01|1.1.1|", "|A|3|1.1.1.01|1.1|"},
+         "I050 NIVEL: erro: conta analítica 1.1.1.01, de natureza 01, no nível 3; num livro G fica no nível 4 ou mais "
+         "[REGRA_VALIDA_NIVEL_CONTAS]"},
         {{"|I052||1.1.1|", "|I052||1.1.1|", "|I052||1.1|"},
-         "linha 476 J100 -: erro: a biblioteca rejeita a linha: COD_AGL: código de aglutinação ausente dos registros I052 "
+         "linha 486 J100 -: erro: a biblioteca rejeita a linha: COD_AGL: código de aglutinação ausente dos registros I052 "
          "[REGRA_OBRIGATORIO_I052]\n"
          "I052 COD_AGL: erro: código de aglutinação 1.1 de uma linha totalizadora (T) das demonstrações [REGRA_AGLUTINACAO_EM_SINTETICA]"},
         {{"|I051||1.01.01.02.01|", "", ""},
-         "linha 16 I050 COD_CTA: erro: conta analítica 1.1.01 sem I051, num livro com plano referencial (0000 COD_PLAN_REF) "
+         "linha 17 I050 COD_CTA: erro: conta analítica 1.1.1.01 sem I051, num livro com plano referencial (0000 COD_PLAN_REF) "
          "[REGRA_I051_OBRIGATORIO]",
-         Mais(Recontado(552, 37), {{"|9900|I051|", "|16|", "|15|"}, {"|I990|", "|461|", "|460|"}})},
+         Mais(Recontado(562, 37), {{"|9900|I051|", "|16|", "|15|"}, {"|I990|", "|471|", "|470|"}})},
         // Correlated subaccounts (I053): in the chart, of one account, without their own.
         {{"|I052||1.1.1|", "|I052||1.1.1|", "|I052||1.1.1|\r\n|I053|1|9.9|2|"},
-         "linha 19 I053 COD_CNT_CORR: erro: subconta 9.9 fora do plano de contas (I050) [REGRA_SUBCONTA_NO_PLANO_CONTAS]",
-         Mais(Recontado(555, 38), {{"|9900|I052|", "|9900|I052|", "|9900|I053|1|\r\n|9900|I052|"}, {"|I990|", "|461|", "|462|"}})},
-        {{"|I052||1.1.1|", "|I052||1.1.1|", "|I052||1.1.1|\r\n|I053|1|1.1.02|2|"},
-         "linha 26 I053 COD_CNT_CORR: erro: subconta 1.1.02 também da conta 1.1.01 (linha 19) [REGRA_COD_CTA_DUPLICIDADE]",
-         Mais(Recontado(556, 38), {{"|I052||1.1.3|", "|I052||1.1.3|", "|I052||1.1.3|\r\n|I053|2|1.1.02|2|"},
-                                   {"|9900|I052|", "|9900|I052|", "|9900|I053|2|\r\n|9900|I052|"}, {"|I990|", "|461|", "|463|"}})},
-        {{"|I052||1.1.1|", "|I052||1.1.1|", "|I052||1.1.1|\r\n|I053|1|1.1.02|2|"},
-         "linha 19 I053 COD_CNT_CORR: erro: subconta 1.1.02 com subcontas (I053) suas [REGRA_SUB_CONTA_PAI]",
-         Mais(Recontado(556, 38), {{"|I052||1.1.2|", "|I052||1.1.2|", "|I052||1.1.2|\r\n|I053|2|1.1.03|2|"},
-                                   {"|9900|I052|", "|9900|I052|", "|9900|I053|2|\r\n|9900|I052|"}, {"|I990|", "|461|", "|463|"}})},
+         "linha 20 I053 COD_CNT_CORR: erro: subconta 9.9 fora do plano de contas (I050) [REGRA_SUBCONTA_NO_PLANO_CONTAS]",
+         Mais(Recontado(565, 38), {{"|9900|I052|", "|9900|I052|", "|9900|I053|1|\r\n|9900|I052|"}, {"|I990|", "|471|", "|472|"}})},
+        {{"|I052||1.1.1|", "|I052||1.1.1|", "|I052||1.1.1|\r\n|I053|1|1.1.2.01|2|"},
+         "linha 29 I053 COD_CNT_CORR: erro: subconta 1.1.2.01 também da conta 1.1.1.01 (linha 20) [REGRA_COD_CTA_DUPLICIDADE]",
+         Mais(Recontado(566, 38), {{"|I052||1.1.3|", "|I052||1.1.3|", "|I052||1.1.3|\r\n|I053|2|1.1.2.01|2|"},
+                                   {"|9900|I052|", "|9900|I052|", "|9900|I053|2|\r\n|9900|I052|"}, {"|I990|", "|471|", "|473|"}})},
+        {{"|I052||1.1.1|", "|I052||1.1.1|", "|I052||1.1.1|\r\n|I053|1|1.1.2.01|2|"},
+         "linha 20 I053 COD_CNT_CORR: erro: subconta 1.1.2.01 com subcontas (I053) suas [REGRA_SUB_CONTA_PAI]",
+         Mais(Recontado(566, 38), {{"|I052||1.1.2|", "|I052||1.1.2|", "|I052||1.1.2|\r\n|I053|2|1.1.3.01|2|"},
+                                   {"|9900|I052|", "|9900|I052|", "|9900|I053|2|\r\n|9900|I052|"}, {"|I990|", "|471|", "|473|"}})},
         {{"|0007|", "|SP|245678912103|", "|05||"},
          "linha 1 0000 COD_PLAN_REF: erro: o 0007 indica o TSE (COD_ENT_REF 05) e o plano referencial não é o dos partidos "
          "políticos (9) [REGRA_ERRO_ENTIDADE]"},
         // December without its balances (the I150 and its 17 I155).
         {{"|I150|01122026|", "", ""},
          "I150 DT_INI: erro: o mês 12/2026 não tem saldos periódicos (I150 com I155) [REGRA_CONTINUIDADE_SALDOS_PERIODICOS]",
-         Mais(Recontado(535, 37), {{"|9900|I150|", "|12|", "|11|"}, {"|9900|I155|", "|172|", "|155|"}, {"|I990|", "|461|", "|443|"}}),
+         Mais(Recontado(545, 37), {{"|9900|I150|", "|12|", "|11|"}, {"|9900|I155|", "|172|", "|155|"}, {"|I990|", "|471|", "|453|"}}),
          "-", 17},
         {{"|0000|", "31122026", "31122019"},
          "0000 DT_FIN: erro: o 0000 tem os campos do leiaute 9, e DT_FIN 31122019 não é de 2020 em diante: o livro não é "
@@ -1363,29 +1367,29 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
 // The example with a functional currency: the ledger in that currency (the _MF fields) is
 // checked as the one in reais, and the statements against it.
 TEST_F(Verificar, LayoutNineFunctionalCurrencyDamagesGiveTheirFindings) {
-    const std::vector<Edicao> umaLinha = Mais(Recontado(568, 38, 567, 38), {{"|I990|", "|474|", "|475|"}}),
-                              comI157 = Mais(Recontado(569, 39, 567, 38), {{"|I990|", "|474|", "|475|"},
+    const std::vector<Edicao> umaLinha = Mais(Recontado(578, 38, 577, 38), {{"|I990|", "|484|", "|485|"}}),
+                              comI157 = Mais(Recontado(579, 39, 577, 38), {{"|I990|", "|484|", "|485|"},
                                                                            {"|9900|I155|", "|9900|I155|", "|9900|I157|1|\r\n|9900|I155|"}});
     ConfereDanos(pasta, LivroNove(pasta, Variante::MoedaFuncional), {
-        {{"|I155|1.1.01|", "|75500,00|D|48000,00|D|52000,00|24500,00|75500,00|D|", "|75500,00|D|48000,00|D|52000,00|24500,01|75499,99|D|"},
-         "linha 114 I155 -: erro: a biblioteca rejeita a linha: VL_SLD_INI_MF: o saldo inicial em moeda funcional não é o "
+        {{"|I155|1.1.1.01|", "|75500,00|D|48000,00|D|52000,00|24500,00|75500,00|D|", "|75500,00|D|48000,00|D|52000,00|24500,01|75499,99|D|"},
+         "linha 124 I155 -: erro: a biblioteca rejeita a linha: VL_SLD_INI_MF: o saldo inicial em moeda funcional não é o "
          "final do período anterior [REGRA_VALIDACAO_SALDO_INI_DIF_FIN_MF]\n"
-         "linha 97 I150 DT_FIN: erro: os saldos finais em moeda funcional (I155) do período somam 0,01 C, não zero "
+         "linha 107 I150 DT_FIN: erro: os saldos finais em moeda funcional (I155) do período somam 0,01 C, não zero "
          "[REGRA_VALIDACAO_SOMA_SALDO_FINAL_MF]\n"
-         "linha 97 I150 DT_INI: erro: os débitos em moeda funcional (I155) do período somam 177700,00 e os créditos 177700,01 "
+         "linha 107 I150 DT_INI: erro: os débitos em moeda funcional (I155) do período somam 177700,00 e os créditos 177700,01 "
          "[REGRA_VALIDACAO_DEB_DIF_CRED_MF]\n"
          "I155 VL_CRED_MF: erro: créditos em moeda funcional de 24500,01; as partidas (I250) do período a esta conta somam "
          "24500,00 [REGRA_VALIDACAO_VALOR_CRED_MF]"},
-        {{"|I155|1.1.02||12000,00|D|18000,00|", "|30000,00|D|12000,00|D|18000,00|0,00|30000,00|D|",
+        {{"|I155|1.1.2.01||12000,00|D|18000,00|", "|30000,00|D|12000,00|D|18000,00|0,00|30000,00|D|",
           "|30000,00|D|12000,01|D|18000,00|0,00|30000,01|D|"},
-         "linha 115 I155 -: erro: a biblioteca rejeita a linha: VL_SLD_INI_MF: o saldo inicial em moeda funcional não é o "
+         "linha 125 I155 -: erro: a biblioteca rejeita a linha: VL_SLD_INI_MF: o saldo inicial em moeda funcional não é o "
          "final do período anterior [REGRA_VALIDACAO_SALDO_INI_DIF_FIN_MF]\n"
-         "linha 113 I150 DT_INI: erro: os saldos iniciais em moeda funcional (I155) do período somam 0,01 D, não zero "
+         "linha 123 I150 DT_INI: erro: os saldos iniciais em moeda funcional (I155) do período somam 0,01 D, não zero "
          "[REGRA_VALIDACAO_SOMA_SALDO_INICIAL_MF]\n"
-         "linha 113 I150 DT_FIN: erro: os saldos finais em moeda funcional (I155) do período somam 0,01 D, não zero "
+         "linha 123 I150 DT_FIN: erro: os saldos finais em moeda funcional (I155) do período somam 0,01 D, não zero "
          "[REGRA_VALIDACAO_SOMA_SALDO_FINAL_MF]"},
-        {{"|I155|1.1.01|", "|75500,00|D|48000,00|D|52000,00|24500,00|75500,00|D|",
-          "|75500,00|D|48000,00|D|52000,00|24500,00|75500,00|D|\r\n|I157|1.1.01||48000,00|D|48000,01|D|"},
+        {{"|I155|1.1.1.01|", "|75500,00|D|48000,00|D|52000,00|24500,00|75500,00|D|",
+          "|75500,00|D|48000,00|D|52000,00|24500,00|75500,00|D|\r\n|I157|1.1.1.01||48000,00|D|48000,01|D|"},
          "I155 VL_SLD_INI_MF: erro: saldo inicial em moeda funcional 48000,00 D; os saldos transferidos (I157) abaixo dele "
          "somam 48000,01 D [REGRA_VALIDA_SLD_INI_SOMA_SLD_INI_I157_MF]",
          comI157},
@@ -1417,29 +1421,29 @@ TEST_F(Verificar, LayoutNineFunctionalCurrencyDamagesGiveTheirFindings) {
          "I355 VL_CTA_MF: erro: saldo antes do encerramento em moeda funcional 334200,01 D; os lançamentos de encerramento "
          "da conta em 4.2.01 somam 334200,00 C [REGRA_VALIDACAO_SALDO_CONTA_MF]"},
         {{"|I155|4.2.04|", "|0,00|D|0,00|D|4000,00|4000,00|0,00|D|", "|0,00|D|0,00|D|4000,00|3999,99|0,01|D|"},
-         "linha 483 I355 COD_CTA: erro: a conta 4.2.04 tem saldo final em moeda funcional 0,01 D (I155) no período da "
+         "linha 493 I355 COD_CTA: erro: a conta 4.2.04 tem saldo final em moeda funcional 0,01 D (I155) no período da "
          "apuração; o encerramento a zera [REGRA_VALIDACAO_CONTA_RESULTADO_MF]\n"
-         "linha 511 J150 VL_CTA_FIN: erro: a linha 3.2.3 vale 4000,00 D e os saldos antes do encerramento em moeda funcional "
+         "linha 521 J150 VL_CTA_FIN: erro: a linha 3.2.3 vale 4000,00 D e os saldos antes do encerramento em moeda funcional "
          "das contas aglutinadas nela (I052) somam 4000,01 D [REGRA_VALIDA_SALDO_COM_DRE_MF]\n"
-         "linha 263 I150 DT_FIN: erro: os saldos finais em moeda funcional (I155) do período somam 0,01 D, não zero "
+         "linha 273 I150 DT_FIN: erro: os saldos finais em moeda funcional (I155) do período somam 0,01 D, não zero "
          "[REGRA_VALIDACAO_SOMA_SALDO_FINAL_MF]\n"
-         "linha 263 I150 DT_INI: erro: os débitos em moeda funcional (I155) do período somam 713500,00 e os créditos "
+         "linha 273 I150 DT_INI: erro: os débitos em moeda funcional (I155) do período somam 713500,00 e os créditos "
          "713499,99 [REGRA_VALIDACAO_DEB_DIF_CRED_MF]\n"
          "I155 VL_CRED_MF: erro: créditos em moeda funcional de 3999,99; as partidas (I250) do período a esta conta somam "
          "4000,00 [REGRA_VALIDACAO_VALOR_CRED_MF]"},
         {{"|J100|1.1.1|", "128500,00", "128500,01"},
          "J100 VL_CTA_FIN: erro: a linha 1.1.1 vale 128500,01 D e os saldos finais em moeda funcional das contas aglutinadas "
          "nela (I052) somam 128500,00 D [REGRA_VALIDA_BALANCO_SALDO_FIN_MF]\n"
-         "linha 488 J100 VL_CTA_FIN: erro: a linha 1.1 vale 190100,00 D no fim e as linhas abaixo dela somam 190100,01 D "
+         "linha 498 J100 VL_CTA_FIN: erro: a linha 1.1 vale 190100,00 D no fim e as linhas abaixo dela somam 190100,01 D "
          "[REGRA_SOMA_DAS_PARCELAS_BALANCO_FIN]\n"
-         "linha - J100 VL_CTA_FIN: erro: no fim das demonstrações da linha 486, as linhas de detalhe do ativo somam "
+         "linha - J100 VL_CTA_FIN: erro: no fim das demonstrações da linha 496, as linhas de detalhe do ativo somam "
          "214100,01 D e as do passivo e patrimônio líquido 214100,00 C [REGRA_BALANCO_SALDO_FIN]"},
         {{"|J100|1.1.1|", "48000,00", "48000,01"},
          "J100 VL_CTA_INI: aviso: a linha 1.1.1 vale 48000,01 D e os saldos iniciais em moeda funcional das contas "
          "aglutinadas nela (I052) somam 48000,00 D [REGRA_VALIDA_BALANCO_SALDO_INI_MF]\n"
-         "linha 488 J100 VL_CTA_INI: erro: a linha 1.1 vale 145000,00 D no início e as linhas abaixo dela somam 145000,01 D "
+         "linha 498 J100 VL_CTA_INI: erro: a linha 1.1 vale 145000,00 D no início e as linhas abaixo dela somam 145000,01 D "
          "[REGRA_SOMA_DAS_PARCELAS_BALANCO_INI]\n"
-         "linha - J100 VL_CTA_INI: erro: no início das demonstrações da linha 486, as linhas de detalhe do ativo somam "
+         "linha - J100 VL_CTA_INI: erro: no início das demonstrações da linha 496, as linhas de detalhe do ativo somam "
          "173000,01 D e as do passivo e patrimônio líquido 173000,00 C [REGRA_BALANCO_SALDO_INI]"},
         {{"|J210|1|2.3.1|", "|80000,00|", "|80000,01|"},
          "J210 VL_CTA_FIN: erro: a linha 2.3.1 vale 80000,01 C e os saldos finais em moeda funcional das contas aglutinadas "
@@ -1472,32 +1476,32 @@ TEST_F(Verificar, LayoutNineAuxiliaryJournalEntriesAddUpOnOneSide) {
 TEST_F(Verificar, LayoutNineDailyBalancesAddUp) {
     ConfereDanos(pasta, LivroNove(pasta, Variante::Balancetes),
                  {{{"|I310|4.2.02|1|", "|4500,00|0,00|", "|4500,01|0,00|"},
-                   "linha 255 I300 DT_BCTE: erro: os débitos do dia (I310) somam 16500,01 e os créditos 16500,00 "
+                   "linha 265 I300 DT_BCTE: erro: os débitos do dia (I310) somam 16500,01 e os créditos 16500,00 "
                    "[REGRA_VALIDACAO_DC_BALANCETE]\n"
-                   "linha 84 I155 VL_DEB: erro: débitos de 4500,00; os balancetes diários (I310) do período a esta conta somam "
+                   "linha 94 I155 VL_DEB: erro: débitos de 4500,00; os balancetes diários (I310) do período a esta conta somam "
                    "4500,01 [REGRA_VALIDACAO_VALOR_DEB_BALANCETE]"},
-                  {{"|I310|1.1.01||0,00|16500,00|", "|0,00|16500,00|", "|0,00|16500,01|"},
-                   "linha 255 I300 DT_BCTE: erro: os débitos do dia (I310) somam 16500,00 e os créditos 16500,01 "
+                  {{"|I310|1.1.1.01||0,00|16500,00|", "|0,00|16500,00|", "|0,00|16500,01|"},
+                   "linha 265 I300 DT_BCTE: erro: os débitos do dia (I310) somam 16500,00 e os créditos 16500,01 "
                    "[REGRA_VALIDACAO_DC_BALANCETE]\n"
-                   "linha 72 I155 VL_CRED: erro: créditos de 24500,00; os balancetes diários (I310) do período a esta conta somam "
+                   "linha 82 I155 VL_CRED: erro: créditos de 24500,00; os balancetes diários (I310) do período a esta conta somam "
                    "24500,01 [REGRA_VALIDACAO_VALOR_CRED_BALANCETE]"}});
     ConfereDanos(pasta, LivroNove(pasta, Variante::BalancetesEmMoedaFuncional),
                  {{{"|I310|4.2.02|1|", "|4500,00|0,00|4500,00|0,00|", "|4500,00|0,00|4500,01|0,00|"},
-                   "linha 267 I300 DT_BCTE: erro: os débitos em moeda funcional do dia (I310) somam 16500,01 e os créditos "
+                   "linha 277 I300 DT_BCTE: erro: os débitos em moeda funcional do dia (I310) somam 16500,01 e os créditos "
                    "16500,00 [REGRA_VALIDACAO_DC_BALANCETE_MF]\n"
-                   "linha 96 I155 VL_DEB_MF: erro: débitos em moeda funcional de 4500,00; os balancetes diários (I310) do período "
+                   "linha 106 I155 VL_DEB_MF: erro: débitos em moeda funcional de 4500,00; os balancetes diários (I310) do período "
                    "a esta conta somam 4500,01 [REGRA_VALIDACAO_VALOR_DEB_BALANCETE_MF]"},
-                  {{"|I310|1.1.01||0,00|16500,00|", "|0,00|16500,00|0,00|16500,00|", "|0,00|16500,00|0,00|16500,01|"},
-                   "linha 267 I300 DT_BCTE: erro: os débitos em moeda funcional do dia (I310) somam 16500,00 e os créditos "
+                  {{"|I310|1.1.1.01||0,00|16500,00|", "|0,00|16500,00|0,00|16500,00|", "|0,00|16500,00|0,00|16500,01|"},
+                   "linha 277 I300 DT_BCTE: erro: os débitos em moeda funcional do dia (I310) somam 16500,00 e os créditos "
                    "16500,01 [REGRA_VALIDACAO_DC_BALANCETE_MF]\n"
-                   "linha 84 I155 VL_CRED_MF: erro: créditos em moeda funcional de 24500,00; os balancetes diários (I310) do "
+                   "linha 94 I155 VL_CRED_MF: erro: créditos em moeda funcional de 24500,00; os balancetes diários (I310) do "
                    "período a esta conta somam 24500,01 [REGRA_VALIDACAO_VALOR_CRED_BALANCETE_MF]"}});
 }
 
 // A summarised journal (R) details accounts of its chart.
 TEST_F(Verificar, LayoutNineSummarisedJournalDetailsAnAccountOfItsChart) {
     ConfereDanos(pasta, LivroNove(pasta, Variante::Resumido),
-                 {{{"|I015|", "1.1.02", "1.1"},
+                 {{{"|I015|", "1.1.2.01", "1.1"},
                    "I015 COD_CTA_RES: erro: conta 1.1 fora das contas analíticas do plano (I050) [REGRA_VALIDA_CONTA_RESUMIDA_AUXILIAR]"}});
 }
 
@@ -1523,27 +1527,27 @@ TEST_F(Verificar, LayoutNineConsolidatedDamagesGiveTheirFindings) {
          "[REGRA_OBRIGATORIO_K100_CNPJ_0000]",
          {}, "-"},
         {{"|K110|", "|1|01", "|7|01"},
-         "linha 516 K115 COND_PART: erro: condição 2 do participante num evento 7 [REGRA_CONDICAO_COMPATIVEL]\n"
+         "linha 526 K115 COND_PART: erro: condição 2 do participante num evento 7 [REGRA_CONDICAO_COMPATIVEL]\n"
          "K110 EVENTO: erro: evento 7 com 1 empresa(s) participante(s) (K115) [REGRA_REGISTRO_NAO_DEVE_EXISTIR_K115]"},
         {{"|K115|", "|2|60", "|3|60"}, "K115 COND_PART: erro: condição 3 do participante num evento 1 [REGRA_CONDICAO_COMPATIVEL]"},
         {{"|K115|", "", ""},
-         "linha 515 K110 EVENTO: erro: evento 1 sem empresas participantes (K115) [REGRA_REGISTRO_OBRIGATORIO_K115]",
-         Mais(Recontado(580, 45, 582, 46), {{"|9900|K115|", "", ""}, {"|K990|", "|22|", "|21|"}})},
+         "linha 525 K110 EVENTO: erro: evento 1 sem empresas participantes (K115) [REGRA_REGISTRO_OBRIGATORIO_K115]",
+         Mais(Recontado(590, 45, 592, 46), {{"|9900|K115|", "", ""}, {"|K990|", "|22|", "|21|"}})},
         {{"|K115|", "", "2"},
-         "linha 515 K110 EVENTO: erro: os percentuais dos participantes (K115) somam 120,0000, acima de 100 "
+         "linha 525 K110 EVENTO: erro: os percentuais dos participantes (K115) somam 120,0000, acima de 100 "
          "[REGRA_SOMATORIO_PER_EVT_K115]",
-         Mais(Recontado(583, 46, 582, 46), {{"|9900|K115|", "|1|", "|2|"}, {"|K990|", "|22|", "|23|"}})},
+         Mais(Recontado(593, 46, 592, 46), {{"|9900|K115|", "|1|", "|2|"}, {"|K990|", "|22|", "|23|"}})},
         {{"|K310|0001|", "|1500,00|", "|1400,00|"},
-         "linha 527 K300 VAL_EL: erro: valor eliminado 1500,00 D; as parcelas (K310) somam 1400,00 D "
+         "linha 537 K300 VAL_EL: erro: valor eliminado 1500,00 D; as parcelas (K310) somam 1400,00 D "
          "[REGRA_SOMATORIO_VALOR_ELIMINACOES]\n"
          "K310 VALOR: erro: parcela 1400,00 D e contrapartidas (K315) 1500,00 C não somam zero "
          "[REGRA_SOMATORIO_VALOR_CONTRAPARTIDA]"},
         {{"|K310|0001|", "", ""},
-         "linha 527 K300 VAL_EL: erro: eliminação de 1500,00 D sem parcelas (K310) [REGRA_OBRIGATORIEDADE_K310]",
-         Mais(Recontado(580, 46, 582, 46),
+         "linha 537 K300 VAL_EL: erro: eliminação de 1500,00 D sem parcelas (K310) [REGRA_OBRIGATORIEDADE_K310]",
+         Mais(Recontado(590, 46, 592, 46),
               {{"|K315|0002|", "", ""}, {"|9900|K310|", "|2|", "|1|"}, {"|9900|K315|", "|2|", "|1|"}, {"|K990|", "|22|", "|20|"}})},
         {{"|K315|0002|", "|1500,00|", "|1400,00|"},
-         "linha 528 K310 VALOR: erro: parcela 1500,00 D e contrapartidas (K315) 1400,00 C não somam zero "
+         "linha 538 K310 VALOR: erro: parcela 1500,00 D e contrapartidas (K315) 1400,00 C não somam zero "
          "[REGRA_SOMATORIO_VALOR_CONTRAPARTIDA]"},
         {{"|K315|0002|", "|2.01.01|", "|2.01.02|"}, "K315 COD_CONTRA: erro: conta 2.01.02 sem K300 [REGRA_EXISTE_COD_CTA_K300]"},
     });
