@@ -1077,8 +1077,10 @@ void ConfereDanos(const std::string& pasta, const std::vector<std::string>& bom,
         if (c.abaixo) linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(numero - 1),
                                    linhas.begin() + static_cast<std::ptrdiff_t>(numero - 1 + c.abaixo));
         for (const Edicao& a : c.ajustes) Edita(linhas, a);
-        linhas = LinhasCRLF(JuntaCRLF(linhas));
-        Escreve(pasta + "/d.txt", JuntaCRLF(linhas));
+        const std::string texto = JuntaCRLF(linhas);
+        // Every line end counts, a bare LF's too, as verificar reads the book.
+        const size_t total = static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n'));
+        Escreve(pasta + "/d.txt", texto);
         Execucao e = teste::Executa("'" + Programa + "' verificar '" + pasta + "/d.txt' --entrada '" + Exemplo + "/leiaute9/entrada'", pasta);
         std::string esperado;
         size_t erros = 0, avisos = 0;
@@ -1088,7 +1090,7 @@ void ConfereDanos(const std::string& pasta, const std::vector<std::string>& bom,
         }
         EXPECT_EQ(e.codigo, erros ? 1 : 0) << c.dano.para;
         EXPECT_EQ(e.saida, esperado + "verificar: " + std::to_string(erros) + " erro(s), " + std::to_string(avisos) +
-                               " aviso(s), " + std::to_string(linhas.size()) + " linhas\n");
+                               " aviso(s), " + std::to_string(total) + " linhas\n");
     }
 }
 
@@ -1174,6 +1176,9 @@ TEST_F(Verificar, LayoutNineDamagesGiveTheirOneFinding) {
          "I010 -: erro: a biblioteca rejeita a linha: COD_VER_LC: valor fora dos valores válidos (9.00) (e com ela 468 "
          "linha(s) abaixo dela, recusada(s) por ter o pai rejeitado, e 18 linha(s) recusada(s) por usar um código que a "
          "rejeição deixou sem definição) [REGRA_VERSAO_LC]"},
+        // A line ended by a bare LF is still read as a line, and its record counted.
+        {{"|I075|03|", "|I075|03|", "|I075|99|Outro|\n|I075|03|"}, "I075 -: erro: linha terminada por LF sem CR [REGRA_FIM_DE_LINHA_CRLF]",
+         Mais(Recontado(564, 37), {{"|9900|I075|", "|7|", "|8|"}, {"|I990|", "|471|", "|472|"}})},
         // The cost centre of an I052 comes later, in I100.
         {{"|I052||1.1.1|", "|I052||", "|I052|9|"}, "I052 COD_CCUS: erro: centro de custos 9 sem I100 [REGRA_CCUS_NO_CENTRO_CUSTOS_N3]"},
         // A balance of an account without postings in January, and nothing transferred to it.
