@@ -805,7 +805,7 @@ bool Verificacao::Le(int fd, size_t tamanho) {
     FechaLevadas();
     FechaTomadas();
     if (leiaute_ == 9)
-        regras9_.Fim();
+        regras9_.Fim(lidos);
     else
         regras_.Fim();
     Emite(static_cast<size_t>(-1));
