@@ -68,27 +68,38 @@ inline std::vector<std::string> RazaoDeSubcontas(const std::vector<std::string>&
 }
 
 // The example as an auxiliary journal (A) of January with a functional currency: one
-// period whose two balances, the bank's and the capital's, hold `reais` in reais and 5000,00
-// in the functional currency, and no entries.
-inline std::vector<std::string> JaneiroEmMoedaFuncional(const std::vector<std::string>& linhas, const std::string& reais) {
-    auto saldo = [&](const std::string& conta, const std::string& dc) {
-        return "|I155|" + conta + "||" + reais + "|" + dc + "|0,00|0,00|" + reais + "|" + dc + "|";
+// period with the bank's and the capital's balances, 5000,00 at its start, and one entry of
+// 100,00 between them; in reais those amounts or, without `emReais`, balances and postings
+// of zero (the entry's amount stays, as the library takes none of zero).
+inline std::vector<std::string> JaneiroEmMoedaFuncional(const std::vector<std::string>& linhas, bool emReais) {
+    const std::string cem = emReais ? "100,00" : "0,00";
+    auto saldo = [&](const std::string& conta, const std::string& dc, const std::string& deb, const std::string& cred) {
+        const std::string fin = "5100,00";
+        return "|I155|" + conta + "||" + (emReais ? "5000,00" : "0,00") + "|" + dc + "|" + (emReais ? deb : "0,00") + "|" +
+               (emReais ? cred : "0,00") + "|" + (emReais ? fin : "0,00") + "|" + dc + "|5000,00|" + dc + "|" + deb + "|" + cred +
+               "|" + fin + "|" + dc + "|";
     };
+    const std::vector<std::string> periodo = {"|I150|01012026|31012026|", saldo("1.1.01", "D", "100,00", "0,00"),
+                                              saldo("3.1.01", "C", "0,00", "100,00")};
+    const std::vector<std::string> lancamento = {"|I200|1|15012026|100,00|N||100,00|",
+                                                 "|I250|1.1.01||" + cem + "|D|||Aporte||100,00|D|",
+                                                 "|I250|3.1.01||" + cem + "|C|||Aporte||100,00|C|"};
     std::vector<std::string> saida;
     for (std::string l : Auxiliar(linhas)) {
         const std::string codigo = Codigo(l);
         if (codigo == "0000" || codigo == "J900") l.replace(l.find("|31122026|"), 10, "|31012026|");
-        if (codigo == "I150" && Codigo(saida.back()) != "I155")
-            saida.insert(saida.end(), {"|I150|01012026|31012026|", saldo("1.1.01", "D"), saldo("3.1.01", "C")});
+        if (codigo == "I150" && Codigo(saida.back()) != "I155") saida.insert(saida.end(), periodo.begin(), periodo.end());
+        if (codigo == "I200" && Codigo(saida.back()) != "I250") saida.insert(saida.end(), lancamento.begin(), lancamento.end());
         if (codigo != "I150" && codigo != "I155" && codigo != "I157" && codigo != "I200" && codigo != "I250") saida.push_back(l);
     }
-    // The fields in the functional currency that ComMoedaFuncional adds repeat those in reais.
+    // ComMoedaFuncional declares the fields (I020) and appends to these lines copies of
+    // those in reais, which they already hold: the copies go.
+    const std::vector<std::string> antes = saida;
     saida = ComMoedaFuncional(saida);
     for (std::string& l : saida)
-        if (Codigo(l) == "I155") {
-            const std::string dc = l.substr(l.size() - 2, 1);
-            l = saldo(Campos(l)[1], dc) + "5000,00|" + dc + "|0,00|0,00|5000,00|" + dc + "|";
-        }
+        if (const std::string c = Codigo(l); c == "I155" || c == "I200" || c == "I250")
+            for (const std::string& a : antes)
+                if (l.starts_with(a)) l = a;
     return saida;
 }
 

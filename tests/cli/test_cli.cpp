@@ -902,7 +902,8 @@ TEST_F(Verificar, TheRulesAreListedOneALine) {
                              "REGRA_VALIDA_HASH_ARQUIVO", "REGRA_CCUS_NO_CENTRO_CUSTOS_N3", "REGRA_LCTO_4_FORMULA",
                              "REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO", "REGRA_VALIDA_TOT_AGLUTINACAO_J215",
                              "REGRA_SOMA_NIVEIS_DRE", "REGRA_VALIDA_ATIVO_PASSIVO_FIN", "REGRA_ASSINATURA_DIGITAL",
-                             "REGRA_HASH_DO_LIVRO_SUBSTITUIDO", "REGRA_CADASTROS_DA_AUTORIDADE"})
+                             "REGRA_HASH_DO_LIVRO_SUBSTITUIDO", "REGRA_CADASTROS_DA_AUTORIDADE",
+                             "REGRA_RAS_REG_I1510_OBRIGATORIO_INEXISTENTE"})
         EXPECT_TRUE(nomes.contains(nome)) << nome;
     EXPECT_EQ(Roda("verificar --regras x.txt").codigo, 2);
 }
@@ -1599,13 +1600,20 @@ TEST_F(Verificar, LayoutNineSubaccountLedgerDamagesGiveTheirFindings) {
     });
 }
 
-// A book with a functional currency holds some balance in reais.
+// A book with a functional currency holds some balance in reais; the book of zeros also
+// gives the warnings of each balance and of the entry.
 TEST_F(Verificar, LayoutNineFunctionalCurrencyBookHasBalancesInReais) {
     const auto roteiro = livro9::LinhasDoRoteiro(Le(Exemplo + "/leiaute9/roteiro.txt"));
-    ConfereLivro(pasta, LivroNoveDe(pasta, livro9::JaneiroEmMoedaFuncional(roteiro, "5000,00")), {});
-    auto zerado = LivroNoveDe(pasta, livro9::JaneiroEmMoedaFuncional(roteiro, "0,00"));
+    ConfereLivro(pasta, LivroNoveDe(pasta, livro9::JaneiroEmMoedaFuncional(roteiro, true)), {});
+    auto zerado = LivroNoveDe(pasta, livro9::JaneiroEmMoedaFuncional(roteiro, false));
     Escreve(pasta + "/zerado.txt", JuntaCRLF(zerado));
     Execucao e = Roda("verificar '" + pasta + "/zerado.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
-    EXPECT_EQ(e.saida, "linha - I155 -: erro: com moeda funcional, nenhum saldo periódico traz valor em reais diferente de zero "
-                       "[REGRA_OBRIG_NAO_MF_I155]\nverificar: 1 erro(s), 0 aviso(s), " + std::to_string(zerado.size()) + " linhas\n");
+    EXPECT_EQ(e.saida, "linha 82 I155 VL_SLD_INI: aviso: saldo inicial, débitos, créditos e saldo final todos zero, sem I157 "
+                       "[REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO]\n"
+                       "linha 83 I155 VL_SLD_INI: aviso: saldo inicial, débitos, créditos e saldo final todos zero, sem I157 "
+                       "[REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO]\n"
+                       "linha 84 I200 VL_LCTO: aviso: valor do lançamento 100,00; as partidas a débito somam 0,00 e as a crédito "
+                       "0,00 [REGRA_VALIDACAO_VL_LCTO_ESC_AUXILIAR]\n"
+                       "linha - I155 -: erro: com moeda funcional, nenhum saldo periódico traz valor em reais diferente de zero "
+                       "[REGRA_OBRIG_NAO_MF_I155]\nverificar: 1 erro(s), 3 aviso(s), " + std::to_string(zerado.size()) + " linhas\n");
 }
