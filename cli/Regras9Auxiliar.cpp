@@ -25,6 +25,8 @@ constexpr std::string_view CamposDoRas[] = {
 // 15 mm, in Courier, whose characters are 0.6 of the font size (points of 25.4/72 mm) wide.
 long long CaracteresPorLinha(long long fonte) { return (267 * 72 * 100) / (6 * 254 * fonte); }
 
+// The size from which a book is of one month. No automated test reads that much (a sparse
+// file of it takes 12 s to read); by hand: `truncate -s 5G` on a copy of a book of a year.
 constexpr unsigned long long CincoGiB = 5ull << 30;
 
 }  // namespace
@@ -56,7 +58,7 @@ void Regras9::Estado::LinhaDoAuxiliar(std::string_view c) {
         auto [i, novo] = adocoes.try_emplace(std::move(chave), numero);
         if (!novo)
             Acha(r::AdocaoUnica, numero, c, "IND_ADOC_INI",
-                 "segundo lançamento de adoção inicial da subconta " + Mostra(*sub) +
+                 "outro lançamento de adoção inicial da subconta " + Mostra(*sub) +
                      (ccus->empty() ? " sem centro de custos" : " com o centro de custos " + std::string(*ccus)) +
                      " (o primeiro na linha " + Num(i->second) + ")");
     } else if (c == "I155") {

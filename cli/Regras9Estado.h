@@ -216,9 +216,9 @@ inline constexpr Regra CamposMf{"REGRA_CAMPOS_ADICIONAIS_OBRIGATORIOS", "9", E, 
                                 "I200, I250, I310 e I355 do livro"};
 inline constexpr Regra EntidadeTse{"REGRA_ERRO_ENTIDADE", "9", E, "0000,0007", "COD_PLAN_REF",
                                    "com o TSE por entidade (0007 COD_ENT_REF 05), o plano referencial do 0000 é o de partidos (9)"};
-// The parameterised auxiliary ledger (book Z) and the one of subaccounts (RAS), and the
-// book's size and I155 amounts in reais. The manual gives the last three no severity or
-// calls them errors: they are errors.
+// The parameterised auxiliary ledger (book Z) and the one of subaccounts (RAS), the I155
+// amounts in reais and the file's size. The manual gives the initial adoption and the
+// columns no severity: errors, as its text of the first says.
 inline constexpr Regra CamposRas{"REGRA_RAS_REG_I1510_OBRIGATORIO_INEXISTENTE", "9", E, "I510", "NM_CAMPO",
                                  "o razão auxiliar de subcontas declara (I510) cada um dos 26 campos do seu modelo"};
 inline constexpr Regra AdocaoUnica{"REGRA_RAS_LANC_UNICO_ADOC_INI", "9", E, "I550", "IND_ADOC_INI",

@@ -758,7 +758,7 @@ bool Verificacao::Le(int fd, size_t tamanho) {
         comprimento = maximo = 0;
         cortada = cr = false;
     };
-    size_t lidos = 0;
+    unsigned long long lidos = 0;  // REGRA_TAMANHO_ARQUIVO counts past 4 GiB
     for (;;) {
         ssize_t n;
         do n = ::read(fd, bloco.data(), Bloco);
@@ -798,7 +798,7 @@ bool Verificacao::Le(int fd, size_t tamanho) {
             resto.remove_prefix(p + 1);
             acaba(true);
         }
-        progresso.Avanca(lidos >> 10);
+        progresso.Avanca(static_cast<size_t>(lidos >> 10));
     }
     if (comprimento) acaba(false);
     Sincroniza();

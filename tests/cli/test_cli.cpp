@@ -1580,7 +1580,7 @@ TEST_F(Verificar, LayoutNineSubaccountLedgerDamagesGiveTheirFindings) {
     const std::string segundo = "|I550|90|1.2.01|||M01|1|Estante de aco|Estantes da loja 1|02012019|10000,00|D|1000,00|";
     ConfereLivro(pasta, LivroNoveDe(pasta, livro9::RazaoDeSubcontas(livro9::LinhasDoRoteiro(Le(Exemplo + "/leiaute9/roteiro.txt")))), {
         {{segundo, "|AD2|200,00|C|2|", "|AD2|200,00|C|1|"},
-         "I550 IND_ADOC_INI: erro: segundo lançamento de adoção inicial da subconta 1.2.01 sem centro de custos (o primeiro na "
+         "I550 IND_ADOC_INI: erro: outro lançamento de adoção inicial da subconta 1.2.01 sem centro de custos (o primeiro na "
          "linha 44) [REGRA_RAS_LANC_UNICO_ADOC_INI]"},
         {{"|I510|NAT_SUB_CNT|", "|11|", "|16|"},
          "I510 COL_CAMPO: erro: as colunas somam 291 caracteres e, com os espaços entre elas, 316; na fonte 4 a linha do livro "
