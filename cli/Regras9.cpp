@@ -26,7 +26,8 @@ constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r:
                                      &r::NivelDaAnalitica, &r::AglutinacaoDeTotal, &r::MesesComSaldos, &r::EntidadeTse,
                                      &r::ContadorDoTermo, &r::ContaResumida, &r::CamposMf, &r::DebBalancete, &r::CredBalancete,
                                      &r::DebBalanceteMf, &r::CredBalanceteMf, &r::Balancete, &r::BalanceteMf,
-                                     &r::SubcontaDeUma, &r::SubcontaSemFilhas, &r::SubcontaNoPlano};
+                                     &r::SubcontaDeUma, &r::SubcontaSemFilhas, &r::SubcontaNoPlano,
+                                     &r::CamposRas, &r::AdocaoUnica, &r::ColunasPagina, &r::SaldosEmReais, &r::TamanhoArquivo};
 
 // The fields of each record after REG, by name.
 const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes() {
@@ -78,6 +79,7 @@ void Regras9::Estado::Linha() {
         if (c != "K110" && c != "K115") FechaEmpresaK();
         if (c != "K990" && c[0] == 'K') return LinhaDoBlocoK();
     }
+    LinhaDoAuxiliar(c);
     LinhaDaEstrutura(c) || LinhaDoPlano(c) || LinhaDosSaldos(c) || LinhaDosLancamentos(c) || LinhaDasDemonstracoes(c);
 }
 
@@ -148,6 +150,7 @@ void Regras9::Estado::Fim() {
     FimDosSaldos();
     FimDoPlano();
     FimDasDemonstracoes();
+    FimDoAuxiliar();
     FimDaEstrutura();
 }
 
@@ -219,7 +222,10 @@ void Regras9::Linha(size_t numero, std::string_view texto, std::string_view codi
     e.Linha();
 }
 
-void Regras9::Fim() { e_->Fim(); }
+void Regras9::Fim(unsigned long long bytes) {
+    e_->bytes = bytes;
+    e_->Fim();
+}
 
 size_t Regras9::Limite() const {
     // The open entry, balance, daily balance and J210 may still get a finding at their line.

@@ -2,8 +2,9 @@
 // line at a time: the counts against the lines the file holds, the chart's references to
 // later lines, the balances of each period against the postings and against the period
 // before, the entries' sums, the closing of the result accounts, the statements against the
-// ledger and against themselves, block K's sums, and the signatories; each in reais and,
-// in a book with a functional currency, in that currency's ledger too.
+// ledger and against themselves, block K's sums, the signatories, the auxiliary ledger of a
+// book Z against its I510 lines and the file's size; each in reais and, in a book with a
+// functional currency, in that currency's ledger too.
 //
 // Like the rules of layout 1, they read the book once and keep what later lines refer to
 // (the periods, one balance per account and period, the posting sums per account and
@@ -31,8 +32,8 @@ public:
 
     // Every line, in order, without its line end; `texto` is empty for a line cut short.
     void Linha(size_t numero, std::string_view texto, std::string_view codigo);
-    // After the last line: the checks of the whole book.
-    void Fim();
+    // After the last line, with the file's size in bytes: the checks of the whole book.
+    void Fim(unsigned long long bytes);
     // The smallest line number that a line still to come may give a finding.
     size_t Limite() const;
 

@@ -2,7 +2,8 @@
 // apply, shared by the files that apply them by concern: Regras9.cpp (the lines, the counts,
 // the signatories), Regras9Plano.cpp (the chart and its references), Regras9Saldos.cpp (the
 // balances), Regras9Lancamentos.cpp (the entries and the closing of the result),
-// Regras9Demonstracoes.cpp (the statements) and Regras9BlocoK.cpp (the consolidation).
+// Regras9Demonstracoes.cpp (the statements), Regras9BlocoK.cpp (the consolidation) and
+// Regras9Auxiliar.cpp (the auxiliary ledger of a book Z, the I155 amounts in reais, the size).
 //
 // Amounts are held in cents and balances as signed cents, debit positive, as for layout 1.
 // The names of each record's fields come from the layout data (Campos9); a line whose
@@ -218,6 +219,20 @@ inline constexpr Regra CamposMf{"REGRA_CAMPOS_ADICIONAIS_OBRIGATORIOS", "9", E, 
                                 "I200, I250, I310 e I355 do livro"};
 inline constexpr Regra EntidadeTse{"REGRA_ERRO_ENTIDADE", "9", E, "0000,0007", "COD_PLAN_REF",
                                    "com o TSE por entidade (0007 COD_ENT_REF 05), o plano referencial do 0000 é o de partidos (9)"};
+// The parameterised auxiliary ledger (book Z) and the one of subaccounts (RAS), the I155
+// amounts in reais and the file's size. The manual gives the initial adoption and the
+// columns no severity: errors, as its text of the first says.
+inline constexpr Regra CamposRas{"REGRA_RAS_REG_I1510_OBRIGATORIO_INEXISTENTE", "9", E, "I510", "NM_CAMPO",
+                                 "o razão auxiliar de subcontas declara (I510) cada um dos 26 campos do seu modelo"};
+inline constexpr Regra AdocaoUnica{"REGRA_RAS_LANC_UNICO_ADOC_INI", "9", E, "I550", "IND_ADOC_INI",
+                                   "no razão auxiliar de subcontas, um só lançamento de adoção inicial (IND_ADOC_INI 1) por subconta e centro de custos"};
+inline constexpr Regra ColunasPagina{"REGRA_COLUNAS_PAGINA", "9", E, "I500,I510", "COL_CAMPO",
+                                     "as colunas do razão auxiliar (I510 COL_CAMPO, com um espaço entre elas) cabem na linha A4 paisagem, "
+                                     "margens de 1,5 cm, em Courier do tamanho do I500"};
+inline constexpr Regra SaldosEmReais{"REGRA_OBRIG_NAO_MF_I155", "9", E, "I155", "VL_SLD_INI,VL_DEB,VL_CRED,VL_SLD_FIN",
+                                     "com moeda funcional, ao menos um saldo periódico traz valor em reais diferente de zero"};
+inline constexpr Regra TamanhoArquivo{"REGRA_TAMANHO_ARQUIVO", "9", E, "0000", "DT_INI,DT_FIN",
+                                      "arquivo de 5 GiB ou mais é de um só mês (0000 DT_INI e DT_FIN)"};
 }  // namespace r
 
 // Each rule of the ledger in reais (0) and in the functional currency (1); none where the
@@ -558,6 +573,21 @@ struct Regras9::Estado {
     void FimDasDemonstracoes();
     void FimDoBlocoK();
     void LinhaDoBlocoK();
+
+    // The auxiliary ledger of a book Z: whether it is the one of subaccounts (I030), its
+    // font (I500), the fields its I510 lines name in their order and the sum of their
+    // columns; the first initial-adoption line of each subaccount and cost centre.
+    bool ras = false;
+    std::optional<long long> fonte;
+    std::vector<std::string> camposAuxiliar;
+    long long colunas = 0;
+    bool colunasLegiveis = true;
+    std::unordered_map<std::string, size_t> adocoes;
+    // I155 lines read, and whether one holds an amount in reais other than zero.
+    bool comI155 = false, i155EmReais = false;
+    unsigned long long bytes = 0;  // the file's
+    void LinhaDoAuxiliar(std::string_view c);  // every line, before those of the other concerns
+    void FimDoAuxiliar();
 
     // An analytic account of a book with a referential chart is mapped to it (I051).
     void FechaConta();

@@ -758,7 +758,7 @@ bool Verificacao::Le(int fd, size_t tamanho) {
         comprimento = maximo = 0;
         cortada = cr = false;
     };
-    size_t lidos = 0;
+    unsigned long long lidos = 0;  // REGRA_TAMANHO_ARQUIVO counts past 4 GiB
     for (;;) {
         ssize_t n;
         do n = ::read(fd, bloco.data(), Bloco);
@@ -798,14 +798,14 @@ bool Verificacao::Le(int fd, size_t tamanho) {
             resto.remove_prefix(p + 1);
             acaba(true);
         }
-        progresso.Avanca(lidos >> 10);
+        progresso.Avanca(static_cast<size_t>(lidos >> 10));
     }
     if (comprimento) acaba(false);
     Sincroniza();
     FechaLevadas();
     FechaTomadas();
     if (leiaute_ == 9)
-        regras9_.Fim();
+        regras9_.Fim(lidos);
     else
         regras_.Fim();
     Emite(static_cast<size_t>(-1));

@@ -18,6 +18,7 @@
 
 #include "apoio/Arquivos.h"
 #include "apoio/Livro9.h"
+#include "apoio/LivroRas9.h"
 #include "apoio/LivroGerado.h"
 #include "cli/Hierarquia.h"
 #include "cli/Registros.h"
@@ -901,7 +902,8 @@ TEST_F(Verificar, TheRulesAreListedOneALine) {
                              "REGRA_VALIDA_HASH_ARQUIVO", "REGRA_CCUS_NO_CENTRO_CUSTOS_N3", "REGRA_LCTO_4_FORMULA",
                              "REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO", "REGRA_VALIDA_TOT_AGLUTINACAO_J215",
                              "REGRA_SOMA_NIVEIS_DRE", "REGRA_VALIDA_ATIVO_PASSIVO_FIN", "REGRA_ASSINATURA_DIGITAL",
-                             "REGRA_HASH_DO_LIVRO_SUBSTITUIDO", "REGRA_CADASTROS_DA_AUTORIDADE"})
+                             "REGRA_HASH_DO_LIVRO_SUBSTITUIDO", "REGRA_CADASTROS_DA_AUTORIDADE",
+                             "REGRA_RAS_REG_I1510_OBRIGATORIO_INEXISTENTE"})
         EXPECT_TRUE(nomes.contains(nome)) << nome;
     EXPECT_EQ(Roda("verificar --regras x.txt").codigo, 2);
 }
@@ -1556,4 +1558,71 @@ TEST_F(Verificar, LayoutNineConsolidatedDamagesGiveTheirFindings) {
          "[REGRA_SOMATORIO_VALOR_CONTRAPARTIDA]"},
         {{"|K315|0002|", "|2.01.01|", "|2.01.02|"}, "K315 COD_CONTRA: erro: conta 2.01.02 sem K300 [REGRA_EXISTE_COD_CTA_K300]"},
     });
+}
+
+namespace {
+
+// A layout-9 book the library writes of the script lines `linhas`, as LivroNove does.
+std::vector<std::string> LivroNoveDe(const std::string& pasta, const std::vector<std::string>& linhas) {
+    std::string saida = pasta + "/nove";
+    fs::create_directories(saida);
+    EXPECT_EQ(Inicia_SPED(saida.c_str(), (Exemplo + "/leiaute9/entrada").c_str()), 0);
+    for (const std::string& l : linhas) EXPECT_EQ(RegistroLinha(l.c_str()), 0) << l;
+    Finaliza_SPED();
+    return LinhasCRLF(Le(saida + "/SPED.txt"));
+}
+
+// A good book of another kind has no finding; each damage of it gives exactly its findings.
+void ConfereLivro(const std::string& pasta, const std::vector<std::string>& bom, const std::vector<DanoNove>& casos) {
+    Escreve(pasta + "/bom.txt", JuntaCRLF(bom));
+    Execucao e = teste::Executa("'" + Programa + "' verificar '" + pasta + "/bom.txt' --entrada '" + Exemplo + "/leiaute9/entrada'", pasta);
+    EXPECT_EQ(e.saida, "verificar: 0 erro(s), 0 aviso(s), " + std::to_string(bom.size()) + " linhas\n");
+    ConfereDanos(pasta, bom, casos);
+}
+
+}  // namespace
+
+// The example as the auxiliary ledger of subaccounts (book Z): every field of the ledger
+// declared, one initial adoption per subaccount and cost centre, the columns within the
+// printed line.
+TEST_F(Verificar, LayoutNineSubaccountLedgerDamagesGiveTheirFindings) {
+    const std::string segundo = "|I550|90|1.2.01|||M01|1|Estante de aco|Estantes da loja 1|02012019|10000,00|D|1000,00|";
+    ConfereLivro(pasta, LivroNoveDe(pasta, livro9::RazaoDeSubcontas(livro9::LinhasDoRoteiro(Le(Exemplo + "/leiaute9/roteiro.txt")))), {
+        {{segundo, "|AD2|200,00|C|2|", "|AD2|200,00|C|1|"},
+         "I550 IND_ADOC_INI: erro: outro lançamento de adoção inicial da subconta 1.2.01 sem centro de custos (o primeiro na "
+         "linha 44) [REGRA_RAS_LANC_UNICO_ADOC_INI]"},
+        {{"|I510|NAT_SUB_CNT|", "|11|", "|16|"},
+         "I510 COL_CAMPO: erro: as colunas somam 291 caracteres e, com os espaços entre elas, 316; na fonte 4 a linha do livro "
+         "tem 315 [REGRA_COLUNAS_PAGINA]",
+         {}, "-"},
+        // Without its last field, which the library cannot tell from a ledger still to declare it.
+        {{"|I510|IND_ADOC_INI|", "", ""},
+         "I510 NM_CAMPO: erro: o razão auxiliar de subcontas não declara (I510) o(s) campo(s) IND_ADOC_INI "
+         "[REGRA_RAS_REG_I1510_OBRIGATORIO_INEXISTENTE]",
+         Mais(Recontado(77, 23, 78, 23), {{"|I550|90|1.2.01|||M01|1|Estante de aco|Estantes da loja 1|02012019|10000,00|D|0|",
+                                           "|AD1|2000,00|D|1|", "|AD1|2000,00|D|"},
+                                          {segundo, "|AD2|200,00|C|2|", "|AD2|200,00|C|"},
+                                          {"|I550|76|", "|AVP1|400,00|C|2|", "|AVP1|400,00|C|"},
+                                          {"|9900|I510|", "|26|", "|25|"},
+                                          {"|I990|", "|37|", "|36|"}}),
+         "-"},
+    });
+}
+
+// A book with a functional currency holds some balance in reais; the book of zeros also
+// gives the warnings of each balance and of the entry.
+TEST_F(Verificar, LayoutNineFunctionalCurrencyBookHasBalancesInReais) {
+    const auto roteiro = livro9::LinhasDoRoteiro(Le(Exemplo + "/leiaute9/roteiro.txt"));
+    ConfereLivro(pasta, LivroNoveDe(pasta, livro9::JaneiroEmMoedaFuncional(roteiro, true)), {});
+    auto zerado = LivroNoveDe(pasta, livro9::JaneiroEmMoedaFuncional(roteiro, false));
+    Escreve(pasta + "/zerado.txt", JuntaCRLF(zerado));
+    Execucao e = Roda("verificar '" + pasta + "/zerado.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
+    EXPECT_EQ(e.saida, "linha 82 I155 VL_SLD_INI: aviso: saldo inicial, débitos, créditos e saldo final todos zero, sem I157 "
+                       "[REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO]\n"
+                       "linha 83 I155 VL_SLD_INI: aviso: saldo inicial, débitos, créditos e saldo final todos zero, sem I157 "
+                       "[REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO]\n"
+                       "linha 84 I200 VL_LCTO: aviso: valor do lançamento 100,00; as partidas a débito somam 0,00 e as a crédito "
+                       "0,00 [REGRA_VALIDACAO_VL_LCTO_ESC_AUXILIAR]\n"
+                       "linha - I155 -: erro: com moeda funcional, nenhum saldo periódico traz valor em reais diferente de zero "
+                       "[REGRA_OBRIG_NAO_MF_I155]\nverificar: 1 erro(s), 3 aviso(s), " + std::to_string(zerado.size()) + " linhas\n");
 }
