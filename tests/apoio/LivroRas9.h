@@ -29,7 +29,7 @@ inline std::vector<std::string> RazaoDeSubcontas(const std::vector<std::string>&
         const std::string codigo = Codigo(l);
         if (codigo == "I010") {
             saida.insert(saida.end(), {"|I010|Z|9.00|", "|I012|19|Diario Geral|0|" + std::string(40, 'B') + "|",
-                                       "|I015|1.1.03|", "|I015|1.2.01|"});
+                                       "|I015|1.1.3.01|", "|I015|1.2.1.01|"});
             fora = true;
             continue;
         }
@@ -48,11 +48,11 @@ inline std::vector<std::string> RazaoDeSubcontas(const std::vector<std::string>&
                                     (valor && std::string(nome) != "QTD" ? "2" : "") + "|11|");
                 }
                 saida.insert(saida.end(),
-                             {"|I550|90|1.2.01|||M01|1|Estante de aco|Estantes da loja 1|02012019|10000,00|D|0|D|10000,00|D|"
+                             {"|I550|90|1.2.1.01|||M01|1|Estante de aco|Estantes da loja 1|02012019|10000,00|D|0|D|10000,00|D|"
                               "0|D|2000,00|0|2000,00|D|02012026|AD1|2000,00|D|1|",
-                              "|I550|90|1.2.01|||M01|1|Estante de aco|Estantes da loja 1|02012019|10000,00|D|1000,00|C|9000,00|D|"
+                              "|I550|90|1.2.1.01|||M01|1|Estante de aco|Estantes da loja 1|02012019|10000,00|D|1000,00|C|9000,00|D|"
                               "2000,00|D|0|200,00|1800,00|D|31122026|AD2|200,00|C|2|",
-                              "|I550|76|1.1.03|1||L07|40|Colecao infantil|Livros consignados|10032026|8000,00|D|0|D|8000,00|D|"
+                              "|I550|76|1.1.3.01|1||L07|40|Colecao infantil|Livros consignados|10032026|8000,00|D|0|D|8000,00|D|"
                               "0|D|0|400,00|400,00|C|10032026|AVP1|400,00|C|2|",
                               "|I990||"});
             }
@@ -79,11 +79,11 @@ inline std::vector<std::string> JaneiroEmMoedaFuncional(const std::vector<std::s
                (emReais ? cred : "0,00") + "|" + (emReais ? fin : "0,00") + "|" + dc + "|5000,00|" + dc + "|" + deb + "|" + cred +
                "|" + fin + "|" + dc + "|";
     };
-    const std::vector<std::string> periodo = {"|I150|01012026|31012026|", saldo("1.1.01", "D", "100,00", "0,00"),
-                                              saldo("3.1.01", "C", "0,00", "100,00")};
+    const std::vector<std::string> periodo = {"|I150|01012026|31012026|", saldo("1.1.1.01", "D", "100,00", "0,00"),
+                                              saldo("3.1.1.01", "C", "0,00", "100,00")};
     const std::vector<std::string> lancamento = {"|I200|1|15012026|100,00|N||100,00|",
-                                                 "|I250|1.1.01||" + cem + "|D|||Aporte||100,00|D|",
-                                                 "|I250|3.1.01||" + cem + "|C|||Aporte||100,00|C|"};
+                                                 "|I250|1.1.1.01||" + cem + "|D|||Aporte||100,00|D|",
+                                                 "|I250|3.1.1.01||" + cem + "|C|||Aporte||100,00|C|"};
     std::vector<std::string> saida;
     for (std::string l : Auxiliar(linhas)) {
         const std::string codigo = Codigo(l);

@@ -1586,10 +1586,10 @@ void ConfereLivro(const std::string& pasta, const std::vector<std::string>& bom,
 // declared, one initial adoption per subaccount and cost centre, the columns within the
 // printed line.
 TEST_F(Verificar, LayoutNineSubaccountLedgerDamagesGiveTheirFindings) {
-    const std::string segundo = "|I550|90|1.2.01|||M01|1|Estante de aco|Estantes da loja 1|02012019|10000,00|D|1000,00|";
+    const std::string segundo = "|I550|90|1.2.1.01|||M01|1|Estante de aco|Estantes da loja 1|02012019|10000,00|D|1000,00|";
     ConfereLivro(pasta, LivroNoveDe(pasta, livro9::RazaoDeSubcontas(livro9::LinhasDoRoteiro(Le(Exemplo + "/leiaute9/roteiro.txt")))), {
         {{segundo, "|AD2|200,00|C|2|", "|AD2|200,00|C|1|"},
-         "I550 IND_ADOC_INI: erro: outro lançamento de adoção inicial da subconta 1.2.01 sem centro de custos (o primeiro na "
+         "I550 IND_ADOC_INI: erro: outro lançamento de adoção inicial da subconta 1.2.1.01 sem centro de custos (o primeiro na "
          "linha 44) [REGRA_RAS_LANC_UNICO_ADOC_INI]"},
         {{"|I510|NAT_SUB_CNT|", "|11|", "|16|"},
          "I510 COL_CAMPO: erro: as colunas somam 291 caracteres e, com os espaços entre elas, 316; na fonte 4 a linha do livro "
@@ -1599,7 +1599,7 @@ TEST_F(Verificar, LayoutNineSubaccountLedgerDamagesGiveTheirFindings) {
         {{"|I510|IND_ADOC_INI|", "", ""},
          "I510 NM_CAMPO: erro: o razão auxiliar de subcontas não declara (I510) o(s) campo(s) IND_ADOC_INI "
          "[REGRA_RAS_REG_I1510_OBRIGATORIO_INEXISTENTE]",
-         Mais(Recontado(77, 23, 78, 23), {{"|I550|90|1.2.01|||M01|1|Estante de aco|Estantes da loja 1|02012019|10000,00|D|0|",
+         Mais(Recontado(77, 23, 78, 23), {{"|I550|90|1.2.1.01|||M01|1|Estante de aco|Estantes da loja 1|02012019|10000,00|D|0|",
                                            "|AD1|2000,00|D|1|", "|AD1|2000,00|D|"},
                                           {segundo, "|AD2|200,00|C|2|", "|AD2|200,00|C|"},
                                           {"|I550|76|", "|AVP1|400,00|C|2|", "|AVP1|400,00|C|"},
@@ -1617,11 +1617,11 @@ TEST_F(Verificar, LayoutNineFunctionalCurrencyBookHasBalancesInReais) {
     auto zerado = LivroNoveDe(pasta, livro9::JaneiroEmMoedaFuncional(roteiro, false));
     Escreve(pasta + "/zerado.txt", JuntaCRLF(zerado));
     Execucao e = Roda("verificar '" + pasta + "/zerado.txt' --entrada '" + Exemplo + "/leiaute9/entrada'");
-    EXPECT_EQ(e.saida, "linha 82 I155 VL_SLD_INI: aviso: saldo inicial, débitos, créditos e saldo final todos zero, sem I157 "
+    EXPECT_EQ(e.saida, "linha 92 I155 VL_SLD_INI: aviso: saldo inicial, débitos, créditos e saldo final todos zero, sem I157 "
                        "[REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO]\n"
-                       "linha 83 I155 VL_SLD_INI: aviso: saldo inicial, débitos, créditos e saldo final todos zero, sem I157 "
+                       "linha 93 I155 VL_SLD_INI: aviso: saldo inicial, débitos, créditos e saldo final todos zero, sem I157 "
                        "[REGRA_CAMPOS_SALDOS_PERIODICOS_DIFERENTE_ZERO]\n"
-                       "linha 84 I200 VL_LCTO: aviso: valor do lançamento 100,00; as partidas a débito somam 0,00 e as a crédito "
+                       "linha 94 I200 VL_LCTO: aviso: valor do lançamento 100,00; as partidas a débito somam 0,00 e as a crédito "
                        "0,00 [REGRA_VALIDACAO_VL_LCTO_ESC_AUXILIAR]\n"
                        "linha - I155 -: erro: com moeda funcional, nenhum saldo periódico traz valor em reais diferente de zero "
                        "[REGRA_OBRIG_NAO_MF_I155]\nverificar: 1 erro(s), 3 aviso(s), " + std::to_string(zerado.size()) + " linhas\n");
