@@ -49,11 +49,12 @@ void Fecha(ArquivoSaida& saida) {
     saida = ArquivoSaida{};
 }
 
-// The open handle is reused only while the path still names the file it refers to; a
-// file that the host deleted, renamed or replaced is opened again (and created anew).
-bool Prepara(ArquivoSaida& saida, const char* caminho) {
+namespace {
+
+// Prepara past the watch: the path looked up, the file opened again when it changed.
+[[gnu::noinline]] bool Reabre(ArquivoSaida& saida, const char* caminho) {
     if (saida.handle >= 0) {
-        if (Vigiado(saida.vigia, caminho, false) || NomeiaAberto(saida, caminho)) return true;
+        if (NomeiaAberto(saida, caminho)) return true;
         FechaArquivo(saida);
     }
     // A link planted at the path would carry the book out of the folder the host named.
@@ -70,13 +71,34 @@ bool Prepara(ArquivoSaida& saida, const char* caminho) {
     return true;
 }
 
+// A write that failed: the line is in the file whole or not at all, so what went out is cut
+// off. Apart from the write loop, whose frame then needs no room for the stat.
+[[gnu::cold, gnu::noinline]] bool FalhaAcrescimo(ArquivoSaida& saida, int fd, size_t feito) {
+    struct stat st;
+    if (feito > 0 && ::fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) >= feito)
+        (void)::ftruncate(fd, st.st_size - static_cast<off_t>(feito));
+    Fecha(saida);
+    return false;
+}
+
+}  // namespace
+
+// The open handle is reused only while the path still names the file it refers to; a
+// file that the host deleted, renamed or replaced is opened again (and created anew).
+// Inline here, so that a write whose watch holds goes straight from the check to write().
+inline bool PreparaRapido(ArquivoSaida& saida, const char* caminho) {
+    return (saida.handle >= 0 && Vigiado(saida.vigia, caminho, false)) || Reabre(saida, caminho);
+}
+
+bool Prepara(ArquivoSaida& saida, const char* caminho) { return PreparaRapido(saida, caminho); }
+
 // A reference file is examined again only when its watches report a change.
 bool Inalterado(ArquivoSaida& arquivo, const char* caminho) {
     return Vigiado(arquivo.vigia, caminho, true);
 }
 
 bool Acrescenta(ArquivoSaida& saida, const char* caminho, const char* dados, size_t n) {
-    if (!Prepara(saida, caminho)) return false;
+    if (!PreparaRapido(saida, caminho)) return false;
     int fd = static_cast<int>(saida.handle);
     size_t feito = 0;
     while (feito < n) {
@@ -86,12 +108,7 @@ bool Acrescenta(ArquivoSaida& saida, const char* caminho, const char* dados, siz
         } else if (r < 0 && errno == EINTR) {
             continue;
         } else {
-            // A line is in the file whole or not at all: cut off what went out.
-            struct stat st;
-            if (feito > 0 && ::fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) >= feito)
-                (void)::ftruncate(fd, st.st_size - static_cast<off_t>(feito));
-            Fecha(saida);
-            return false;
+            return FalhaAcrescimo(saida, fd, feito);
         }
     }
     return true;

@@ -49,24 +49,25 @@ namespace plataforma {
 // at any time), a network or user-space file system (changes made by other machines or by
 // the server are not reported), and any failure to make the watches (no descriptor, no
 // watches left); an event queue that overflowed counts as a change.
-struct Vigia {
+// What every write looks at comes first, within one cache line: a write leaves the caches
+// cold, and each line more is one more miss per record.
+struct alignas(64) Vigia {
     struct Nome {
         int watch;
         uint32_t inicio, tamanho;  // in `nomes`; tamanho 0 for no name
     };
-    int fd = -1;          // the notifications
-    int pronto = -1;      // an epoll set of that one descriptor: asking it costs one call
     bool armada = false;  // the watches stand and can be trusted
-    uint32_t espera = 0;  // checks before making the watches is tried again after a failure
     unsigned geracao = 0;  // of the process that made them (a forked child makes its own)
-    std::vector<Nome> vigiados;
-    std::string nomes;
-    std::string pasta, alvo, resto;  // buffers of the walk, kept between arms
 #if defined(RAVELBOOK_ANEL)
     // A poll of `fd` registered in an io_uring: the kernel posts its completion in a ring
     // shared with the process, so while the ring holds none no event waits, and looking
     // costs no call at all.
     struct Anel {
+        bool pendente = false;  // a poll is registered and has not completed
+        // The completion ring's head, which only the process moves: kept here too, so that
+        // a look reads only the tail's line of the ring.
+        unsigned cabeca = 0;
+        unsigned *cqCabeca = nullptr, *cqCauda = nullptr;
         int fd = -1;
         void* aneis = nullptr;  // the submission ring (and the completion ring, when one mapping)
         size_t tamanhoAneis = 0;
@@ -75,11 +76,16 @@ struct Vigia {
         void* sqes = nullptr;
         size_t tamanhoSqes = 0;
         unsigned *sqCauda = nullptr, *sqMascara = nullptr, *sqLista = nullptr;
-        unsigned *cqCabeca = nullptr, *cqCauda = nullptr;
-        bool pendente = false;  // a poll is registered and has not completed
-    } anel;
+    };
     const void* dono = nullptr;  // the thread that registered the poll (its marker)
+    Anel anel;
 #endif
+    int fd = -1;          // the notifications
+    int pronto = -1;      // an epoll set of that one descriptor: asking it costs one call
+    uint32_t espera = 0;  // checks before making the watches is tried again after a failure
+    std::vector<Nome> vigiados;
+    std::string nomes;
+    std::string pasta, alvo, resto;  // buffers of the walk, kept between arms
 };
 
 namespace posix {
@@ -239,6 +245,7 @@ bool AbreAnel(Vigia& v) {
     a.sqLista = reinterpret_cast<unsigned*>(s + p.sq_off.array);
     a.cqCabeca = reinterpret_cast<unsigned*>(c + p.cq_off.head);
     a.cqCauda = reinterpret_cast<unsigned*>(c + p.cq_off.tail);
+    a.cabeca = *a.cqCabeca;
     return SubmetePoll(v);
 }
 
@@ -396,9 +403,10 @@ bool NadaMudou(Vigia& v) {
     if (v.dono == &marcaThread) {
         Vigia::Anel& a = v.anel;
         const unsigned cauda = std::atomic_ref<unsigned>(*a.cqCauda).load(std::memory_order_acquire);
-        if (a.pendente && cauda == *a.cqCabeca) return true;
+        if (a.pendente && cauda == a.cabeca) return true;
         // The poll completed (events wait, or it was cancelled): the events are read, and
         // the poll registered again before the path is trusted once more.
+        a.cabeca = cauda;
         std::atomic_ref<unsigned>(*a.cqCabeca).store(cauda, std::memory_order_release);
         a.pendente = false;
         return SoEventosAlheios(v) && SubmetePoll(v);
