@@ -29,12 +29,19 @@ constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r:
                                      &r::SubcontaDeUma, &r::SubcontaSemFilhas, &r::SubcontaNoPlano,
                                      &r::CamposRas, &r::AdocaoUnica, &r::ColunasPagina, &r::SaldosEmReais, &r::TamanhoArquivo};
 
-// The fields of each record after REG, by name.
-const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes() {
+// The fields of each record after REG, by name; the record's place in the table counts
+// its lines.
+struct NomesDoRegistro {
+    std::vector<std::string_view> nomes;
+    size_t indice = 0;
+};
+const std::unordered_map<std::string_view, NomesDoRegistro>& Nomes() {
     static const auto tabela = [] {
-        std::unordered_map<std::string_view, std::vector<std::string_view>> t;
+        std::unordered_map<std::string_view, NomesDoRegistro> t;
         for (const CamposDoRegistro9& c : Campos9) {
-            auto& nomes = t[c.registro];
+            auto [i, novo] = t.try_emplace(c.registro);
+            if (novo) i->second.indice = t.size() - 1;
+            auto& nomes = i->second.nomes;
             std::string_view resto = c.campos;
             while (!resto.empty()) {
                 size_t p = resto.find(',');
@@ -137,6 +144,8 @@ bool Regras9::Estado::LinhaDaEstrutura(std::string_view c) {
 }
 
 void Regras9::Estado::Fim() {
+    for (const auto& [reg, n] : Nomes())
+        if (n.indice < linhasDoRegistro.size() && linhasDoRegistro[n.indice]) porRegistro[std::string(reg)] = linhasDoRegistro[n.indice];
     FechaLancamento();
     FechaBalancete();
     FechaSaldo();
@@ -196,16 +205,17 @@ void Regras9::Estado::FimDaEstrutura() {
 Regras9::Regras9(Achados& achados, NumerosDeLancamento& numeros) : e_(std::make_unique<Estado>(achados, numeros)) {}
 Regras9::~Regras9() = default;
 
-void Regras9::Linha(size_t numero, std::string_view texto, std::string_view codigo) {
+bool Regras9::Linha(size_t numero, std::string_view texto, std::string_view codigo) {
     Estado& e = *e_;
     e.numero = numero;
-    if (codigo.empty()) return;
+    if (codigo.empty()) return false;
     auto n = Nomes().find(codigo);
-    if (n == Nomes().end()) return;
+    if (n == Nomes().end()) return false;
     ++e.porBloco[codigo[0]];
-    ++e.porRegistro[std::string(codigo)];
+    if (e.linhasDoRegistro.empty()) e.linhasDoRegistro.assign(Nomes().size(), 0);
+    ++e.linhasDoRegistro[n->second.indice];
     // A line cut short, or one of another shape, is the library's finding.
-    if (texto.empty() || texto.size() < codigo.size() + 2 || texto.back() != '|') return;
+    if (texto.empty() || texto.size() < codigo.size() + 2 || texto.back() != '|') return true;
     e.campos.clear();
     std::string_view resto = texto.substr(codigo.size() + 2);
     while (!resto.empty()) {
@@ -214,12 +224,14 @@ void Regras9::Linha(size_t numero, std::string_view texto, std::string_view codi
         resto.remove_prefix(p + 1);
     }
     // Fields that I020 declares follow the record's own.
-    if (e.campos.size() < n->second.size()) return;
+    if (e.campos.size() < n->second.nomes.size()) return true;
     e.codigo = n->first;
-    e.nomes = &n->second;
-    auto d = e.declarados.find(std::string(codigo));
-    e.extras = d == e.declarados.end() ? nullptr : &d->second;
+    e.nomes = &n->second.nomes;
+    e.extras = nullptr;
+    if (!e.declarados.empty())
+        if (auto d = e.declarados.find(std::string(codigo)); d != e.declarados.end()) e.extras = &d->second;
     e.Linha();
+    return true;
 }
 
 void Regras9::Fim(unsigned long long bytes) {

@@ -31,7 +31,8 @@ public:
     Regras9& operator=(const Regras9&) = delete;
 
     // Every line, in order, without its line end; `texto` is empty for a line cut short.
-    void Linha(size_t numero, std::string_view texto, std::string_view codigo);
+    // Whether its code is a record of layout 9 (Conhece).
+    bool Linha(size_t numero, std::string_view texto, std::string_view codigo);
     // After the last line, with the file's size in bytes: the checks of the whole book.
     void Fim(unsigned long long bytes);
     // The smallest line number that a line still to come may give a finding.

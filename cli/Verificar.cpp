@@ -259,6 +259,7 @@ private:
     bool reproduz9_ = true;  // false once the book cannot be replayed (0000 of another layout's period)
     std::set<std::string, std::less<>> nomes_;  // the rule names the library gave, for the findings
     std::unordered_set<std::string> vistos_;  // the layout-9 record codes of the file
+    std::string ultimoVisto_;                  // the code of the line before, already in vistos_
     std::string chamada_;  // a layout-9 line as the replay sends it
     // The codes that rejected lines (or lines taken with them) would have defined, by the
     // record that defines them: for each, the line of the finding that counts the lines
@@ -613,7 +614,7 @@ std::vector<Item> Itens(const char* lista) {
 void Verificacao::Processa9(std::string_view texto, size_t longa) {
     const size_t numero = ++numero_;
     std::string_view codigo = CodigoDaLinha(texto);
-    regras9_.Linha(numero, longa ? std::string_view() : texto, codigo);
+    const bool conhecido = regras9_.Linha(numero, longa ? std::string_view() : texto, codigo);
     if (numero == 1) {
         // Layout 9 is the layout of books ending in 2020 or later; the library takes no line
         // of a book whose 0000 it refuses, so such a book is not replayed.
@@ -631,11 +632,14 @@ void Verificacao::Processa9(std::string_view texto, size_t longa) {
         achados_.Acha(ForaDoFormato, numero, "", "", "linha fora do formato |REG|campo|...|");
         return;
     }
-    if (!Regras9::Conhece(codigo)) {
+    if (!conhecido) {
         achados_.Acha(RegistroDesconhecido, numero, codigo, "", "registro desconhecido no leiaute");
         return;
     }
-    vistos_.emplace(codigo);
+    if (codigo != ultimoVisto_) {
+        ultimoVisto_ = codigo;
+        if (!vistos_.contains(ultimoVisto_)) vistos_.emplace(ultimoVisto_);
+    }
     if (!reproduz9_) return;
     if (codigo != "9900") grupo9900_ = false;
     std::string_view chamada = texto;
