@@ -58,6 +58,11 @@ const std::unordered_map<std::string_view, NomesDoRegistro>& Nomes() {
 
 std::span<const Regra* const> Regras9::Catalogo() { return Entradas; }
 bool Regras9::Conhece(std::string_view codigo) { return Nomes().contains(codigo); }
+size_t Regras9::Registros() { return Nomes().size(); }
+size_t Regras9::Indice(std::string_view codigo) {
+    auto n = Nomes().find(codigo);
+    return n == Nomes().end() ? Registros() : n->second.indice;
+}
 
 int LeiauteDoLivro(std::string_view linha) {
     return CodigoDaLinha(linha) == "0000" && std::count(linha.begin(), linha.end(), '|') == 24 ? 9 : 1;
@@ -205,17 +210,17 @@ void Regras9::Estado::FimDaEstrutura() {
 Regras9::Regras9(Achados& achados, NumerosDeLancamento& numeros) : e_(std::make_unique<Estado>(achados, numeros)) {}
 Regras9::~Regras9() = default;
 
-bool Regras9::Linha(size_t numero, std::string_view texto, std::string_view codigo) {
+size_t Regras9::Linha(size_t numero, std::string_view texto, std::string_view codigo) {
     Estado& e = *e_;
     e.numero = numero;
-    if (codigo.empty()) return false;
+    if (codigo.empty()) return Registros();
     auto n = Nomes().find(codigo);
-    if (n == Nomes().end()) return false;
+    if (n == Nomes().end()) return Registros();
     ++e.porBloco[codigo[0]];
     if (e.linhasDoRegistro.empty()) e.linhasDoRegistro.assign(Nomes().size(), 0);
     ++e.linhasDoRegistro[n->second.indice];
     // A line cut short, or one of another shape, is the library's finding.
-    if (texto.empty() || texto.size() < codigo.size() + 2 || texto.back() != '|') return true;
+    if (texto.empty() || texto.size() < codigo.size() + 2 || texto.back() != '|') return n->second.indice;
     e.campos.clear();
     std::string_view resto = texto.substr(codigo.size() + 2);
     while (!resto.empty()) {
@@ -224,14 +229,14 @@ bool Regras9::Linha(size_t numero, std::string_view texto, std::string_view codi
         resto.remove_prefix(p + 1);
     }
     // Fields that I020 declares follow the record's own.
-    if (e.campos.size() < n->second.nomes.size()) return true;
+    if (e.campos.size() < n->second.nomes.size()) return n->second.indice;
     e.codigo = n->first;
     e.nomes = &n->second.nomes;
     e.extras = nullptr;
     if (!e.declarados.empty())
         if (auto d = e.declarados.find(std::string(codigo)); d != e.declarados.end()) e.extras = &d->second;
     e.Linha();
-    return true;
+    return n->second.indice;
 }
 
 void Regras9::Fim(unsigned long long bytes) {

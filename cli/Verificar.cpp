@@ -258,8 +258,7 @@ private:
     int leiaute_ = 0;  // the book's, known from its first line
     bool reproduz9_ = true;  // false once the book cannot be replayed (0000 of another layout's period)
     std::set<std::string, std::less<>> nomes_;  // the rule names the library gave, for the findings
-    std::unordered_set<std::string> vistos_;  // the layout-9 record codes of the file
-    std::string ultimoVisto_;                  // the code of the line before, already in vistos_
+    std::vector<bool> vistos_ = std::vector<bool>(Regras9::Registros());  // the layout-9 records of the file, by Regras9::Indice
     std::string chamada_;  // a layout-9 line as the replay sends it
     // The codes that rejected lines (or lines taken with them) would have defined, by the
     // record that defines them: for each, the line of the finding that counts the lines
@@ -614,7 +613,7 @@ std::vector<Item> Itens(const char* lista) {
 void Verificacao::Processa9(std::string_view texto, size_t longa) {
     const size_t numero = ++numero_;
     std::string_view codigo = CodigoDaLinha(texto);
-    const bool conhecido = regras9_.Linha(numero, longa ? std::string_view() : texto, codigo);
+    const size_t indice = regras9_.Linha(numero, longa ? std::string_view() : texto, codigo);
     if (numero == 1) {
         // Layout 9 is the layout of books ending in 2020 or later; the library takes no line
         // of a book whose 0000 it refuses, so such a book is not replayed.
@@ -632,14 +631,11 @@ void Verificacao::Processa9(std::string_view texto, size_t longa) {
         achados_.Acha(ForaDoFormato, numero, "", "", "linha fora do formato |REG|campo|...|");
         return;
     }
-    if (!conhecido) {
+    if (indice == Regras9::Registros()) {
         achados_.Acha(RegistroDesconhecido, numero, codigo, "", "registro desconhecido no leiaute");
         return;
     }
-    if (codigo != ultimoVisto_) {
-        ultimoVisto_ = codigo;
-        if (!vistos_.contains(ultimoVisto_)) vistos_.emplace(ultimoVisto_);
-    }
+    vistos_[indice] = true;
     if (!reproduz9_) return;
     if (codigo != "9900") grupo9900_ = false;
     std::string_view chamada = texto;
@@ -675,7 +671,7 @@ void Verificacao::Observacoes9(size_t numero, std::string_view codigo, std::stri
         achados_.Aviso(numero, codigo, i.campo == codigo ? "" : i.campo, Nome(i.regra), "a biblioteca observa: " + i.texto);
     if (codigo != "9999") return;
     for (const Item& i : Itens(ErrosDoRegistro())) {
-        if (i.regra == "REGRA_REGISTRO_OBRIGATORIO" && vistos_.contains(std::string(i.campo))) continue;
+        if (i.regra == "REGRA_REGISTRO_OBRIGATORIO" && Regras9::Conhece(i.campo) && vistos_[Regras9::Indice(i.campo)]) continue;
         achados_.Erro(0, i.campo, "", Nome(i.regra), "a biblioteca aponta no fim do livro: " + i.texto);
     }
 }
