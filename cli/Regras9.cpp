@@ -222,12 +222,13 @@ size_t Regras9::Linha(size_t numero, std::string_view texto, std::string_view co
     // A line cut short, or one of another shape, is the library's finding.
     if (texto.empty() || texto.size() < codigo.size() + 2 || texto.back() != '|') return n->second.indice;
     e.campos.clear();
-    std::string_view resto = texto.substr(codigo.size() + 2);
-    while (!resto.empty()) {
-        size_t p = resto.find('|');
-        e.campos.push_back(resto.substr(0, p));
-        resto.remove_prefix(p + 1);
-    }
+    // Fields are short: a plain scan costs less than a search call for each.
+    const char* inicio = texto.data() + codigo.size() + 2;
+    for (const char *p = inicio, *fim = texto.data() + texto.size(); p < fim; ++p)
+        if (*p == '|') {
+            e.campos.emplace_back(inicio, static_cast<size_t>(p - inicio));
+            inicio = p + 1;
+        }
     // Fields that I020 declares follow the record's own.
     if (e.campos.size() < n->second.nomes.size()) return n->second.indice;
     e.codigo = n->first;

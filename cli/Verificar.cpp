@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -752,7 +753,8 @@ bool Verificacao::Le(int fd, size_t tamanho) {
         }
         if (!cortada && linha_.size() > maximo && maximo) cortada = true;
         Processa(linha_, cortada ? comprimento : 0);
-        Emite(leiaute_ == 9 ? regras9_.Limite() : regras_.Limite());
+        // Emite bounds a layout-9 book by its rules itself.
+        Emite(leiaute_ == 9 ? std::numeric_limits<size_t>::max() : regras_.Limite());
         linha_.clear();
         if (linha_.capacity() > (1 << 20)) linha_.shrink_to_fit();
         comprimento = maximo = 0;
