@@ -79,7 +79,7 @@ void Regras9::Estado::Conta(const Regra& regra, std::string_view campo, std::str
 }
 
 void Regras9::Estado::Linha() {
-    const std::string_view c = codigo;
+    const Codigo9 c = codigo;
     if (c != "I250") FechaLancamento();
     if (c != "I157") FechaSaldo();
     if (c != "J215") FechaDmpl();
@@ -95,7 +95,7 @@ void Regras9::Estado::Linha() {
     LinhaDaEstrutura(c) || LinhaDoPlano(c) || LinhaDosSaldos(c) || LinhaDosLancamentos(c) || LinhaDasDemonstracoes(c);
 }
 
-bool Regras9::Estado::LinhaDaEstrutura(std::string_view c) {
+bool Regras9::Estado::LinhaDaEstrutura(Codigo9 c) {
     if (c == "0990") return Conta(r::Bloco0, "QTD_LIN_0", "o bloco 0"), true;
     if (c == "I990") return Conta(r::BlocoI, "QTD_LIN_I", "o bloco I"), true;
     if (c == "J990") return Conta(r::BlocoJ, "QTD_LIN_J", "o bloco J"), true;

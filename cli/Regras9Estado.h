@@ -565,11 +565,11 @@ struct Regras9::Estado {
     void FechaContaK();
     // The lines and the end of the book, by concern: each Linha... tells whether the line
     // was its record's.
-    bool LinhaDaEstrutura(std::string_view c);
-    bool LinhaDoPlano(std::string_view c);
-    bool LinhaDosSaldos(std::string_view c);
-    bool LinhaDosLancamentos(std::string_view c);
-    bool LinhaDasDemonstracoes(std::string_view c);
+    bool LinhaDaEstrutura(Codigo9 c);
+    bool LinhaDoPlano(Codigo9 c);
+    bool LinhaDosSaldos(Codigo9 c);
+    bool LinhaDosLancamentos(Codigo9 c);
+    bool LinhaDasDemonstracoes(Codigo9 c);
     void FimDaEstrutura();
     void FimDoPlano();
     void FimDosSaldos();
@@ -589,7 +589,7 @@ struct Regras9::Estado {
     // I155 lines read, and whether one holds an amount in reais other than zero.
     bool comI155 = false, i155EmReais = false;
     unsigned long long bytes = 0;  // the file's
-    void LinhaDoAuxiliar(std::string_view c);  // every line, before those of the other concerns
+    void LinhaDoAuxiliar(Codigo9 c);  // every line, before those of the other concerns
     void FimDoAuxiliar();
 
     // An analytic account of a book with a referential chart is mapped to it (I051).

@@ -8,7 +8,7 @@
 
 namespace cli {
 
-bool Regras9::Estado::LinhaDosLancamentos(std::string_view c) {
+bool Regras9::Estado::LinhaDosLancamentos(Codigo9 c) {
     if (c == "I200") {
         numeros.Confere(numero, F("NUM_LCTO"), achados);
         lancamento.linha = numero;

@@ -240,7 +240,7 @@ private:
     void Longa(size_t numero, std::string_view codigo, size_t longa);
     void Processa9(std::string_view texto, size_t longa);
     void Rejeitada9(size_t numero, std::string_view codigo, std::string_view texto);
-    void Observacoes9(size_t numero, std::string_view codigo, std::string_view texto);
+    void Observacoes9(size_t numero, Codigo9 codigo, std::string_view texto);
     std::string_view Nome(std::string_view regra);
     void Reproduz(std::string_view texto, std::string_view codigo, const Registro& r);
     void Rejeitada(size_t numero, const Registro& r);
@@ -613,7 +613,7 @@ std::vector<Item> Itens(const char* lista) {
 
 void Verificacao::Processa9(std::string_view texto, size_t longa) {
     const size_t numero = ++numero_;
-    std::string_view codigo = CodigoDaLinha(texto);
+    const Codigo9 codigo = CodigoDaLinha(texto);
     const size_t indice = regras9_.Linha(numero, longa ? std::string_view() : texto, codigo);
     if (numero == 1) {
         // Layout 9 is the layout of books ending in 2020 or later; the library takes no line
@@ -640,12 +640,12 @@ void Verificacao::Processa9(std::string_view texto, size_t longa) {
     if (!reproduz9_) return;
     if (codigo != "9900") grupo9900_ = false;
     std::string_view chamada = texto;
-    static constexpr std::string_view Contagens[] = {"0990", "I990", "J990", "K990", "9990", "9999"};
     if (codigo == "9900") {
         if (grupo9900_) return;
         grupo9900_ = true;
         chamada = "|9900|";
-    } else if (std::find(std::begin(Contagens), std::end(Contagens), codigo) != std::end(Contagens)) {
+    } else if (codigo == "0990" || codigo == "I990" || codigo == "J990" || codigo == "K990" || codigo == "9990" ||
+               codigo == "9999") {  // the counts
         chamada_.assign("|").append(codigo).append("||");
         chamada = chamada_;
     } else if (codigo == "I030" || codigo == "J900") {
@@ -667,7 +667,7 @@ void Verificacao::Processa9(std::string_view texto, size_t longa) {
 // The library's observations of a line it wrote are avisos; those of 9999 are its final
 // checks (a mandatory record, a record before I010 its book kind does not hold), errors
 // unless the record is in the file and only the replay refused it.
-void Verificacao::Observacoes9(size_t numero, std::string_view codigo, std::string_view) {
+void Verificacao::Observacoes9(size_t numero, Codigo9 codigo, std::string_view) {
     for (const Item& i : Itens(ObservacoesDoRegistro()))
         achados_.Aviso(numero, codigo, i.campo == codigo ? "" : i.campo, Nome(i.regra), "a biblioteca observa: " + i.texto);
     if (codigo != "9999") return;
