@@ -58,9 +58,12 @@ struct Data {
 // A book repeats its dates, line after line; the library's answer for each is kept, in a
 // small table by the date's digits (a date that meets another's place is asked again).
 inline std::optional<Data> LeData(std::string_view v) {
-    if (v.size() != 8 || v.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    if (v.size() != 8) return std::nullopt;
     uint32_t digitos = 0;
-    for (char c : v) digitos = digitos * 10 + static_cast<uint32_t>(c - '0');
+    for (char c : v) {
+        if (c < '0' || c > '9') return std::nullopt;
+        digitos = digitos * 10 + static_cast<uint32_t>(c - '0');
+    }
     struct Lida {
         uint32_t chave = 0;  // the digits plus one; 0: empty
         std::optional<Data> data;
