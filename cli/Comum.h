@@ -5,6 +5,7 @@
 // UTF-8: whatever reaches standard output or standard error is converted on the way out.
 #pragma once
 
+#include <cstring>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
@@ -30,6 +31,22 @@ std::vector<std::string_view> Linhas(std::string_view texto);
 std::vector<std::string_view> Divide(std::string_view texto);
 // The record code of a line shaped |REG|...; empty when the line is not so shaped.
 std::string_view CodigoDaLinha(std::string_view linha);
+
+// A record code as the checks compare it with the codes they name: a compare of its few
+// bytes in place, not a call, on every line.
+struct Codigo9 {
+    std::string_view v;
+    Codigo9(std::string_view s) : v(s) {}
+    operator std::string_view() const { return v; }
+    char operator[](size_t i) const { return v[i]; }
+    bool empty() const { return v.empty(); }
+    template <size_t N>
+    bool operator==(const char (&literal)[N]) const {
+        return v.size() == N - 1 && std::memcmp(v.data(), literal, N - 1) == 0;
+    }
+    bool operator==(std::string_view o) const { return v == o; }
+};
+
 // The fields after the code of a line |REG|f1|...|fn| (none for |REG|); nothing when the
 // line is not so shaped or does not end with "|".
 std::optional<std::vector<std::string_view>> CamposDaLinha(std::string_view linha);

@@ -29,12 +29,19 @@ constexpr const Regra* Entradas[] = {&r::Bloco0,  &r::BlocoI,   &r::BlocoJ,  &r:
                                      &r::SubcontaDeUma, &r::SubcontaSemFilhas, &r::SubcontaNoPlano,
                                      &r::CamposRas, &r::AdocaoUnica, &r::ColunasPagina, &r::SaldosEmReais, &r::TamanhoArquivo};
 
-// The fields of each record after REG, by name.
-const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes() {
+// The fields of each record after REG, by name; the record's place in the table counts
+// its lines.
+struct NomesDoRegistro {
+    std::vector<std::string_view> nomes;
+    size_t indice = 0;
+};
+const std::unordered_map<std::string_view, NomesDoRegistro>& Nomes() {
     static const auto tabela = [] {
-        std::unordered_map<std::string_view, std::vector<std::string_view>> t;
+        std::unordered_map<std::string_view, NomesDoRegistro> t;
         for (const CamposDoRegistro9& c : Campos9) {
-            auto& nomes = t[c.registro];
+            auto [i, novo] = t.try_emplace(c.registro);
+            if (novo) i->second.indice = t.size() - 1;
+            auto& nomes = i->second.nomes;
             std::string_view resto = c.campos;
             while (!resto.empty()) {
                 size_t p = resto.find(',');
@@ -51,6 +58,11 @@ const std::unordered_map<std::string_view, std::vector<std::string_view>>& Nomes
 
 std::span<const Regra* const> Regras9::Catalogo() { return Entradas; }
 bool Regras9::Conhece(std::string_view codigo) { return Nomes().contains(codigo); }
+size_t Regras9::Registros() { return Nomes().size(); }
+size_t Regras9::Indice(std::string_view codigo) {
+    auto n = Nomes().find(codigo);
+    return n == Nomes().end() ? Registros() : n->second.indice;
+}
 
 int LeiauteDoLivro(std::string_view linha) {
     return CodigoDaLinha(linha) == "0000" && std::count(linha.begin(), linha.end(), '|') == 24 ? 9 : 1;
@@ -67,7 +79,7 @@ void Regras9::Estado::Conta(const Regra& regra, std::string_view campo, std::str
 }
 
 void Regras9::Estado::Linha() {
-    const std::string_view c = codigo;
+    const Codigo9 c = codigo;
     if (c != "I250") FechaLancamento();
     if (c != "I157") FechaSaldo();
     if (c != "J215") FechaDmpl();
@@ -83,7 +95,7 @@ void Regras9::Estado::Linha() {
     LinhaDaEstrutura(c) || LinhaDoPlano(c) || LinhaDosSaldos(c) || LinhaDosLancamentos(c) || LinhaDasDemonstracoes(c);
 }
 
-bool Regras9::Estado::LinhaDaEstrutura(std::string_view c) {
+bool Regras9::Estado::LinhaDaEstrutura(Codigo9 c) {
     if (c == "0990") return Conta(r::Bloco0, "QTD_LIN_0", "o bloco 0"), true;
     if (c == "I990") return Conta(r::BlocoI, "QTD_LIN_I", "o bloco I"), true;
     if (c == "J990") return Conta(r::BlocoJ, "QTD_LIN_J", "o bloco J"), true;
@@ -137,6 +149,8 @@ bool Regras9::Estado::LinhaDaEstrutura(std::string_view c) {
 }
 
 void Regras9::Estado::Fim() {
+    for (const auto& [reg, n] : Nomes())
+        if (n.indice < linhasDoRegistro.size() && linhasDoRegistro[n.indice]) porRegistro[std::string(reg)] = linhasDoRegistro[n.indice];
     FechaLancamento();
     FechaBalancete();
     FechaSaldo();
@@ -196,30 +210,34 @@ void Regras9::Estado::FimDaEstrutura() {
 Regras9::Regras9(Achados& achados, NumerosDeLancamento& numeros) : e_(std::make_unique<Estado>(achados, numeros)) {}
 Regras9::~Regras9() = default;
 
-void Regras9::Linha(size_t numero, std::string_view texto, std::string_view codigo) {
+size_t Regras9::Linha(size_t numero, std::string_view texto, std::string_view codigo) {
     Estado& e = *e_;
     e.numero = numero;
-    if (codigo.empty()) return;
+    if (codigo.empty()) return Registros();
     auto n = Nomes().find(codigo);
-    if (n == Nomes().end()) return;
+    if (n == Nomes().end()) return Registros();
     ++e.porBloco[codigo[0]];
-    ++e.porRegistro[std::string(codigo)];
+    if (e.linhasDoRegistro.empty()) e.linhasDoRegistro.assign(Nomes().size(), 0);
+    ++e.linhasDoRegistro[n->second.indice];
     // A line cut short, or one of another shape, is the library's finding.
-    if (texto.empty() || texto.size() < codigo.size() + 2 || texto.back() != '|') return;
+    if (texto.empty() || texto.size() < codigo.size() + 2 || texto.back() != '|') return n->second.indice;
     e.campos.clear();
-    std::string_view resto = texto.substr(codigo.size() + 2);
-    while (!resto.empty()) {
-        size_t p = resto.find('|');
-        e.campos.push_back(resto.substr(0, p));
-        resto.remove_prefix(p + 1);
-    }
+    // Fields are short: a plain scan costs less than a search call for each.
+    const char* inicio = texto.data() + codigo.size() + 2;
+    for (const char *p = inicio, *fim = texto.data() + texto.size(); p < fim; ++p)
+        if (*p == '|') {
+            e.campos.emplace_back(inicio, static_cast<size_t>(p - inicio));
+            inicio = p + 1;
+        }
     // Fields that I020 declares follow the record's own.
-    if (e.campos.size() < n->second.size()) return;
+    if (e.campos.size() < n->second.nomes.size()) return n->second.indice;
     e.codigo = n->first;
-    e.nomes = &n->second;
-    auto d = e.declarados.find(std::string(codigo));
-    e.extras = d == e.declarados.end() ? nullptr : &d->second;
+    e.nomes = &n->second.nomes;
+    e.extras = nullptr;
+    if (!e.declarados.empty())
+        if (auto d = e.declarados.find(std::string(codigo)); d != e.declarados.end()) e.extras = &d->second;
     e.Linha();
+    return n->second.indice;
 }
 
 void Regras9::Fim(unsigned long long bytes) {

@@ -31,7 +31,8 @@ public:
     Regras9& operator=(const Regras9&) = delete;
 
     // Every line, in order, without its line end; `texto` is empty for a line cut short.
-    void Linha(size_t numero, std::string_view texto, std::string_view codigo);
+    // Its record's place among those of layout 9 (Indice).
+    size_t Linha(size_t numero, std::string_view texto, std::string_view codigo);
     // After the last line, with the file's size in bytes: the checks of the whole book.
     void Fim(unsigned long long bytes);
     // The smallest line number that a line still to come may give a finding.
@@ -39,6 +40,9 @@ public:
 
     // Whether the code is a record of layout 9.
     static bool Conhece(std::string_view codigo);
+    // The records of layout 9, and the place of one among them (Registros() when it is none).
+    static size_t Registros();
+    static size_t Indice(std::string_view codigo);
     // The rules of layout 9 of its own (those shared with layout 1 are in Regras' list).
     static std::span<const Regra* const> Catalogo();
 

@@ -31,7 +31,7 @@ constexpr unsigned long long CincoGiB = 5ull << 30;
 
 }  // namespace
 
-void Regras9::Estado::LinhaDoAuxiliar(std::string_view c) {
+void Regras9::Estado::LinhaDoAuxiliar(Codigo9 c) {
     if (c == "I030") {
         const std::string_view nat = F("NAT_LIVR");
         ras = nat == "RAZAO_AUXILIAR_DAS_SUBCONTAS" || nat == "RAZAO_AUXILIAR_DAS_SUBCONTAS_MF";

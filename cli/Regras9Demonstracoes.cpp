@@ -9,7 +9,7 @@
 
 namespace cli {
 
-bool Regras9::Estado::LinhaDasDemonstracoes(std::string_view c) {
+bool Regras9::Estado::LinhaDasDemonstracoes(Codigo9 c) {
     if (c == "J005") {
         FechaDemonstracao();
         dem.linha = numero;

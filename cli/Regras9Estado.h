@@ -330,7 +330,8 @@ struct Regras9::Estado {
 
     // Structure: lines per block and per record type; the counts to compare at the end.
     std::map<char, size_t> porBloco;
-    std::unordered_map<std::string, size_t> porRegistro;
+    std::unordered_map<std::string, size_t> porRegistro;  // filled in from linhasDoRegistro at the end
+    std::vector<size_t> linhasDoRegistro;                  // by the record's place in Nomes
     struct Contagem {
         size_t linha;
         std::string registro;
@@ -511,11 +512,13 @@ struct Regras9::Estado {
     // Signatories.
     size_t signatarios = 0, contadores = 0, responsaveis = 0, doTermo = 0, contadoresDoTermo = 0;
 
+    std::string chaveDaConta;  // kept so that a known account costs no allocation
     uint32_t Conta(std::string_view cta, std::string_view ccus) {
-        std::string k(cta);
-        k += '\x1f';
-        k.append(ccus);
-        return contas.try_emplace(std::move(k), static_cast<uint32_t>(contas.size())).first->second;
+        chaveDaConta.assign(cta);
+        chaveDaConta += '\x1f';
+        chaveDaConta.append(ccus);
+        if (auto i = contas.find(chaveDaConta); i != contas.end()) return i->second;
+        return contas.emplace(chaveDaConta, static_cast<uint32_t>(contas.size())).first->second;
     }
     static uint64_t Chave(uint64_t a, uint32_t conta) { return (a << 32) | conta; }
     size_t PeriodoDe(long dia) const {
@@ -562,11 +565,11 @@ struct Regras9::Estado {
     void FechaContaK();
     // The lines and the end of the book, by concern: each Linha... tells whether the line
     // was its record's.
-    bool LinhaDaEstrutura(std::string_view c);
-    bool LinhaDoPlano(std::string_view c);
-    bool LinhaDosSaldos(std::string_view c);
-    bool LinhaDosLancamentos(std::string_view c);
-    bool LinhaDasDemonstracoes(std::string_view c);
+    bool LinhaDaEstrutura(Codigo9 c);
+    bool LinhaDoPlano(Codigo9 c);
+    bool LinhaDosSaldos(Codigo9 c);
+    bool LinhaDosLancamentos(Codigo9 c);
+    bool LinhaDasDemonstracoes(Codigo9 c);
     void FimDaEstrutura();
     void FimDoPlano();
     void FimDosSaldos();
@@ -586,7 +589,7 @@ struct Regras9::Estado {
     // I155 lines read, and whether one holds an amount in reais other than zero.
     bool comI155 = false, i155EmReais = false;
     unsigned long long bytes = 0;  // the file's
-    void LinhaDoAuxiliar(std::string_view c);  // every line, before those of the other concerns
+    void LinhaDoAuxiliar(Codigo9 c);  // every line, before those of the other concerns
     void FimDoAuxiliar();
 
     // An analytic account of a book with a referential chart is mapped to it (I051).

@@ -8,7 +8,7 @@
 
 namespace cli {
 
-bool Regras9::Estado::LinhaDosLancamentos(std::string_view c) {
+bool Regras9::Estado::LinhaDosLancamentos(Codigo9 c) {
     if (c == "I200") {
         numeros.Confere(numero, F("NUM_LCTO"), achados);
         lancamento.linha = numero;
@@ -89,15 +89,17 @@ void Regras9::Estado::FechaLancamento() {
     if (!l.linha) return;
     for (size_t m = 0; m < moedas; ++m) {
         if (!l.valor[m]) continue;
-        const std::string campo = m ? "VL_LCTO_MF" : "VL_LCTO", valor = "valor do lançamento" + Em(m) + " " + Reais(*l.valor[m]);
+        const std::string_view campo = m ? "VL_LCTO_MF" : "VL_LCTO";
+        // Written only for a finding: most entries have none.
+        auto valor = [&] { return "valor do lançamento" + Em(m) + " " + Reais(*l.valor[m]); };
         if (auxiliar && l.deb[m] != *l.valor[m] && l.cred[m] != *l.valor[m])
             Acha(*Auxiliar[m], l.linha, "I200", campo,
-                 valor + "; as partidas a débito somam " + Reais(l.deb[m]) + " e as a crédito " + Reais(l.cred[m]));
+                 valor() + "; as partidas a débito somam " + Reais(l.deb[m]) + " e as a crédito " + Reais(l.cred[m]));
         if (auxiliar) continue;
         if (VlLctoDeb[m] && l.deb[m] != *l.valor[m])
-            Acha(*VlLctoDeb[m], l.linha, "I200", campo, valor + "; as partidas a débito somam " + Reais(l.deb[m]));
+            Acha(*VlLctoDeb[m], l.linha, "I200", campo, valor() + "; as partidas a débito somam " + Reais(l.deb[m]));
         if (l.cred[m] != *l.valor[m])
-            Acha(*VlLctoCred[m], l.linha, "I200", campo, valor + "; as partidas a crédito somam " + Reais(l.cred[m]));
+            Acha(*VlLctoCred[m], l.linha, "I200", campo, valor() + "; as partidas a crédito somam " + Reais(l.cred[m]));
     }
     if (l.normal && l.debitos > 1 && l.creditos > 1)
         Acha(r::QuartaFormula, l.linha, "I200", "IND_LCTO",

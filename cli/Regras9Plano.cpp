@@ -10,7 +10,7 @@
 
 namespace cli {
 
-bool Regras9::Estado::LinhaDoPlano(std::string_view c) {
+bool Regras9::Estado::LinhaDoPlano(Codigo9 c) {
     if (c == "0007") {
         if (F("COD_ENT_REF") == "05" && planoReferencial != 9) tse = true;
         return true;

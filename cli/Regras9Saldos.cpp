@@ -20,7 +20,7 @@ void Regras9::Estado::FechaBalancete() {
     b = {};
 }
 
-bool Regras9::Estado::LinhaDosSaldos(std::string_view c) {
+bool Regras9::Estado::LinhaDosSaldos(Codigo9 c) {
     if (c == "I150") {
         FechaConta();
         auto ini = LeData(F("DT_INI")), fim = LeData(F("DT_FIN"));

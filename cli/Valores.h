@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -54,16 +55,37 @@ struct Data {
 
 // DDMMAAAA; nothing for any other text or an impossible date. The library's date exports
 // decide which dates are real and count the days.
+// A book repeats its dates, line after line; the library's answer for each is kept, in a
+// small table by the date's digits (a date that meets another's place is asked again).
 inline std::optional<Data> LeData(std::string_view v) {
-    if (v.size() != 8 || v.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    std::string texto(v);
-    if (!IsSPEDDate(texto.c_str())) return std::nullopt;
+    if (v.size() != 8) return std::nullopt;
+    uint32_t digitos = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') return std::nullopt;
+        digitos = digitos * 10 + static_cast<uint32_t>(c - '0');
+    }
+    struct Lida {
+        uint32_t chave = 0;  // the digits plus one; 0: empty
+        std::optional<Data> data;
+    };
+    static Lida lidas[1021];
+    Lida& l = lidas[digitos % 1021];
+    if (l.chave == digitos + 1) return l.data;
+    l.chave = digitos + 1;
+    l.data = std::nullopt;
+    char texto[10];
+    v.copy(texto, 8);
+    texto[8] = '\0';
+    if (!IsSPEDDate(texto)) return std::nullopt;
     auto n = [&](size_t p, size_t k) {
         int r = 0;
         for (size_t i = p; i < p + k; ++i) r = r * 10 + (v[i] - '0');
         return r;
     };
-    return Data{n(0, 2), n(2, 2), n(4, 4), static_cast<long>(SPEDDateToDateTime((texto + "|").c_str()))};
+    texto[8] = '|';
+    texto[9] = '\0';
+    l.data = Data{n(0, 2), n(2, 2), n(4, 4), static_cast<long>(SPEDDateToDateTime(texto))};
+    return l.data;
 }
 
 // Whether the date is the last day of its month: the day after it is no date of the month.

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -239,7 +240,7 @@ private:
     void Longa(size_t numero, std::string_view codigo, size_t longa);
     void Processa9(std::string_view texto, size_t longa);
     void Rejeitada9(size_t numero, std::string_view codigo, std::string_view texto);
-    void Observacoes9(size_t numero, std::string_view codigo, std::string_view texto);
+    void Observacoes9(size_t numero, Codigo9 codigo, std::string_view texto);
     std::string_view Nome(std::string_view regra);
     void Reproduz(std::string_view texto, std::string_view codigo, const Registro& r);
     void Rejeitada(size_t numero, const Registro& r);
@@ -258,7 +259,7 @@ private:
     int leiaute_ = 0;  // the book's, known from its first line
     bool reproduz9_ = true;  // false once the book cannot be replayed (0000 of another layout's period)
     std::set<std::string, std::less<>> nomes_;  // the rule names the library gave, for the findings
-    std::unordered_set<std::string> vistos_;  // the layout-9 record codes of the file
+    std::vector<bool> vistos_ = std::vector<bool>(Regras9::Registros());  // the layout-9 records of the file, by Regras9::Indice
     std::string chamada_;  // a layout-9 line as the replay sends it
     // The codes that rejected lines (or lines taken with them) would have defined, by the
     // record that defines them: for each, the line of the finding that counts the lines
@@ -612,8 +613,8 @@ std::vector<Item> Itens(const char* lista) {
 
 void Verificacao::Processa9(std::string_view texto, size_t longa) {
     const size_t numero = ++numero_;
-    std::string_view codigo = CodigoDaLinha(texto);
-    regras9_.Linha(numero, longa ? std::string_view() : texto, codigo);
+    const Codigo9 codigo = CodigoDaLinha(texto);
+    const size_t indice = regras9_.Linha(numero, longa ? std::string_view() : texto, codigo);
     if (numero == 1) {
         // Layout 9 is the layout of books ending in 2020 or later; the library takes no line
         // of a book whose 0000 it refuses, so such a book is not replayed.
@@ -631,20 +632,20 @@ void Verificacao::Processa9(std::string_view texto, size_t longa) {
         achados_.Acha(ForaDoFormato, numero, "", "", "linha fora do formato |REG|campo|...|");
         return;
     }
-    if (!Regras9::Conhece(codigo)) {
+    if (indice == Regras9::Registros()) {
         achados_.Acha(RegistroDesconhecido, numero, codigo, "", "registro desconhecido no leiaute");
         return;
     }
-    vistos_.emplace(codigo);
+    vistos_[indice] = true;
     if (!reproduz9_) return;
     if (codigo != "9900") grupo9900_ = false;
     std::string_view chamada = texto;
-    static constexpr std::string_view Contagens[] = {"0990", "I990", "J990", "K990", "9990", "9999"};
     if (codigo == "9900") {
         if (grupo9900_) return;
         grupo9900_ = true;
         chamada = "|9900|";
-    } else if (std::find(std::begin(Contagens), std::end(Contagens), codigo) != std::end(Contagens)) {
+    } else if (codigo == "0990" || codigo == "I990" || codigo == "J990" || codigo == "K990" || codigo == "9990" ||
+               codigo == "9999") {  // the counts
         chamada_.assign("|").append(codigo).append("||");
         chamada = chamada_;
     } else if (codigo == "I030" || codigo == "J900") {
@@ -666,12 +667,12 @@ void Verificacao::Processa9(std::string_view texto, size_t longa) {
 // The library's observations of a line it wrote are avisos; those of 9999 are its final
 // checks (a mandatory record, a record before I010 its book kind does not hold), errors
 // unless the record is in the file and only the replay refused it.
-void Verificacao::Observacoes9(size_t numero, std::string_view codigo, std::string_view) {
+void Verificacao::Observacoes9(size_t numero, Codigo9 codigo, std::string_view) {
     for (const Item& i : Itens(ObservacoesDoRegistro()))
         achados_.Aviso(numero, codigo, i.campo == codigo ? "" : i.campo, Nome(i.regra), "a biblioteca observa: " + i.texto);
     if (codigo != "9999") return;
     for (const Item& i : Itens(ErrosDoRegistro())) {
-        if (i.regra == "REGRA_REGISTRO_OBRIGATORIO" && vistos_.contains(std::string(i.campo))) continue;
+        if (i.regra == "REGRA_REGISTRO_OBRIGATORIO" && Regras9::Conhece(i.campo) && vistos_[Regras9::Indice(i.campo)]) continue;
         achados_.Erro(0, i.campo, "", Nome(i.regra), "a biblioteca aponta no fim do livro: " + i.texto);
     }
 }
@@ -752,7 +753,8 @@ bool Verificacao::Le(int fd, size_t tamanho) {
         }
         if (!cortada && linha_.size() > maximo && maximo) cortada = true;
         Processa(linha_, cortada ? comprimento : 0);
-        Emite(leiaute_ == 9 ? regras9_.Limite() : regras_.Limite());
+        // Emite bounds a layout-9 book by its rules itself.
+        Emite(leiaute_ == 9 ? std::numeric_limits<size_t>::max() : regras_.Limite());
         linha_.clear();
         if (linha_.capacity() > (1 << 20)) linha_.shrink_to_fit();
         comprimento = maximo = 0;
