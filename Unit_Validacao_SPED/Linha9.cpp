@@ -195,7 +195,6 @@ struct Estado9 {
     std::string linha0000;
     std::vector<std::string_view> c0000;
     std::string numOrdI030, natLivrI030;
-    bool temI030 = false;  // an I030 was written: the closing term has one to match
     bool contaAnalitica = false;  // the most recent I050 is analytic
     bool filial = false;          // a 0020 line said IND_DEC 1: the book is a branch's
     std::string iniI150;          // DT_INI of the most recent I150
@@ -1461,7 +1460,7 @@ void ConfereRegistro(Linha9& l) {
     } else if (r == I("J900")) {
         // Without a written I030 there is nothing to match: its absence is reported at 9999,
         // and its rejection was reported at its own line.
-        if (e.temI030) {
+        if (Contador(I("I030")).QtdOK > 0) {
             IgualA(l, POS("J900", "NUM_ORD"), e.numOrdI030, "REGRA_IGUAL_NUM_ORD_REGI030", "NUM_ORD do registro I030");
             IgualA(l, POS("J900", "NAT_LIVRO"), e.natLivrI030, "REGRA_VALIDA_CONTEUDO_NAT_LIVR", "NAT_LIVR do registro I030");
         }
@@ -1516,7 +1515,6 @@ void AplicaRegistro(const Linha9& l, std::string_view escrita) {
             e.adicionais[a].push_back({CampoAdicional(Registros[a].codigo, nome, n)});
         }
     } else if (r == I("I030")) {
-        e.temI030 = true;
         e.numOrdI030.assign(l.v(POS("I030", "NUM_ORD")));
         e.natLivrI030.assign(l.v(POS("I030", "NAT_LIVR")));
     } else if (r == I("I050")) {
