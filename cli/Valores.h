@@ -77,14 +77,10 @@ inline std::optional<Data> LeData(std::string_view v) {
     v.copy(texto, 8);
     texto[8] = '\0';
     if (!IsSPEDDate(texto)) return std::nullopt;
-    auto n = [&](size_t p, size_t k) {
-        int r = 0;
-        for (size_t i = p; i < p + k; ++i) r = r * 10 + (v[i] - '0');
-        return r;
-    };
     texto[8] = '|';
     texto[9] = '\0';
-    l.data = Data{n(0, 2), n(2, 2), n(4, 4), static_cast<long>(SPEDDateToDateTime(texto))};
+    l.data = Data{static_cast<int>(digitos / 1000000), static_cast<int>(digitos / 10000 % 100),
+                  static_cast<int>(digitos % 10000), static_cast<long>(SPEDDateToDateTime(texto))};
     return l.data;
 }
 
