@@ -13,9 +13,9 @@
 //
 //  5. the library's lock, taken and released by every export, uncontended, against the
 //     time per record of the book;
-//  6. a layout-9 book through RegistroLinha (its opening, then the balances and entries of
-//     the same shape, livro9.h) against its floor, the lines of its SPED.txt with one
-//     write() each;
+//  6. a layout-9 book of 200,000 entries through RegistroLinha (its opening, then the
+//     balances and entries of the same shape, livro9.h: about a million lines) against its
+//     floor, the lines of its SPED.txt with one write() each;
 //  7. the peak resident memory of that book with 10 million lines after its opening
 //     against one with 100 thousand: what grows with the entries, the chart and the other
 //     tables of codes being the same in both.
@@ -30,7 +30,8 @@
 // Each timing is repeated; the repetitions take turns so that a slow moment of the machine
 // falls on every contender, and the medians are compared.
 //
-//   bench_ravelbook [--registros N] [--repeticoes R] [--memoria N] [--dir PASTA] [--sem-memoria]
+//   bench_ravelbook [--registros N] [--lancamentos9 N] [--repeticoes R] [--memoria N]
+//                   [--dir PASTA] [--sem-memoria]
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -319,7 +320,7 @@ uint64_t Numero(const char* texto) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint64_t registros = 200000, memoria = 10000000;
+    uint64_t registros = 200000, lancamentos9 = 200000, memoria = 10000000;
     int repeticoes = 7;
     bool comMemoria = true;
     std::string base;
@@ -332,6 +333,7 @@ int main(int argc, char** argv) {
         if ((a == "--filho-memoria" || a == "--filho-memoria9") && i + 2 < argc)
             return FilhoMemoria(argv[i + 2], Numero(argv[i + 1]), a == "--filho-memoria9");
         if (a == "--registros") registros = Numero(valor());
+        else if (a == "--lancamentos9") lancamentos9 = Numero(valor());
         else if (a == "--repeticoes") repeticoes = static_cast<int>(Numero(valor()));
         else if (a == "--memoria") memoria = Numero(valor());
         else if (a == "--dir") base = valor();
@@ -339,6 +341,7 @@ int main(int argc, char** argv) {
         else Falha("unknown option: " + std::string(a));
     }
     if (registros < 100) Falha("--registros must be at least 100");
+    if (lancamentos9 < 100) Falha("--lancamentos9 must be at least 100");
     // A folder of this run's own unless one is named: two runs at once must not share books.
     if (base.empty()) {
         std::string modelo = (fs::temp_directory_path() / "ravelbook-bench-XXXXXX").string();
@@ -371,7 +374,7 @@ int main(int argc, char** argv) {
     if (!Le(p.saida + "/erro.txt").empty()) Falha("the book left lines in erro.txt");
 
     // The layout-9 book and its floor's lines, in folders of their own.
-    const Livro9 livro9(registros);
+    const Livro9 livro9(Livro9::LinhasPara(lancamentos9));
     const Pastas p9 = CriaPastas(base, "tempo9");
     TempoLivro9(p9, livro9);
     const std::string sped9 = Le(p9.saida + "/SPED.txt");
@@ -519,8 +522,10 @@ int main(int argc, char** argv) {
         memoriaDe("", " records", kPequeno, kGrande, "(4) peak RSS difference");
     }
 
-    std::printf("\nravelbook bench: %llu records per book, %d repetitions, medians\n",
-                static_cast<unsigned long long>(registros), repeticoes);
+    std::printf("\nravelbook bench: %llu records per layout-1 book, %llu entries (%llu lines) per layout-9 "
+                "book, %d repetitions, medians\n",
+                static_cast<unsigned long long>(registros), static_cast<unsigned long long>(lancamentos9),
+                static_cast<unsigned long long>(livro9.size()), repeticoes);
     std::printf("machine: %s; output in %s\n", Maquina().c_str(), base.c_str());
     std::printf("%-42s %14s %12s  %s\n", "measure", "value", "target", "");
     std::printf("%s\n", std::string(76, '-').c_str());

@@ -9,7 +9,8 @@
 #
 #   bash bench/executa.sh [--wine] [options of bench_ravelbook]
 #
-#   --registros N    records per timed book (default 200000)
+#   --registros N    records per timed layout-1 book (default 200000)
+#   --lancamentos9 N entries of the timed layout-9 book (default 200000, about a million lines)
 #   --repeticoes R   repetitions of each timing, medians compared (default 7)
 #   --memoria N      records of the large book of the memory check (default 10000000)
 #   --dir PASTA      where the books are written (default: a new temporary folder); the

@@ -134,6 +134,12 @@ struct Livro9 {
         for (size_t i : inicios) linhas.push_back(textos.data() + i);
     }
     size_t size() const { return linhas.size(); }
+    // The lines after the opening that hold `lancamentos` entries: the balances of the whole
+    // chart (once the book has ten lines per balance), then five lines per entry.
+    static uint64_t LinhasPara(uint64_t lancamentos) {
+        const uint64_t n = 5 * lancamentos;
+        return n >= 36000 ? n + 4000 : n + n / 9;
+    }
     // Sends lines [de, ate) through `linha` (RegistroLinha, linked or looked up in a DLL).
     template <typename F>
     void Envia(F linha, size_t de, size_t ate) const {
