@@ -2,7 +2,8 @@
 # No build prints a compiler warning: every target (library, program, tests, benchmarks)
 # built with g++ in each build type, and the fuzzing target with clang, each in a build
 # folder of its own where a warning is an error. Only here: the other builds keep warnings
-# as warnings, so a new compiler's new warning never stops someone's build.
+# as warnings, so a new compiler's new warning never stops someone's build. The Release
+# build's tests run here as well.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 raiz=$PWD
@@ -27,6 +28,14 @@ for tipo in Debug Release RelWithDebInfo; do
   constroi "g++ $tipo" "$base/$tipo" "all bench_ravelbook bench_verificar" \
     -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE="$tipo" -DRAVELBOOK_TESTES=ON
 done
+# The Release build is the one hosts get, its core compiled with profile feedback: its tests
+# run too (the ctest suite runs them on RelWithDebInfo).
+echo "g++ Release: testes"
+if ! ctest --test-dir "$base/Release" -j"$(nproc)" >"$base/Release/ctest.log" 2>&1; then
+  grep -a -A 30 'tests failed' "$base/Release/ctest.log" || tail -n 40 "$base/Release/ctest.log"
+  echo "avisos: a construção Release não passa nos testes (log: $base/Release/ctest.log)"
+  exit 1
+fi
 constroi "clang, fuzzing" "$base/fuzz" ravelbook_fuzz -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELBOOK_FUZZ=ON -DRAVELBOOK_TESTES=OFF
 echo "avisos: nenhum"
