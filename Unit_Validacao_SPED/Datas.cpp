@@ -127,11 +127,17 @@ bool EhDataSPED(std::string_view v) {
     return dia && mes && ano && DataValida(*ano, *mes, *dia);
 }
 
+namespace {
+
 // Three numbers in the regional order and separator: day and month of one or two digits,
 // the year of one to four. A year of one or two digits falls in the hundred years that
 // begin fifty years before the current one.
-std::optional<Data> LeDataRegional(std::string_view texto, const plataforma::Regional& regional,
-                                   int anoAtual) {
+//
+// `anoAtual` answers when the year has one or two digits, `fixo` when it is null. A record's
+// date carries four digits, and asking the clock and the time zone for the year costs more
+// than reading the whole date: the year is asked only when it decides something.
+std::optional<Data> LeData(std::string_view texto, const plataforma::Regional& regional,
+                           int (*anoAtual)(), int fixo) {
     Leitura l{AparaBrancos(texto)};
     int dia = 0, mes = 0, ano = 0;
     size_t digitosAno = 0;
@@ -158,7 +164,7 @@ std::optional<Data> LeDataRegional(std::string_view texto, const plataforma::Reg
         if (!l.Hora()) return std::nullopt;
     }
     if (digitosAno >= 1 && digitosAno <= 2) {
-        int pivo = anoAtual - 50;
+        int pivo = (anoAtual ? anoAtual() : fixo) - 50;
         ano += pivo / 100 * 100;
         if (ano < pivo) ano += 100;
     }
@@ -166,12 +172,19 @@ std::optional<Data> LeDataRegional(std::string_view texto, const plataforma::Reg
     return Data{ano, mes, dia};
 }
 
+}  // namespace
+
+std::optional<Data> LeDataRegional(std::string_view texto, const plataforma::Regional& regional,
+                                   int anoAtual) {
+    return LeData(texto, regional, nullptr, anoAtual);
+}
+
 void ConverteDataSPED(std::string_view texto, std::string& saida) {
     if (Apara(texto).empty()) {
         saida.assign(texto);
         return;
     }
-    auto d = LeDataRegional(texto, RegionalVigente(), plataforma::Sistema().anoAtual());
+    auto d = LeData(texto, RegionalVigente(), plataforma::Sistema().anoAtual, 0);
     if (!d) {
         saida.clear();
         return;
@@ -192,7 +205,7 @@ double DataSPEDParaDateTime(std::string_view v) {
         t.insert(std::min<size_t>(2, t.size()), 1, '/');
         t.insert(std::min<size_t>(5, t.size()), 1, '/');
         constexpr plataforma::Regional diaMesAno{.ordem = {'D', 'M', 'Y'}, .separadorData = '/'};
-        auto d = LeDataRegional(t, diaMesAno, plataforma::Sistema().anoAtual());
+        auto d = LeData(t, diaMesAno, plataforma::Sistema().anoAtual, 0);
         return d ? DiasDesde1899(d->ano, d->mes, d->dia) : 0.0;
     } catch (...) {
         return 0;

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace rb {
 
@@ -16,28 +19,73 @@ constexpr std::array<bool, 256> Tabela() {
     return t;
 }
 
+// Eight bytes at a time, as words read from the text: the bytes of a word that are zero,
+// each marked by its high bit, exactly (no carry crosses from one byte to the next).
+constexpr uint64_t Baixos = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t Zeros(uint64_t x) { return ~(((x & Baixos) + Baixos) | x | Baixos); }
+constexpr uint64_t Cada(unsigned char c) { return 0x0101010101010101ull * c; }
+
+// The bytes that each cleaner removes, marked as Zeros marks them. Proibido: below 0x20 (no
+// bit of 0xE0 set), '!' and '|'.
+constexpr uint64_t ProibidosDe(uint64_t w) {
+    return Zeros(w & Cada(0xE0)) | Zeros(w ^ Cada('!')) | Zeros(w ^ Cada('|'));
+}
+// Numerico keeps the digits (high half 3, low half below 10) and the comma.
+constexpr uint64_t NaoNumericosDe(uint64_t w) {
+    const uint64_t tres = Zeros((w & Cada(0xF0)) ^ Cada(0x30));
+    const uint64_t abaixoDeDez = (~((w & Cada(0x0F)) + Cada(0x06)) & Cada(0x10)) << 3;
+    return ~((tres & abaixoDeDez) | Zeros(w ^ Cada(','))) & Cada(0x80);
+}
+
 // Runs of kept characters are appended whole: a field rarely holds a character to remove,
-// so it is most often one copy.
-template <bool (*Mantem)(unsigned char)>
+// so it is most often one copy, found eight bytes at a time.
+template <bool (*Mantem)(unsigned char), uint64_t (*Removidos)(uint64_t)>
 void Acrescenta(std::string& destino, std::string_view texto) {
     static constexpr std::array<bool, 256> mantem = Tabela<Mantem>();
     const char* p = texto.data();
     const char* const fim = p + texto.size();
     while (p != fim) {
         const char* inicio = p;
+        if constexpr (std::endian::native == std::endian::little) {
+            while (fim - p >= 8) {
+                uint64_t w;
+                std::memcpy(&w, p, 8);
+                if (const uint64_t r = Removidos(w)) {
+                    p += std::countr_zero(r) / 8;
+                    break;
+                }
+                p += 8;
+            }
+        }
         while (p != fim && mantem[static_cast<unsigned char>(*p)]) ++p;
         destino.append(inicio, static_cast<size_t>(p - inicio));
         while (p != fim && !mantem[static_cast<unsigned char>(*p)]) ++p;
     }
 }
 constexpr bool NaoProibido(unsigned char c) { return !Proibido(c); }
+
+// The word classifiers agree with the byte tests on every byte value, in every position.
+template <bool (*Mantem)(unsigned char), uint64_t (*Removidos)(uint64_t)>
+constexpr bool Concordam() {
+    for (int c = 0; c < 256; ++c)
+        for (int i = 0; i < 8; ++i) {
+            // The other bytes kept ('0' is kept by both), so only this one can be marked.
+            uint64_t w = Cada('0');
+            w = (w & ~(uint64_t{0xFF} << (8 * i))) | (uint64_t(c) << (8 * i));
+            const uint64_t esperado = Mantem(static_cast<unsigned char>(c)) ? 0 : uint64_t{0x80} << (8 * i);
+            if (Removidos(w) != esperado) return false;
+        }
+    return true;
+}
+static_assert(Concordam<NaoProibido, ProibidosDe>());
+static_assert(Concordam<Numerico, NaoNumericosDe>());
 }  // namespace
 
 void AcrescentaAlfa(std::string& destino, std::string_view texto) {
-    Acrescenta<NaoProibido>(destino, texto);
+    Acrescenta<NaoProibido, ProibidosDe>(destino, texto);
 }
 void AcrescentaNum(std::string& destino, std::string_view texto) {
-    Acrescenta<Numerico>(destino, texto);
+    Acrescenta<Numerico, NaoNumericosDe>(destino, texto);
 }
 
 std::string LimpaAlfa(std::string_view texto) {
@@ -78,18 +126,24 @@ bool PontoDecimal(std::string_view v) {
     return true;
 }
 
+// One pass, as every amount of every record goes through it: each fault is final as soon
+// as it is seen.
 bool ValorIlegivel(std::string_view v) {
-    auto digito = [](char c) { return c >= '0' && c <= '9'; };
-    auto letra = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    const size_t primeiro = static_cast<size_t>(std::find_if(v.begin(), v.end(), digito) - v.begin());
-    if (primeiro == v.size()) return true;
-    const size_t ultimo = v.size() - 1 - static_cast<size_t>(std::find_if(v.rbegin(), v.rend(), digito) - v.rbegin());
-    if (std::any_of(v.begin() + primeiro, v.begin() + ultimo, letra)) return true;
-    const size_t virgula = v.find(',');
-    if (virgula == std::string_view::npos) return false;
-    const std::string_view decimais = v.substr(virgula + 1);
-    return decimais.find(',') != std::string_view::npos ||
-           std::count_if(decimais.begin(), decimais.end(), digito) > 2;
+    bool digito = false;     // a digit was seen
+    bool letra = false;      // a letter was seen after a digit
+    int virgulas = 0, decimais = 0;
+    for (const char c : v) {
+        if (c >= '0' && c <= '9') {
+            if (letra) return true;
+            digito = true;
+            if (virgulas && ++decimais > 2) return true;
+        } else if (c == ',') {
+            if (++virgulas > 1) return true;
+        } else if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && digito) {
+            letra = true;
+        }
+    }
+    return !digito;
 }
 
 void AcrescentaVisivel(std::string& destino, std::string_view texto) {
