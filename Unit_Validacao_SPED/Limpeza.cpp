@@ -19,22 +19,17 @@ constexpr std::array<bool, 256> Tabela() {
     return t;
 }
 
-// Eight bytes at a time, as words read from the text: the bytes of a word that are zero,
-// each marked by its high bit, exactly (no carry crosses from one byte to the next).
-constexpr uint64_t Baixos = 0x7F7F7F7F7F7F7F7Full;
-constexpr uint64_t Zeros(uint64_t x) { return ~(((x & Baixos) + Baixos) | x | Baixos); }
-constexpr uint64_t Cada(unsigned char c) { return 0x0101010101010101ull * c; }
-
-// The bytes that each cleaner removes, marked as Zeros marks them. Proibido: below 0x20 (no
-// bit of 0xE0 set), '!' and '|'.
+// The bytes that each cleaner removes, marked as ZerosDaPalavra marks them. Proibido: below
+// 0x20 (no bit of 0xE0 set), '!' and '|'.
 constexpr uint64_t ProibidosDe(uint64_t w) {
-    return Zeros(w & Cada(0xE0)) | Zeros(w ^ Cada('!')) | Zeros(w ^ Cada('|'));
+    return ZerosDaPalavra(w & Cada(0xE0)) | ZerosDaPalavra(w ^ Cada('!')) |
+           ZerosDaPalavra(w ^ Cada('|'));
 }
 // Numerico keeps the digits (high half 3, low half below 10) and the comma.
 constexpr uint64_t NaoNumericosDe(uint64_t w) {
-    const uint64_t tres = Zeros((w & Cada(0xF0)) ^ Cada(0x30));
+    const uint64_t tres = ZerosDaPalavra((w & Cada(0xF0)) ^ Cada(0x30));
     const uint64_t abaixoDeDez = (~((w & Cada(0x0F)) + Cada(0x06)) & Cada(0x10)) << 3;
-    return ~((tres & abaixoDeDez) | Zeros(w ^ Cada(','))) & Cada(0x80);
+    return ~((tres & abaixoDeDez) | ZerosDaPalavra(w ^ Cada(','))) & Cada(0x80);
 }
 
 // Runs of kept characters are appended whole: a field rarely holds a character to remove,

@@ -7,6 +7,15 @@
 
 namespace rb {
 
+// Texts read eight bytes at a time, as words: the bytes of a word that are zero, each
+// marked by its high bit, exactly (no carry crosses from one byte to the next), and a word
+// of eight copies of one byte.
+constexpr uint64_t ZerosDaPalavra(uint64_t x) {
+    constexpr uint64_t baixos = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((x & baixos) + baixos) | x | baixos);
+}
+constexpr uint64_t Cada(unsigned char c) { return 0x0101010101010101ull * c; }
+
 // The forbidden characters: control characters 0x00-0x1F, "!" and "|".
 constexpr bool Proibido(unsigned char c) { return c < 0x20 || c == '!' || c == '|'; }
 // The numeric characters: the ten digits and the decimal comma.

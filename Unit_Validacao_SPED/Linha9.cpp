@@ -415,15 +415,13 @@ public:
         constexpr uint64_t baixos = 0x7F7F7F7F7F7F7F7Full, altos = 0x8080808080808080ull;
         uint64_t imprimiveis = altos, apagados = 0;
         if constexpr (std::endian::native == std::endian::little) {
-            // 0x80 in each byte of x that is zero, and nothing in the others.
-            auto zeros = [](uint64_t x) { return ~(((x & baixos) + baixos) | x | baixos); };
             for (; k + 8 <= tamanho; k += 8) {
                 uint64_t w;
                 std::memcpy(&w, p + k, 8);
                 const uint64_t y = w & baixos;
                 imprimiveis &= y + 0x6060606060606060ull;
                 apagados |= y + 0x0101010101010101ull;
-                uint64_t b = zeros(w ^ 0x7C7C7C7C7C7C7C7Cull);
+                uint64_t b = ZerosDaPalavra(w ^ Cada('|'));
                 if (n_ + 8 > MaxCampos) [[unlikely]] {
                     for (; b; b &= b - 1)
                         if (!barra(k + static_cast<size_t>(std::countr_zero(b)) / 8)) return Demais();
