@@ -133,11 +133,12 @@ namespace {
 // the year of one to four. A year of one or two digits falls in the hundred years that
 // begin fifty years before the current one.
 //
-// `anoAtual` answers when the year has one or two digits, `fixo` when it is null. A record's
-// date carries four digits, and asking the clock and the time zone for the year costs more
-// than reading the whole date: the year is asked only when it decides something.
+// `anoAtual()` gives the current year. A record's date carries four digits, and asking the
+// clock and the time zone for the year costs more than reading the whole date: the year is
+// asked only when it decides something.
+template <typename Ano>
 std::optional<Data> LeData(std::string_view texto, const plataforma::Regional& regional,
-                           int (*anoAtual)(), int fixo) {
+                           Ano anoAtual) {
     Leitura l{AparaBrancos(texto)};
     int dia = 0, mes = 0, ano = 0;
     size_t digitosAno = 0;
@@ -164,7 +165,7 @@ std::optional<Data> LeData(std::string_view texto, const plataforma::Regional& r
         if (!l.Hora()) return std::nullopt;
     }
     if (digitosAno >= 1 && digitosAno <= 2) {
-        int pivo = (anoAtual ? anoAtual() : fixo) - 50;
+        int pivo = anoAtual() - 50;
         ano += pivo / 100 * 100;
         if (ano < pivo) ano += 100;
     }
@@ -176,7 +177,7 @@ std::optional<Data> LeData(std::string_view texto, const plataforma::Regional& r
 
 std::optional<Data> LeDataRegional(std::string_view texto, const plataforma::Regional& regional,
                                    int anoAtual) {
-    return LeData(texto, regional, nullptr, anoAtual);
+    return LeData(texto, regional, [anoAtual] { return anoAtual; });
 }
 
 void ConverteDataSPED(std::string_view texto, std::string& saida) {
@@ -184,7 +185,7 @@ void ConverteDataSPED(std::string_view texto, std::string& saida) {
         saida.assign(texto);
         return;
     }
-    auto d = LeData(texto, RegionalVigente(), plataforma::Sistema().anoAtual, 0);
+    auto d = LeData(texto, RegionalVigente(), plataforma::Sistema().anoAtual);
     if (!d) {
         saida.clear();
         return;
@@ -205,7 +206,7 @@ double DataSPEDParaDateTime(std::string_view v) {
         t.insert(std::min<size_t>(2, t.size()), 1, '/');
         t.insert(std::min<size_t>(5, t.size()), 1, '/');
         constexpr plataforma::Regional diaMesAno{.ordem = {'D', 'M', 'Y'}, .separadorData = '/'};
-        auto d = LeData(t, diaMesAno, plataforma::Sistema().anoAtual, 0);
+        auto d = LeData(t, diaMesAno, plataforma::Sistema().anoAtual);
         return d ? DiasDesde1899(d->ano, d->mes, d->dia) : 0.0;
     } catch (...) {
         return 0;
