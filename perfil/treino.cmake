@@ -27,18 +27,17 @@ function(roda)
   endif()
 endfunction()
 
-roda(${PROGRAMA} gerar ${EXEMPLOS}/roteiro.txt --saida ${livros}/1 --entrada ${EXEMPLOS}/entrada)
-roda(${PROGRAMA} gerar ${EXEMPLOS}/leiaute9/roteiro.txt --saida ${livros}/9
-  --entrada ${EXEMPLOS}/leiaute9/entrada)
+# Each layout's example: its script and its reference tables.
+set(exemplo_1 ${EXEMPLOS})
+set(exemplo_9 ${EXEMPLOS}/leiaute9)
+foreach(leiaute 1 9)
+  roda(${PROGRAMA} gerar ${exemplo_${leiaute}}/roteiro.txt --saida ${livros}/${leiaute}
+    --entrada ${exemplo_${leiaute}}/entrada)
+endforeach()
 if(GCOV_TOOL)
   foreach(leiaute 1 9)
-    if(leiaute STREQUAL 1)
-      set(entrada ${EXEMPLOS}/entrada)
-    else()
-      set(entrada ${EXEMPLOS}/leiaute9/entrada)
-    endif()
-    roda(${CMAKE_COMMAND} -E env GCOV_PREFIX=${aparte}
-      ${PROGRAMA} verificar ${livros}/${leiaute}/SPED.txt --entrada ${entrada})
+    roda(${CMAKE_COMMAND} -E env GCOV_PREFIX=${aparte} ${PROGRAMA} verificar
+      ${livros}/${leiaute}/SPED.txt --entrada ${exemplo_${leiaute}}/entrada)
   endforeach()
   # Counts are kept under the absolute name of each object's source (see CMakeLists.txt).
   set(programa ${DADOS}${OBRA}/cli)
